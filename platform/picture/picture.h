@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+namespace novu {
+
+/// A loaded picture: its size at 96 pixels per inch, and its pixels drawn at that size (for a huge
+/// metafile, at a capped size that the viewer scales up).
+struct Picture
+{
+    QSize size;
+    QImage image;
+};
+
+/// The extension of a path as the loader sees it: after the last dot, unless a path separator or a
+/// drive colon follows that dot; empty otherwise. Letter case as written.
+QString pictureExtension(const QString &path);
+
+/// Loads a bmp, ico, emf or wmf file, picked by the extension alone. Throws PictureError with the
+/// text the user sees: "拡張子 .%s の画像形式は処理できません", "ファイル %s は開けません",
+/// "ビットマップイメージが不正です" or the kind's own error.
+Picture loadPictureFile(const QString &path);
+
+} // namespace novu

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "skinproject.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+namespace novu {
+
+/// Combine's read unit, and the size of its one copy buffer.
+inline constexpr int BlockSize = 2048;
+
+/// The read statistics of the latest Combine of this run: per slot (index n-1) the number of block
+/// reads made, counting the final empty read, and the size of the last short block.
+struct ReadStats
+{
+    std::array<std::int32_t, SkinProject::SlotCount> readCount{};
+    std::array<std::int32_t, SkinProject::SlotCount> tailSize{};
+
+    /// Length in bytes of slot n's piece of the skin image file, as the statistics give it.
+    std::int64_t slotLength(int n) const;
+};
+
+/// What Combine and Split need from the window while they run: the progress bar and one turn of
+/// the message loop. The command-line tool plugs in a terminal bar, tests a recorder.
+class ProgressObserver
+{
+public:
+    virtual ~ProgressObserver() = default;
+    virtual void setProgress(int maximum, int position) = 0;
+    virtual void pumpEvents() = 0;
+};
+
+/// Combine and Split over real files. Holds the read statistics for the run.
+class SkinBuilder
+{
+public:
+    /// programFolder ends with a path separator; the skin files are written there.
+    explicit SkinBuilder(QString programFolder);
+
+    /// Joins the 19 slot files into programFolder + OutputName + ".bmp" and writes the skin info
+    /// file beside it. Both files are replaced together only when everything succeeded; on failure
+    /// the earlier pair is left byte-identical and IoError is thrown.
+    void combine(SkinProject &project, ProgressObserver &progress);
+
+    /// Cuts a chosen file into ss1.bmp .. ss19.bmp in outputFolder (empty: the process's current
+    /// folder) by the read statistics. chooseFile runs after the bar is reset; an empty result
+    /// cancels.
+    void split(const std::function<QString()> &chooseFile, const QString &outputFolder,
+               ProgressObserver &progress);
+
+    const ReadStats &stats() const { return mStats; }
+
+    /// True while combine() or split() runs (they pump events, so a second start can arrive).
+    bool isRunning() const { return mRunning; }
+
+    QString imagePath(const SkinProject &project) const;
+    QString infoPath(const SkinProject &project) const;
+
+private:
+    QString mProgramFolder;
+    ReadStats mStats;
+    bool mRunning = false;
+};
+
+} // namespace novu

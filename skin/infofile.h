@@ -1,0 +1,33 @@
+#pragma once
+
+#include "combine.h"
+#include "skinproject.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace novu {
+
+/// The skin info file: 95 CR LF lines in code page 932.
+namespace infofile {
+
+inline constexpr int LineCount = 95;
+
+/// The file's bytes for the project's current texts and the given statistics. Throws IoError
+/// naming the value when a text cannot be written in code page 932.
+QByteArray encode(const SkinProject &project, const ReadStats &stats);
+
+/// Writes encode() to path, replacing the file only when complete.
+void write(const QString &path, const SkinProject &project, const ReadStats &stats);
+
+/// Sets the coordinates, layout values and OutputName from the file's lines in line order; each
+/// different text runs the project's listener before the next line. Throws IoError when the file
+/// cannot be opened or read.
+void read(const QString &path, SkinProject &project);
+
+/// Splits bytes into exactly 95 lines by the file's rules (CR ends a line and swallows a
+/// following LF; a lone LF stays in the text; end of file or Ctrl-Z ends the input).
+QList<QByteArray> splitLines(const QByteArray &bytes);
+
+} // namespace infofile
+} // namespace novu
