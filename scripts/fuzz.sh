@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang and the sanitizers, then runs each on its seeds.
+#   scripts/fuzz.sh --ci          every target for a short while (CI)
+#   scripts/fuzz.sh TARGET SECS   one target for longer, by hand; prints libFuzzer's figures
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=build-fuzz
+CC=clang CXX=clang++ cmake -S . -B $build -DNOVU_FUZZ=ON -DNOVU_SANITIZE=ON -DNOVU_BENCH=OFF >/dev/null
+corpus=$(cd .. && pwd)/shared/corpus
+
+# target name -> seed folder(s)
+declare -A seeds=(
+  [fuzz_bmp]="$corpus/bmp"
+  [fuzz_ico]="$corpus/ico"
+  [fuzz_emf]="$corpus/emf"
+  [fuzz_wmf]="$corpus/wmf"
+  [fuzz_infofile]="fuzz/seeds/infofile"
+  [fuzz_inifile]="fuzz/seeds/inifile"
+)
+
+run_one() {
+  local target=$1 secs=$2
+  cmake --build $build -j "$(nproc)" --target "$target" >/dev/null
+  local work; work=$(mktemp -d)
+  # Seeds are copied flat into a scratch corpus so the shared folder is never written.
+  find ${seeds[$target]} -type f -exec cp -t "$work" {} + 2>/dev/null || true
+  QT_QPA_PLATFORM=offscreen "$build/fuzz/$target" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 \
+    -max_len=262144 -print_final_stats=1 "$work" 2>&1 | grep -E 'stat::number_of_executed_units|ERROR|SUMMARY|Done' || true
+  rm -rf "$work"
+}
+
+if [ "${1:-}" = "--ci" ]; then
+  for t in "${!seeds[@]}"; do
+    grep -q "novu_add_fuzzer($t " fuzz/CMakeLists.txt || continue
+    echo "== $t"; run_one "$t" 30
+  done
+else
+  run_one "${1:?target}" "${2:-600}"
+fi
