@@ -24,9 +24,13 @@ run_one() {
   local work; work=$(mktemp -d)
   # Seeds are copied flat into a scratch corpus so the shared folder is never written.
   find ${seeds[$target]} -type f -exec cp -t "$work" {} + 2>/dev/null || true
+  local log="$work.log" rc=0
   QT_QPA_PLATFORM=offscreen "$build/fuzz/$target" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 \
-    -max_len=262144 -print_final_stats=1 "$work" 2>&1 | grep -E 'stat::number_of_executed_units|ERROR|SUMMARY|Done' || true
-  rm -rf "$work"
+    -max_len=262144 -print_final_stats=1 "$work" >"$log" 2>&1 || rc=$?
+  grep -E 'stat::number_of_executed_units|ERROR|SUMMARY' "$log" || true
+  [ $rc -eq 0 ] || { tail -n 40 "$log"; echo "$target failed (exit $rc)"; }
+  rm -rf "$work" "$log"
+  return $rc
 }
 
 if [ "${1:-}" = "--ci" ]; then
