@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+
+#include <optional>
 
 namespace novu {
 
@@ -20,6 +23,11 @@ public:
     const QString &path() const { return mPath; }
 
 private:
+    std::optional<QString> read(const QByteArray &key) const;
+    void write(const QByteArray &key, const QString &value);
+    bool mayWrite() const;
+    [[noreturn]] void fail() const;
+
     QString mPath;
     QString mProgramFolder;
 };
