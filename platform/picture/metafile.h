@@ -1,6 +1,6 @@
 #pragma once
 
-#include "picture/picture.h"
+#include "platform/picture/picture.h"
 
 #include <QByteArray>
 
