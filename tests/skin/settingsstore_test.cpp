@@ -1,0 +1,257 @@
+// SettingsStore over a real "tavi.ini" in a temporary folder. Tests run as root, where the kernel
+// lets every write through, so the read-only cases check the store's own refusal.
+#include "skin/errors.h"
+#include "skin/settingsstore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+using namespace Qt::StringLiterals;
+using novu::SettingsError;
+using novu::SettingsStore;
+
+namespace {
+
+constexpr auto kReadOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+constexpr auto kReadOnlyFolder = kReadOnly | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+
+// The file's mode bits, without Qt's bits for the current user (which root always has).
+QFile::Permissions modeOf(const QString &path)
+{
+    return QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+}
+
+class SettingsStoreTest : public testing::Test
+{
+protected:
+    QString folder() const { return mDir.path() + u'/'; }
+    QString iniPath() const { return folder() + u"tavi.ini"_s; }
+    SettingsStore store() const { return SettingsStore(iniPath(), folder()); }
+    QStringList entries() const { return QDir(mDir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot); }
+
+    void put(const QByteArray &bytes) const
+    {
+        QFile file(iniPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+
+    QByteArray contents() const
+    {
+        QFile file(iniPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // Every write is refused with the path in the message, and the file stays as it was.
+    void expectEveryWriteRefused(SettingsStore &settings) const
+    {
+        const QByteArray before = contents();
+        const QString message = iniPath() + u" に書き込めません"_s;
+        for (int n : {1, 7, 19}) {
+            try {
+                settings.WriteSlotPath(n, u"/new/path.bmp"_s);
+                ADD_FAILURE() << "slot " << n << " was written";
+            } catch (const SettingsError &e) {
+                EXPECT_EQ(e.text(), message);
+            }
+        }
+        EXPECT_THROW(settings.WriteBrowseLocation(u"/new/"_s), SettingsError);
+        EXPECT_EQ(contents(), before);
+    }
+
+    QTemporaryDir mDir;
+};
+
+TEST_F(SettingsStoreTest, WithoutAFileReadsGiveDefaultsAndCreateNothing)
+{
+    const SettingsStore settings = store();
+    for (int n = 1; n <= 19; ++n)
+        EXPECT_EQ(settings.ReadSlotPath(n), QString()) << n;
+    EXPECT_EQ(settings.ReadBrowseLocation(), folder());
+    EXPECT_TRUE(entries().isEmpty());
+}
+
+TEST_F(SettingsStoreTest, FirstWritesBuildTheFileWithCrLf)
+{
+    SettingsStore settings = store();
+    settings.WriteSlotPath(1, u"/pics/body.bmp"_s);
+    settings.WriteBrowseLocation(u"/pics/"_s);
+    settings.WriteSlotPath(10, u"/pics/logo.bmp"_s);
+    settings.WriteSlotPath(1, u"/pics/body2.bmp"_s);
+    EXPECT_EQ(contents(), QByteArray("[tavi]\r\nfile1=/pics/body2.bmp\r\ndefdir=/pics/\r\nfile10=/pics/logo.bmp\r\n"));
+    EXPECT_EQ(entries(), QStringList{u"tavi.ini"_s});  // no temporary left behind
+}
+
+TEST_F(SettingsStoreTest, EachSlotHasItsOwnKey)
+{
+    SettingsStore settings = store();
+    for (int n = 19; n >= 1; --n)
+        settings.WriteSlotPath(n, u"/slot/"_s + QString::number(n));
+    for (int n = 1; n <= 19; ++n)
+        EXPECT_EQ(settings.ReadSlotPath(n), u"/slot/"_s + QString::number(n));
+    EXPECT_EQ(settings.ReadBrowseLocation(), folder());
+}
+
+TEST_F(SettingsStoreTest, ValuesReadBackExactly)
+{
+    const QString values[] = {
+        u"  /leading/blanks.bmp"_s, u"/trailing/blank.bmp "_s, u"\"/quoted/path.bmp\""_s, u"'x'"_s,
+        u"a=b ; not a comment"_s, u"/写真/スキン 1.bmp"_s, u"/emoji/\U0001F600.bmp"_s, u"\t"_s,
+        u"partly typ"_s, QString(),
+    };
+    SettingsStore settings = store();
+    for (const QString &value : values) {
+        settings.WriteSlotPath(3, value);
+        settings.WriteBrowseLocation(value);
+        EXPECT_EQ(settings.ReadSlotPath(3), value);
+        EXPECT_EQ(store().ReadBrowseLocation(), value);
+    }
+    settings.WriteSlotPath(5, u"/写真/"_s);
+    EXPECT_TRUE(contents().contains("\r\nfile5=" + QFile::encodeName(u"/写真/"_s) + "\r\n"));
+}
+
+TEST_F(SettingsStoreTest, EmptyValueKeepsTheKeyAndIsNoDefault)
+{
+    SettingsStore settings = store();
+    settings.WriteSlotPath(4, u"/a.bmp"_s);
+    settings.WriteSlotPath(4, QString());
+    settings.WriteBrowseLocation(QString());
+    EXPECT_EQ(contents(), QByteArray("[tavi]\r\nfile4=\r\ndefdir=\r\n"));
+    EXPECT_EQ(settings.ReadSlotPath(4), QString());
+    EXPECT_EQ(settings.ReadBrowseLocation(), QString());
+}
+
+TEST_F(SettingsStoreTest, ReadsAreCutTo2047CharactersNeverInsideOne)
+{
+    const QString a2046(2046, u'a');
+    const struct
+    {
+        QString stored, read;
+    } rows[] = {
+        {QString(3000, u'x'), QString(2047, u'x')},
+        {QString(2047, u'x'), QString(2047, u'x')},
+        {a2046 + u"日本"_s, a2046 + u"日"_s},
+        {a2046 + u"\U0001F600\U0001F601"_s, a2046 + u"\U0001F600"_s},
+        {u"\U0001F600"_s.repeated(2100), u"\U0001F600"_s.repeated(2047)},
+    };
+    SettingsStore settings = store();
+    for (const auto &row : rows) {
+        settings.WriteSlotPath(2, row.stored);
+        EXPECT_EQ(settings.ReadSlotPath(2), row.read) << row.stored.size();
+        EXPECT_TRUE(contents().contains(QFile::encodeName(row.stored)));  // the file holds it whole
+    }
+}
+
+TEST_F(SettingsStoreTest, EverythingElseInTheFileIsKeptByteForByte)
+{
+    put("\xef\xbb\xbf; made by hand\n[other]\nfile1=elsewhere\n\n[TAVI]\nFile2 = old\n\xff\x82\xa0=raw\n"
+        "defdir=/kept/\n\n[tavi]\nfile3=second section is never used\n");
+    SettingsStore settings = store();
+    EXPECT_EQ(settings.ReadSlotPath(1), QString());
+    EXPECT_EQ(settings.ReadSlotPath(2), u" old"_s);
+    EXPECT_EQ(settings.ReadSlotPath(3), QString());
+    EXPECT_EQ(settings.ReadBrowseLocation(), u"/kept/"_s);
+    settings.WriteSlotPath(2, u"/new.bmp"_s);
+    settings.WriteSlotPath(3, u"/three.bmp"_s);
+    EXPECT_EQ(contents(), QByteArray("\xef\xbb\xbf; made by hand\n[other]\nfile1=elsewhere\n\n[TAVI]\nFile2 =/new.bmp\n"
+                                     "\xff\x82\xa0=raw\ndefdir=/kept/\nfile3=/three.bmp\n\n[tavi]\n"
+                                     "file3=second section is never used\n"));
+}
+
+TEST_F(SettingsStoreTest, ReadOnlyFileRefusesWritesAndStillReads)
+{
+    put("[tavi]\r\nfile1=/kept.bmp\r\n");
+    ASSERT_TRUE(QFile::setPermissions(iniPath(), kReadOnly));
+    SettingsStore settings = store();
+    expectEveryWriteRefused(settings);
+    EXPECT_EQ(settings.ReadSlotPath(1), u"/kept.bmp"_s);
+    EXPECT_EQ(modeOf(iniPath()), kReadOnly);
+}
+
+TEST_F(SettingsStoreTest, ReadOnlyFolderRefusesWritesAndCreatesNothing)
+{
+    ASSERT_TRUE(QFile::setPermissions(mDir.path(), kReadOnlyFolder));
+    SettingsStore settings = store();
+    expectEveryWriteRefused(settings);
+    EXPECT_TRUE(entries().isEmpty());
+    EXPECT_EQ(settings.ReadBrowseLocation(), folder());
+    QFile::setPermissions(mDir.path(), kReadOnlyFolder | QFile::WriteOwner);
+}
+
+// The new file is made beside the old one, so a read-only folder refuses even a writable file.
+TEST_F(SettingsStoreTest, ReadOnlyFolderRefusesWritesToAWritableFile)
+{
+    put("[tavi]\r\nfile1=/kept.bmp\r\n");
+    ASSERT_TRUE(QFile::setPermissions(mDir.path(), kReadOnlyFolder));
+    SettingsStore settings = store();
+    expectEveryWriteRefused(settings);
+    EXPECT_EQ(settings.ReadSlotPath(1), u"/kept.bmp"_s);
+    QFile::setPermissions(mDir.path(), kReadOnlyFolder | QFile::WriteOwner);
+}
+
+TEST_F(SettingsStoreTest, MissingFolderOrAFolderInThePlaceOfTheFileRefusesWrites)
+{
+    const QString missing = folder() + u"gone/tavi.ini"_s;
+    SettingsStore inMissing(missing, folder());
+    EXPECT_THROW(inMissing.WriteSlotPath(1, u"x"_s), SettingsError);
+    EXPECT_TRUE(entries().isEmpty());
+
+    ASSERT_TRUE(QDir(mDir.path()).mkdir(u"tavi.ini"_s));
+    SettingsStore settings = store();
+    EXPECT_EQ(settings.ReadSlotPath(1), QString());
+    EXPECT_EQ(settings.ReadBrowseLocation(), folder());
+    expectEveryWriteRefused(settings);
+}
+
+TEST_F(SettingsStoreTest, LineBreakInAValueIsRefusedAndStoresNothing)
+{
+    put("[tavi]\r\nfile1=/kept.bmp\r\n");
+    SettingsStore settings = store();
+    EXPECT_THROW(settings.WriteSlotPath(1, u"/a.bmp\r\nfile2=/injected.bmp"_s), SettingsError);
+    EXPECT_THROW(settings.WriteBrowseLocation(u"/a\n"_s), SettingsError);
+    EXPECT_EQ(contents(), QByteArray("[tavi]\r\nfile1=/kept.bmp\r\n"));
+}
+
+TEST_F(SettingsStoreTest, RewriteKeepsTheFileModeAndSameValueLeavesTheFileAlone)
+{
+    put("[tavi]\r\nfile1=/a.bmp\r\n");
+    const auto mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(iniPath(), mode));
+    SettingsStore settings = store();
+    settings.WriteSlotPath(1, u"/b.bmp"_s);
+    EXPECT_EQ(modeOf(iniPath()), mode);
+
+    struct stat before{}, after{};
+    ASSERT_EQ(::stat(QFile::encodeName(iniPath()).constData(), &before), 0);
+    settings.WriteSlotPath(1, u"/b.bmp"_s);
+    ASSERT_EQ(::stat(QFile::encodeName(iniPath()).constData(), &after), 0);
+    EXPECT_EQ(before.st_ino, after.st_ino);
+}
+
+TEST_F(SettingsStoreTest, AnotherWorkingFolderIsNeverUsed)
+{
+    QTemporaryDir elsewhere;
+    QFile decoy(elsewhere.filePath(u"tavi.ini"_s));
+    ASSERT_TRUE(decoy.open(QIODevice::WriteOnly));
+    decoy.write("[tavi]\r\nfile1=/decoy.bmp\r\ndefdir=/decoy/\r\n");
+    decoy.close();
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
+
+    SettingsStore settings = store();
+    EXPECT_EQ(settings.ReadSlotPath(1), QString());
+    EXPECT_EQ(settings.ReadBrowseLocation(), folder());
+    settings.WriteSlotPath(2, u"/mine.bmp"_s);
+    QDir::setCurrent(previous);
+
+    EXPECT_EQ(contents(), QByteArray("[tavi]\r\nfile2=/mine.bmp\r\n"));
+    ASSERT_TRUE(decoy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(decoy.readAll(), QByteArray("[tavi]\r\nfile1=/decoy.bmp\r\ndefdir=/decoy/\r\n"));
+}
+
+} // namespace
