@@ -1,0 +1,79 @@
+#include "commands.h"
+
+#include "arguments.h"
+#include "console.h"
+#include "help.h"
+#include "terminalprogress.h"
+
+#include "skin/combine.h"
+#include "skin/errors.h"
+#include "skin/infofile.h"
+#include "skin/numbers.h"
+#include "skin/settingsstore.h"
+#include "skin/skinproject.h"
+
+#include <QFileInfo>
+
+namespace novu::cli {
+
+namespace {
+
+void takeSlotPaths(const Arguments &arguments, const QString &folder, SkinProject &project)
+{
+    if (arguments.has(QStringLiteral("settings"))) {
+        if (!arguments.positional.isEmpty())
+            throw UsageError(QStringLiteral("give the pictures either as arguments or by --settings, not both"));
+        const QString iniPath = arguments.option(QStringLiteral("settings"));
+        // A missing file would read as 19 empty paths: say what is wrong instead.
+        if (!QFileInfo(iniPath).isFile())
+            throw IoError(QStringLiteral("settings file '%1' does not exist").arg(iniPath));
+        const SettingsStore store(iniPath, folder);
+        for (int n = 1; n <= SkinProject::SlotCount; ++n)
+            project.setSlotPath(n, store.ReadSlotPath(n));
+        return;
+    }
+    if (arguments.positional.size() != SkinProject::SlotCount) {
+        throw UsageError(QStringLiteral("combine needs exactly %1 pictures, not %2")
+                             .arg(SkinProject::SlotCount).arg(arguments.positional.size()));
+    }
+    for (int n = 1; n <= SkinProject::SlotCount; ++n)
+        project.setSlotPath(n, arguments.positional.at(n - 1));
+}
+
+} // namespace
+
+QString folderWithSeparator(const QString &dir)
+{
+    if (dir.isEmpty())
+        return QStringLiteral("./");
+    return dir.endsWith(u'/') ? dir : dir + u'/';
+}
+
+int runCombine(const QStringList &args)
+{
+    const Arguments arguments = parseArguments(
+        args, {QStringLiteral("settings"), QStringLiteral("info"), QStringLiteral("output"), QStringLiteral("dir")});
+    if (arguments.help) {
+        printLine(commandHelp(QStringLiteral("combine")));
+        return ExitOk;
+    }
+    const QString folder = folderWithSeparator(arguments.option(QStringLiteral("dir")));
+    TerminalProgress progress;
+    try {
+        SkinProject project;
+        takeSlotPaths(arguments, folder, project);
+        if (arguments.has(QStringLiteral("info")))
+            infofile::read(arguments.option(QStringLiteral("info")), project);
+        if (arguments.has(QStringLiteral("output")))
+            project.setOutputName(arguments.option(QStringLiteral("output")));
+        SkinBuilder builder(folder);
+        builder.combine(project, progress);
+    } catch (const SkinError &error) {
+        progress.finish();
+        printError(reportText(error.text()));
+        return ExitProblem;
+    }
+    return ExitOk;
+}
+
+} // namespace novu::cli

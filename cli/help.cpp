@@ -1,0 +1,134 @@
+#include "help.h"
+
+namespace novu::cli {
+
+namespace {
+
+const QString &combineHelp()
+{
+    static const QString text = QStringLiteral(
+        "Usage: novu-skin combine [--settings FILE] [--info FILE] [--output NAME] [--dir DIR] [PICTURE]...\n"
+        "Join 19 pictures, in slot order, into DIR/NAME.bmp and write the skin info file DIR/NAME.txt,\n"
+        "exactly as the window's Combine does. Both files are replaced only when everything succeeded.\n"
+        "\n"
+        "  PICTURE...        the 19 slot pictures, slot 1 first (exactly 19)\n"
+        "  --settings FILE   take the pictures from a settings file (tavi.ini: file1 to file19)\n"
+        "                    instead of the arguments\n"
+        "  --info FILE       take the coordinates, layout values and output name from a skin info\n"
+        "                    file; without it the window's defaults are used\n"
+        "  --output NAME     the output name (default: the info file's, else \"out\")\n"
+        "  --dir DIR         the folder to write into (default: the current folder)\n"
+        "\n"
+        "使い方: novu-skin combine [--settings ファイル] [--info ファイル] [--output 名前] [--dir フォルダ] [画像]...\n"
+        "19 個の画像をスロット順に DIR/NAME.bmp へ結合し、スキン情報ファイル DIR/NAME.txt を書き出します\n"
+        "(ウィンドウの「結合」と同じ結果)。すべて成功したときだけ両方のファイルを置き換えます。\n"
+        "\n"
+        "  画像...           スロット 1 から順に 19 個の画像 (ちょうど 19 個)\n"
+        "  --settings        画像を引数の代わりに設定ファイル (tavi.ini の file1～file19) から取る\n"
+        "  --info            座標・レイアウト値・出力名をスキン情報ファイルから取る (省略時は既定値)\n"
+        "  --output          出力名 (省略時は情報ファイルのもの、なければ \"out\")\n"
+        "  --dir             書き出し先フォルダ (省略時はカレントフォルダ)\n");
+    return text;
+}
+
+const QString &splitHelp()
+{
+    static const QString text = QStringLiteral(
+        "Usage: novu-skin split INFO [IMAGE] [--dir DIR]\n"
+        "Cut IMAGE (default: INFO with the extension .bmp) into DIR/ss1.bmp ... DIR/ss19.bmp by the\n"
+        "read statistics in the skin info file INFO (lines 39 to 76). Nothing is written when the\n"
+        "statistics are not usable or the image is shorter than they say.\n"
+        "\n"
+        "  --dir DIR   the folder to write into (default: the current folder)\n"
+        "\n"
+        "使い方: novu-skin split 情報ファイル [画像ファイル] [--dir フォルダ]\n"
+        "スキン情報ファイル (39～76 行目) の読み取り統計に従って、画像ファイル (省略時は情報ファイルの\n"
+        "拡張子を .bmp にしたもの) を DIR/ss1.bmp～DIR/ss19.bmp に分割します。統計が使えないときや\n"
+        "画像ファイルが短すぎるときは何も書き出しません。\n");
+    return text;
+}
+
+const QString &checkHelp()
+{
+    static const QString text = QStringLiteral(
+        "Usage: novu-skin check INFO [IMAGE]\n"
+        "Check that the skin info file INFO and its skin image file IMAGE (default: INFO with the\n"
+        "extension .bmp) belong together: 95 lines ended by CR LF, read statistics consistent with each\n"
+        "other and with the image's size, and every piece a picture that loads as its kind. Prints a\n"
+        "table of the pieces; exits with 1 and names each problem found.\n"
+        "\n"
+        "使い方: novu-skin check 情報ファイル [画像ファイル]\n"
+        "スキン情報ファイルと画像ファイルが対応しているかを調べます: CR LF で終わる 95 行、互いに\n"
+        "矛盾せず画像ファイルの大きさと合う読み取り統計、そして各部分がその種類の画像として読み込める\n"
+        "こと。各部分の一覧を表示し、問題があればそれぞれを示して終了コード 1 で終わります。\n");
+    return text;
+}
+
+const QString &probeHelp()
+{
+    static const QString text = QStringLiteral(
+        "Usage: novu-skin probe PICTURE...\n"
+        "Load each picture (bmp, ico, emf, wmf) as the window does and print its width x height, or\n"
+        "the error the window would show. Exits with 1 when any picture fails.\n"
+        "\n"
+        "使い方: novu-skin probe 画像...\n"
+        "各画像 (bmp, ico, emf, wmf) をウィンドウと同じ方法で読み込み、幅 x 高さ、またはウィンドウが\n"
+        "表示するエラーを出力します。読み込めない画像があれば終了コード 1 で終わります。\n");
+    return text;
+}
+
+} // namespace
+
+QString programHelp()
+{
+    return QStringLiteral(
+        "Usage: novu-skin COMMAND [ARGUMENT]...\n"
+        "Build and inspect skins of the NOVU media player with the same code as the window.\n"
+        "\n"
+        "Commands:\n"
+        "  combine [--settings FILE] [--info FILE] [--output NAME] [--dir DIR] [PICTURE]...\n"
+        "                         join 19 pictures into DIR/NAME.bmp and write DIR/NAME.txt\n"
+        "  split INFO [IMAGE] [--dir DIR]\n"
+        "                         cut a skin image file into DIR/ss1.bmp ... DIR/ss19.bmp\n"
+        "  check INFO [IMAGE]     check that a skin info file and its image file belong together\n"
+        "  probe PICTURE...       load pictures as the window does and print their sizes\n"
+        "\n"
+        "  -h, --help             show this help and exit (after a command: that command's help)\n"
+        "      --version          show the version and exit\n"
+        "\n"
+        "Exit status: 0 fine, 1 problems found or the operation failed, 2 wrong usage.\n"
+        "\n"
+        "使い方: novu-skin コマンド [引数]...\n"
+        "NOVU メディアプレーヤーのスキンを、ウィンドウと同じコードで作成・検査します。\n"
+        "\n"
+        "コマンド:\n"
+        "  combine   19 個の画像を DIR/NAME.bmp に結合し、DIR/NAME.txt を書き出す\n"
+        "  split     スキン画像ファイルを DIR/ss1.bmp～DIR/ss19.bmp に分割する\n"
+        "  check     スキン情報ファイルと画像ファイルが対応しているかを調べる\n"
+        "  probe     画像をウィンドウと同じ方法で読み込み、大きさを表示する\n"
+        "\n"
+        "  -h, --help   このヘルプを表示して終了 (コマンドの後ではそのコマンドのヘルプ)\n"
+        "  --version    バージョンを表示して終了\n"
+        "\n"
+        "終了コード: 0 正常、1 問題あり・処理失敗、2 使い方の誤り。\n");
+}
+
+QString versionText()
+{
+    return QStringLiteral("novu-skin (NOVU skin builder) " NOVU_VERSION);
+}
+
+QString commandHelp(const QString &command)
+{
+    if (command == u"combine")
+        return combineHelp();
+    if (command == u"split")
+        return splitHelp();
+    if (command == u"check")
+        return checkHelp();
+    if (command == u"probe")
+        return probeHelp();
+    return {};
+}
+
+} // namespace novu::cli

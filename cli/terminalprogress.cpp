@@ -1,0 +1,48 @@
+#include "terminalprogress.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace novu::cli {
+
+namespace {
+
+constexpr int BarWidth = 38;
+
+} // namespace
+
+TerminalProgress::TerminalProgress() : mEnabled(isatty(STDERR_FILENO) == 1) {}
+
+TerminalProgress::~TerminalProgress()
+{
+    finish();
+}
+
+void TerminalProgress::setProgress(int maximum, int position)
+{
+    if (!mEnabled || maximum <= 0)
+        return;
+    const int filled = BarWidth * qBound(0, position, maximum) / maximum;
+    const QByteArray bar = QByteArray(filled, '#') + QByteArray(BarWidth - filled, '.');
+    std::fprintf(stderr, "\r[%s] %d/%d", bar.constData(), position, maximum);
+    std::fflush(stderr);
+    mDrawn = true;
+}
+
+void TerminalProgress::pumpEvents()
+{
+    QCoreApplication::processEvents();
+}
+
+void TerminalProgress::finish()
+{
+    if (!mDrawn)
+        return;
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+    mDrawn = false;
+}
+
+} // namespace novu::cli

@@ -1,0 +1,541 @@
+// The novu-skin executable, run as a user runs it, on real files in temporary folders.
+#include "skin/combine.h"
+#include "skin/skinproject.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace novu {
+namespace {
+
+struct Run
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Run runTool(const QStringList &args, const QString &workingFolder = {})
+{
+    QProcess process;
+    process.setProgram(QStringLiteral(NOVU_SKIN_EXE));
+    process.setArguments(args);
+    if (!workingFolder.isEmpty())
+        process.setWorkingDirectory(workingFolder);
+    process.start();
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {
+        process.kill();
+        return {};
+    }
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+QString corpus(const QString &relative)
+{
+    return QStringLiteral(NOVU_CORPUS_DIR "/") + relative;
+}
+
+// 19 real pictures of all four kinds, of sizes below, across and far beyond one block.
+QStringList slotPictures()
+{
+    static const char *const names[SkinProject::SlotCount] = {
+        "bmp/g/rgb24.bmp",   "bmp/g/pal1.bmp",       "bmp/g/pal4.bmp",         "bmp/g/pal8.bmp",
+        "bmp/g/pal4rle.bmp", "bmp/g/rgb16.bmp",      "bmp/g/pal8os2.bmp",      "bmp/g/pal8w124.bmp",
+        "bmp/g/rgb32.bmp",   "ico/g/image-rs-smile.ico", "emf/g/libemf2svg-test-008.emf",
+        "wmf/g/libwmf-arrow01.wmf", "ico/g/dotnet-16x16_one_entry_4bit.ico", "wmf/g/libwmf-formula1.wmf",
+        "bmp/g/pal8topdown.bmp", "bmp/g/pal1bg.bmp", "emf/g/pillow-drawing.emf", "bmp/g/rgb16-565.bmp",
+        "bmp/g/pal8nonsquare.bmp"};
+    QStringList paths;
+    for (const char *name : names)
+        paths.append(corpus(QString::fromLatin1(name)));
+    return paths;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+QByteArray joined(const QStringList &paths)
+{
+    QByteArray bytes;
+    for (const QString &path : paths)
+        bytes += readFile(path);
+    return bytes;
+}
+
+QList<QByteArray> crlfLines(const QByteArray &bytes)
+{
+    QList<QByteArray> lines = bytes.split('\n');
+    lines.removeLast();  // after the last line's end
+    for (QByteArray &line : lines)
+        line.chop(1);
+    return lines;
+}
+
+QByteArray crlfJoined(const QList<QByteArray> &lines)
+{
+    QByteArray bytes;
+    for (const QByteArray &line : lines)
+        bytes += line + "\r\n";
+    return bytes;
+}
+
+class NoProgress : public ProgressObserver
+{
+public:
+    void setProgress(int, int) override {}
+    void pumpEvents() override {}
+};
+
+class CliTest : public testing::Test
+{
+protected:
+    QString path(const QString &name) const { return mDir.filePath(name); }
+
+    QString makeFolder(const QString &name) const
+    {
+        QDir(mDir.path()).mkpath(name);
+        return path(name);
+    }
+
+    // combine of the given pictures into `folder`, expected to succeed.
+    void combine(const QStringList &pictures, const QString &folder, const QStringList &more = {})
+    {
+        const Run run = runTool(QStringList{QStringLiteral("combine"), QStringLiteral("--dir"), folder} + more + pictures);
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        // No bar when standard error is not a terminal, and nothing else to say on success.
+        EXPECT_EQ(run.err, QString());
+    }
+
+    QTemporaryDir mDir;
+};
+
+TEST_F(CliTest, CombineJoinsThePicturesAndSplitGivesThemBack)
+{
+    const QStringList pictures = slotPictures();
+    combine(pictures, mDir.path());
+    EXPECT_EQ(readFile(path(QStringLiteral("out.bmp"))), joined(pictures));
+    EXPECT_EQ(crlfLines(readFile(path(QStringLiteral("out.txt")))).size(), 95);
+
+    const QString pieces = makeFolder(QStringLiteral("pieces"));
+    const Run run = runTool({QStringLiteral("split"), path(QStringLiteral("out.txt")), QStringLiteral("--dir"), pieces});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.err, QString());
+    for (int n = 1; n <= SkinProject::SlotCount; ++n)
+        EXPECT_EQ(readFile(pieces + QStringLiteral("/ss%1.bmp").arg(n)), readFile(pictures.at(n - 1))) << "slot " << n;
+}
+
+TEST_F(CliTest, SplitCutsPiecesOfEveryLengthAtTheirBoundaries)
+{
+    // Empty, one byte, whole blocks and a short last block: each length rule of the statistics.
+    static const int sizes[] = {0, 1, 2047, 2048, 2049, 4096, 5000};
+    QStringList pictures;
+    for (int n = 1; n <= SkinProject::SlotCount; ++n) {
+        QByteArray bytes(sizes[n % std::size(sizes)], '\0');
+        for (qsizetype i = 0; i < bytes.size(); ++i)
+            bytes[i] = static_cast<char>(n * 31 + i * 7);
+        pictures.append(path(QStringLiteral("slot%1.bin").arg(n)));
+        writeFile(pictures.last(), bytes);
+    }
+    combine(pictures, mDir.path());
+
+    // Run from the output folder without --dir: the pieces go to the current folder.
+    const QString pieces = makeFolder(QStringLiteral("pieces"));
+    const Run run = runTool({QStringLiteral("split"), path(QStringLiteral("out.txt")), path(QStringLiteral("out.bmp"))}, pieces);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    for (int n = 1; n <= SkinProject::SlotCount; ++n) {
+        const QString piece = pieces + QStringLiteral("/ss%1.bmp").arg(n);
+        ASSERT_TRUE(QFile::exists(piece)) << "slot " << n;
+        EXPECT_EQ(readFile(piece), readFile(pictures.at(n - 1))) << "slot " << n;
+    }
+}
+
+TEST_F(CliTest, SplitOfTooShortImageWritesNothing)
+{
+    combine(slotPictures(), mDir.path());
+    QByteArray image = readFile(path(QStringLiteral("out.bmp")));
+    image.chop(1);
+    writeFile(path(QStringLiteral("out.bmp")), image);
+    const QString pieces = makeFolder(QStringLiteral("pieces"));
+    writeFile(pieces + QStringLiteral("/ss1.bmp"), "earlier");
+
+    const Run run = runTool({QStringLiteral("split"), path(QStringLiteral("out.txt")), QStringLiteral("--dir"), pieces});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("nothing was written"))) << run.err.toStdString();
+    EXPECT_EQ(readFile(pieces + QStringLiteral("/ss1.bmp")), "earlier");
+    EXPECT_FALSE(QFile::exists(pieces + QStringLiteral("/ss2.bmp")));
+}
+
+TEST_F(CliTest, SplitRefusesUnusableStatisticsAndNamesTheLine)
+{
+    combine(slotPictures(), mDir.path());
+    QList<QByteArray> lines = crlfLines(readFile(path(QStringLiteral("out.txt"))));
+    lines[41] = "abc";  // read count of slot 4
+    writeFile(path(QStringLiteral("out.txt")), crlfJoined(lines));
+    const QString pieces = makeFolder(QStringLiteral("pieces"));
+
+    const Run run = runTool({QStringLiteral("split"), path(QStringLiteral("out.txt")), QStringLiteral("--dir"), pieces});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("line 42: 'abc' は整数ではありません."))) << run.err.toStdString();
+    EXPECT_TRUE(QDir(pieces).isEmpty());
+}
+
+TEST_F(CliTest, SplitOfMissingInfoFileFails)
+{
+    const Run run = runTool({QStringLiteral("split"), path(QStringLiteral("none.txt"))}, mDir.path());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains(path(QStringLiteral("none.txt")))) << run.err.toStdString();
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("ss1.bmp"))));
+}
+
+// The window's Combine and novu-skin combine of the same values write the same two files.
+struct SameValuesCase
+{
+    const char *name;
+    std::function<void(SkinProject &)> edit;
+};
+
+class SameAsWindowTest : public CliTest, public testing::WithParamInterface<SameValuesCase>
+{
+};
+
+TEST_P(SameAsWindowTest, CombineWritesWhatTheWindowWrites)
+{
+    const QStringList pictures = slotPictures();
+    SkinProject project;
+    for (int n = 1; n <= SkinProject::SlotCount; ++n)
+        project.setSlotPath(n, pictures.at(n - 1));
+    GetParam().edit(project);
+    const QString window = makeFolder(QStringLiteral("window"));
+    SkinBuilder builder(window + u'/');
+    NoProgress progress;
+    builder.combine(project, progress);
+    const QString name = project.outputName();
+
+    // The command line gets the values through the info file the window wrote.
+    const QString tool = makeFolder(QStringLiteral("tool"));
+    const bool edited = name != u"out";
+    combine(pictures, tool, edited ? QStringList{QStringLiteral("--info"), window + u'/' + name + QStringLiteral(".txt")} : QStringList{});
+
+    for (const QString &extension : {QStringLiteral(".bmp"), QStringLiteral(".txt")}) {
+        const QByteArray expected = readFile(window + u'/' + name + extension);
+        ASSERT_FALSE(expected.isEmpty()) << extension.toStdString();
+        EXPECT_EQ(readFile(tool + u'/' + name + extension), expected) << extension.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, SameAsWindowTest,
+    testing::Values(SameValuesCase{"Defaults", [](SkinProject &) {}},
+                    SameValuesCase{"Edited",
+                                   [](SkinProject &p) {
+                                       p.setCoord(1, QStringLiteral(" 12"));
+                                       p.setCoord(2, QStringLiteral("+5"));
+                                       p.setCoord(21, QStringLiteral("abc"));
+                                       p.setCoord(38, QStringLiteral("-20"));
+                                       p.setValue(20, QStringLiteral("左"));
+                                       p.setValue(33, QStringLiteral("255"));
+                                       p.setValue(37, QString());
+                                       p.setOutputName(QStringLiteral("skin"));
+                                   }}),
+    [](const testing::TestParamInfo<SameValuesCase> &info) { return std::string(info.param.name); });
+
+TEST_F(CliTest, CombineTakesThePicturesFromASettingsFile)
+{
+    const QStringList pictures = slotPictures();
+    QByteArray ini = "[tavi]\r\n";
+    for (int n = SkinProject::SlotCount; n >= 1; --n)  // key order does not matter
+        ini += "file" + QByteArray::number(n) + '=' + pictures.at(n - 1).toUtf8() + "\r\n";
+    ini += "defdir=/nowhere/\r\n";
+    writeFile(path(QStringLiteral("tavi.ini")), ini);
+
+    combine({}, mDir.path(), {QStringLiteral("--settings"), path(QStringLiteral("tavi.ini"))});
+    EXPECT_EQ(readFile(path(QStringLiteral("out.bmp"))), joined(pictures));
+    EXPECT_EQ(readFile(path(QStringLiteral("tavi.ini"))), ini);  // only read
+}
+
+TEST_F(CliTest, OutputOptionNamesTheFilesOverTheInfoFilesName)
+{
+    const QStringList pictures = slotPictures();
+    combine(pictures, mDir.path(), {QStringLiteral("--output"), QStringLiteral("first")});
+    const QString other = makeFolder(QStringLiteral("other"));
+    combine(pictures, other,
+            {QStringLiteral("--info"), path(QStringLiteral("first.txt")), QStringLiteral("--output=second")});
+    const QList<QByteArray> lines = crlfLines(readFile(other + QStringLiteral("/second.txt")));
+    ASSERT_EQ(lines.size(), 95);
+    EXPECT_EQ(lines.last(), "second");
+    EXPECT_FALSE(QFile::exists(other + QStringLiteral("/first.txt")));
+}
+
+TEST_F(CliTest, CombineWithAMissingPictureFailsAndKeepsTheEarlierPair)
+{
+    writeFile(path(QStringLiteral("out.bmp")), "earlier image");
+    writeFile(path(QStringLiteral("out.txt")), "earlier info");
+    QStringList pictures = slotPictures();
+    pictures[6] = path(QStringLiteral("missing.bmp"));
+
+    const Run run = runTool(QStringList{QStringLiteral("combine"), QStringLiteral("--dir"), mDir.path()} + pictures);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.startsWith(QStringLiteral("novu-skin: "))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("missing.bmp"))) << run.err.toStdString();
+    EXPECT_EQ(readFile(path(QStringLiteral("out.bmp"))), "earlier image");
+    EXPECT_EQ(readFile(path(QStringLiteral("out.txt"))), "earlier info");
+}
+
+TEST_F(CliTest, CombineFromAMissingSettingsFileFails)
+{
+    const Run run = runTool({QStringLiteral("combine"), QStringLiteral("--settings"), path(QStringLiteral("tavi.ini")),
+                             QStringLiteral("--dir"), mDir.path()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains(path(QStringLiteral("tavi.ini")))) << run.err.toStdString();
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("out.bmp"))));
+}
+
+// Command lines that do not fit: exit 2, a pointer to the help, nothing written.
+struct UsageCase
+{
+    const char *name;
+    std::function<QStringList(const QStringList &pictures)> args;
+    const char *message;
+};
+
+class UsageTest : public CliTest, public testing::WithParamInterface<UsageCase>
+{
+};
+
+TEST_P(UsageTest, IsRefusedWithExitTwo)
+{
+    const Run run = runTool(GetParam().args(slotPictures()), mDir.path());
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.err.contains(QString::fromUtf8(GetParam().message))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("--help' for more information."))) << run.err.toStdString();
+    EXPECT_EQ(run.out, QString());
+    EXPECT_TRUE(QDir(mDir.path()).isEmpty());
+}
+
+QStringList combineWith(const QStringList &pictures)
+{
+    return QStringList{QStringLiteral("combine")} + pictures;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, UsageTest,
+    testing::Values(
+        UsageCase{"EighteenPictures", [](const QStringList &p) { return combineWith(p.mid(1)); },
+                  "combine needs exactly 19 pictures, not 18"},
+        UsageCase{"TwentyPictures", [](const QStringList &p) { return combineWith(p + p.mid(0, 1)); },
+                  "combine needs exactly 19 pictures, not 20"},
+        UsageCase{"PicturesAndSettings",
+                  [](const QStringList &p) { return combineWith(p) << QStringLiteral("--settings") << QStringLiteral("tavi.ini"); },
+                  "not both"},
+        UsageCase{"UnknownOption", [](const QStringList &p) { return combineWith(p) << QStringLiteral("--colour"); },
+                  "unrecognized option '--colour'"},
+        UsageCase{"OptionWithoutValue", [](const QStringList &p) { return combineWith(p) << QStringLiteral("--dir"); },
+                  "option '--dir' requires an argument"},
+        UsageCase{"SplitWithoutInfo", [](const QStringList &) { return QStringList{QStringLiteral("split")}; },
+                  "split needs INFO"},
+        UsageCase{"CheckWithThreeFiles",
+                  [](const QStringList &p) { return QStringList{QStringLiteral("check")} + p.mid(0, 3); },
+                  "check needs INFO"},
+        UsageCase{"ProbeWithoutPicture", [](const QStringList &) { return QStringList{QStringLiteral("probe")}; },
+                  "probe needs at least one PICTURE"},
+        UsageCase{"NoCommand", [](const QStringList &) { return QStringList{}; }, "missing command"},
+        UsageCase{"UnknownCommand", [](const QStringList &) { return QStringList{QStringLiteral("join")}; },
+                  "unknown command 'join'"}),
+    [](const testing::TestParamInfo<UsageCase> &info) { return std::string(info.param.name); });
+
+// One row of check's table: slot, offset, length, kind, width x height.
+struct TableRow
+{
+    QString offset, length, kind, size;
+};
+
+QList<TableRow> tableRows(const QString &out)
+{
+    QList<TableRow> rows;
+    for (const QString &line : out.split(u'\n')) {
+        const QStringList cells = line.simplified().split(u' ');
+        if (cells.size() >= 4 && cells.at(0) == QString::number(rows.size() + 1))
+            rows.append({cells.at(1), cells.at(2), cells.at(3), cells.mid(4).join(u' ')});
+    }
+    return rows;
+}
+
+TEST_F(CliTest, CheckPassesForACombinedPairAndShowsEachPieceAsProbeSeesItsPicture)
+{
+    const QStringList pictures = slotPictures();
+    combine(pictures, mDir.path());
+    const Run run = runTool({QStringLiteral("check"), path(QStringLiteral("out.txt"))});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.err, QString());
+    const QList<TableRow> rows = tableRows(run.out);
+    ASSERT_EQ(rows.size(), SkinProject::SlotCount) << run.out.toStdString();
+
+    const Run probe = runTool(QStringList{QStringLiteral("probe")} + pictures);
+    ASSERT_EQ(probe.exitCode, 0) << probe.err.toStdString();
+    const QStringList sizes = probe.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(sizes.size(), SkinProject::SlotCount);
+    qint64 offset = 0;
+    for (int n = 1; n <= SkinProject::SlotCount; ++n) {
+        const TableRow &row = rows.at(n - 1);
+        const QString picture = pictures.at(n - 1);
+        EXPECT_EQ(row.offset, QString::number(offset)) << "slot " << n;
+        EXPECT_EQ(row.length, QString::number(QFile(picture).size())) << "slot " << n;
+        EXPECT_EQ(row.kind, picture.right(3)) << "slot " << n;
+        EXPECT_EQ(picture + QStringLiteral(": ") + row.size, sizes.at(n - 1)) << "slot " << n;
+        offset += QFile(picture).size();
+    }
+    EXPECT_TRUE(rows.first().size == u"127 x 64");
+}
+
+// A damaged pair: what is changed, and the problem check must name.
+struct DamageCase
+{
+    const char *name;
+    std::function<void(QList<QByteArray> &info, QByteArray &image)> damage;
+    const char *problem;
+};
+
+class CheckDamageTest : public CliTest, public testing::WithParamInterface<DamageCase>
+{
+};
+
+TEST_P(CheckDamageTest, FailsNamingTheProblem)
+{
+    combine(slotPictures(), mDir.path());
+    QList<QByteArray> info = crlfLines(readFile(path(QStringLiteral("out.txt"))));
+    QByteArray image = readFile(path(QStringLiteral("out.bmp")));
+    GetParam().damage(info, image);
+    QByteArray infoBytes = crlfJoined(info);
+    if (info.size() == 1)  // the damage rewrote the whole file into one "line"
+        infoBytes = info.first();
+    writeFile(path(QStringLiteral("info.txt")), infoBytes);
+    writeFile(path(QStringLiteral("image.bin")), image);
+
+    const Run run = runTool({QStringLiteral("check"), path(QStringLiteral("info.txt")), path(QStringLiteral("image.bin"))});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains(QString::fromUtf8(GetParam().problem))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("problem(s) found"))) << run.err.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, CheckDamageTest,
+    testing::Values(
+        DamageCase{"TruncatedImage", [](QList<QByteArray> &, QByteArray &image) { image.chop(10); },
+                   "but the read statistics add up to"},
+        DamageCase{"GrownReadCount",
+                   [](QList<QByteArray> &info, QByteArray &) { info[38] = QByteArray::number(info[38].toInt() + 1); },
+                   "but the read statistics add up to"},
+        DamageCase{"ReadCountZero", [](QList<QByteArray> &info, QByteArray &) { info[45] = "0"; },
+                   "slot 7: read count 0 (line 45) is below 1"},
+        DamageCase{"TailTooLarge", [](QList<QByteArray> &info, QByteArray &) { info[60] = "2048"; },
+                   "slot 3: last block size 2048 (line 60) is outside 0..2047"},
+        DamageCase{"TailWithOneRead",
+                   [](QList<QByteArray> &info, QByteArray &) {
+                       info[39] = "1";
+                       info[58] = "5";
+                   },
+                   "slot 2: last block size 5 (line 59) needs a read count of at least 2, not 1"},
+        DamageCase{"StatisticNotANumber", [](QList<QByteArray> &info, QByteArray &) { info[75] = "x1"; },
+                   "line 76: 'x1' は整数ではありません."},
+        DamageCase{"StatisticWithSign",
+                   [](QList<QByteArray> &info, QByteArray &) { info[40] = '+' + info[40]; },
+                   "line 41: '+"},
+        DamageCase{"MissingLine", [](QList<QByteArray> &info, QByteArray &) { info.removeLast(); },
+                   "the file has 94 lines, not 95"},
+        DamageCase{"ExtraLine", [](QList<QByteArray> &info, QByteArray &) { info.append("more"); },
+                   "6 bytes follow line 95"},
+        DamageCase{"LineFeedsOnly",
+                   [](QList<QByteArray> &info, QByteArray &) { info = {info.join('\n') + '\n'}; },
+                   "line 1 holds a line feed without a carriage return"},
+        DamageCase{"PieceNotAPicture", [](QList<QByteArray> &, QByteArray &image) { image[24630] = 'X'; },
+                   "slot 2: the piece is no bmp, ico, emf or wmf picture"}),
+    [](const testing::TestParamInfo<DamageCase> &info) { return std::string(info.param.name); });
+
+TEST_F(CliTest, CheckNamesAPieceThatDoesNotLoadWithTheLoadersOwnError)
+{
+    QStringList pictures = slotPictures();
+    pictures[4] = corpus(QStringLiteral("bmp/b/badbitcount.bmp"));
+    combine(pictures, mDir.path());
+    const Run probe = runTool({QStringLiteral("probe"), pictures.at(4)});
+    ASSERT_EQ(probe.exitCode, 1);
+    const QString error = probe.err.section(QStringLiteral(": "), 2).trimmed();
+    ASSERT_FALSE(error.isEmpty()) << probe.err.toStdString();
+
+    const Run run = runTool({QStringLiteral("check"), path(QStringLiteral("out.txt"))});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("slot 5: ") + error)) << run.err.toStdString();
+    EXPECT_EQ(tableRows(run.out).size(), SkinProject::SlotCount);
+}
+
+TEST_F(CliTest, CheckOfAMissingImageFails)
+{
+    combine(slotPictures(), mDir.path());
+    QFile::remove(path(QStringLiteral("out.bmp")));
+    const Run run = runTool({QStringLiteral("check"), path(QStringLiteral("out.txt"))});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains(path(QStringLiteral("out.bmp")))) << run.err.toStdString();
+}
+
+// probe prints the size, or the error text exactly as the window's report shows it.
+TEST_F(CliTest, ProbeShowsSizesAndTheWindowsErrors)
+{
+    const QString good = corpus(QStringLiteral("bmp/g/pal8.bmp"));
+    const QString text = path(QStringLiteral("notes.txt"));
+    writeFile(text, "hello");
+    const QString fake = path(QStringLiteral("fake.bmp"));
+    writeFile(fake, "PNG, not a bitmap");
+    const QString missing = path(QStringLiteral("missing.ico"));
+
+    const Run probe = runTool({QStringLiteral("probe"), good, text, fake, missing, QStringLiteral("noextension")}, mDir.path());
+    EXPECT_EQ(probe.exitCode, 1);
+    EXPECT_EQ(probe.out, good + QStringLiteral(": 127 x 64\n"));
+    const QStringList errors = probe.err.split(u'\n', Qt::SkipEmptyParts);
+    const QStringList expected = {
+        QStringLiteral("novu-skin: %1: 拡張子 .txt の画像形式は処理できません.").arg(text),
+        QStringLiteral("novu-skin: %1: ビットマップイメージが不正です.").arg(fake),
+        QStringLiteral("novu-skin: %1: ファイル %1 は開けません.").arg(missing),
+        QStringLiteral("novu-skin: noextension: 拡張子 . の画像形式は処理できません."),
+    };
+    EXPECT_EQ(errors, expected);
+}
+
+TEST(CliHelpTest, HelpAndVersion)
+{
+    const Run help = runTool({QStringLiteral("--help")});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.out.startsWith(QStringLiteral("Usage: novu-skin COMMAND")));
+    EXPECT_TRUE(help.out.contains(QStringLiteral("使い方: novu-skin")));
+    EXPECT_EQ(help.err, QString());
+
+    for (const QString &command : {QStringLiteral("combine"), QStringLiteral("split"), QStringLiteral("check"),
+                                   QStringLiteral("probe")}) {
+        const Run run = runTool({command, QStringLiteral("--help")});
+        EXPECT_EQ(run.exitCode, 0) << command.toStdString();
+        EXPECT_TRUE(run.out.startsWith(QStringLiteral("Usage: novu-skin ") + command)) << command.toStdString();
+        EXPECT_TRUE(run.out.contains(QStringLiteral("使い方: novu-skin ") + command)) << command.toStdString();
+    }
+
+    const Run version = runTool({QStringLiteral("--version")});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, QStringLiteral("novu-skin (NOVU skin builder) " NOVU_VERSION "\n"));
+}
+
+} // namespace
+} // namespace novu
