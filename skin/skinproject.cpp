@@ -1,1 +1,135 @@
+#include "skinproject.h"
 
+#include <stdexcept>
+
+namespace novu {
+
+namespace {
+
+const std::array<SkinSlot, SkinProject::SlotCount> &slotTable()
+{
+    static const std::array<SkinSlot, SkinProject::SlotCount> table = [] {
+        const QString zero = QStringLiteral("0");
+        const QString none;
+        auto row = [&](int n, Page page, const QString &caption) {
+            const QString &d = page == Page::Lyrics ? none : zero;
+            return SkinSlot{n, page, caption, d, d};
+        };
+        return std::array<SkinSlot, SkinProject::SlotCount>{
+            row(1, Page::Main, QStringLiteral("本体")),
+            row(2, Page::Main, QStringLiteral("再生")),
+            row(3, Page::Main, QStringLiteral("停止")),
+            row(4, Page::Main, QStringLiteral("一時停止")),
+            row(5, Page::Main, QStringLiteral("前の曲")),
+            row(6, Page::Main, QStringLiteral("次の曲")),
+            row(7, Page::Main, QStringLiteral("再生リスト表示")),
+            row(8, Page::Main, QStringLiteral("最小化")),
+            row(9, Page::Main, QStringLiteral("閉じる")),
+            row(10, Page::Main, QStringLiteral("ロゴ")),
+            row(11, Page::Lyrics, QStringLiteral("歌詞本体")),
+            row(12, Page::Lyrics, QStringLiteral("閉じる")),
+            row(13, Page::Lyrics, QStringLiteral("上")),
+            row(14, Page::Lyrics, QStringLiteral("下")),
+            row(15, Page::List, QStringLiteral("リスト背景")),
+            row(16, Page::List, QStringLiteral("新規")),
+            row(17, Page::List, QStringLiteral("開く")),
+            row(18, Page::List, QStringLiteral("保存")),
+            row(19, Page::List, QStringLiteral("閉じる")),
+        };
+    }();
+    return table;
+}
+
+/// Defaults of the layout values 20..37, in value-number order.
+constexpr std::array<const char16_t *, SkinProject::ValueCount - SkinProject::SlotCount>
+    LayoutDefaults = {u"0", u"0", u"145", u"20", u"0", u"0", u"145", u"20", u"0",
+                      u"0", u"0", u"0",   u"9",  u"0", u"0", u"0",   u"135", u"12"};
+
+void checkRange(int number, int last, const char *what)
+{
+    if (number < 1 || number > last)
+        throw std::out_of_range(what);
+}
+
+} // namespace
+
+SkinProject::SkinProject() : mOutputName(QStringLiteral("out"))
+{
+    for (int v = 1; v <= ValueCount; ++v)
+        mValues[v - 1] = defaultValue(v);
+    for (int c = 1; c <= CoordCount; ++c)
+        mCoords[c - 1] = defaultCoord(c);
+}
+
+const SkinSlot &SkinProject::slot(int n)
+{
+    checkRange(n, SlotCount, "slot number");
+    return slotTable()[n - 1];
+}
+
+QString SkinProject::defaultValue(int v)
+{
+    checkRange(v, ValueCount, "value number");
+    if (v < FirstLayoutValue)
+        return {};
+    return QString::fromUtf16(LayoutDefaults[v - FirstLayoutValue]);
+}
+
+QString SkinProject::defaultCoord(int c)
+{
+    checkRange(c, CoordCount, "coordinate number");
+    const SkinSlot &s = slot(slotOfCoord(c));
+    return coordIsX(c) ? s.defaultX : s.defaultY;
+}
+
+Page SkinProject::pageOfValue(int v)
+{
+    checkRange(v, ValueCount, "value number");
+    if (v < FirstLayoutValue)
+        return slot(v).page;
+    if (v <= 27)
+        return Page::List;
+    if (v <= 31)
+        return Page::Lyrics;
+    return Page::Main;
+}
+
+QString SkinProject::value(int v) const
+{
+    checkRange(v, ValueCount, "value number");
+    return mValues[v - 1];
+}
+
+QString SkinProject::coord(int c) const
+{
+    checkRange(c, CoordCount, "coordinate number");
+    return mCoords[c - 1];
+}
+
+void SkinProject::setValue(int v, const QString &text)
+{
+    checkRange(v, ValueCount, "value number");
+    store(mValues[v - 1], text, Change::Value, v);
+}
+
+void SkinProject::setCoord(int c, const QString &text)
+{
+    checkRange(c, CoordCount, "coordinate number");
+    store(mCoords[c - 1], text, Change::Coord, c);
+}
+
+void SkinProject::setOutputName(const QString &text)
+{
+    store(mOutputName, text, Change::OutputName, 0);
+}
+
+void SkinProject::store(QString &slotText, const QString &text, Change::Kind kind, int number)
+{
+    if (slotText == text)
+        return;
+    slotText = text;
+    if (mListener)
+        mListener(Change{kind, number});
+}
+
+} // namespace novu

@@ -43,10 +43,12 @@ public:
 
     static const SkinSlot &slot(int n);                 ///< n = 1..19
     static QString defaultValue(int v);                 ///< v = 1..37
+    static QString defaultCoord(int c);                 ///< c = 1..38
     static int slotOfCoord(int c) { return (c + 1) / 2; }
     static bool coordIsX(int c) { return c % 2 == 1; }
     static Page pageOfValue(int v);                     ///< the tab a value's field is on
 
+    /// Numbers outside their range throw std::out_of_range: they are programming errors.
     QString value(int v) const;
     QString coord(int c) const;
     QString outputName() const { return mOutputName; }
@@ -63,7 +65,7 @@ public:
     void setListener(Listener listener) { mListener = std::move(listener); }
 
 private:
-    void notify(Change::Kind kind, int number);
+    void store(QString &slotText, const QString &text, Change::Kind kind, int number);
 
     std::array<QString, ValueCount> mValues;
     std::array<QString, CoordCount> mCoords;
