@@ -1,0 +1,134 @@
+#include "platform/picture/ico.h"
+
+#include "platform/picture/bytes.h"
+#include "platform/picture/pictureerrors.h"
+#include "skin/errors.h"
+
+#include <QBuffer>
+#include <QImageReader>
+
+#include <cstdlib>
+#include <vector>
+
+namespace novu {
+namespace {
+
+using picturebytes::LittleEndian;
+
+constexpr qint64 kDirectorySize = 6;
+constexpr qint64 kEntrySize = 16;
+constexpr qint64 kStandardIconSide = 32;
+// Windows draws icons of up to 256 pixels a side; a little beyond that is still plausible.
+constexpr qint64 kMaxIconSide = 1024;
+constexpr char kPngSignature[] = "\x89PNG\r\n\x1a\n";
+
+struct Entry
+{
+    QSize size;
+    int bitCount = 0;
+};
+
+[[noreturn]] void invalid() { throw PictureError(pictureerrors::invalidIcon()); }
+
+void require(bool condition)
+{
+    if (!condition)
+        invalid();
+}
+
+bool plausibleSide(qint64 side) { return side > 0 && side <= kMaxIconSide; }
+
+// A PNG entry: the signature, then the IHDR chunk with a plausible size. Counts as full colour.
+Entry readPng(const LittleEndian &in, qint64 at, qint64 length)
+{
+    require(length >= 8 + 8 + 13 + 4);
+    require(in.bigU32(at + 8) == 13 && in.bigU32(at + 12) == 0x49484452u); // "IHDR"
+    const qint64 width = in.bigU32(at + 16), height = in.bigU32(at + 20);
+    require(plausibleSide(width) && plausibleSide(height));
+    return Entry{QSize(int(width), int(height)), 32};
+}
+
+// A bitmap entry: a 40-byte header whose height covers the colour image and the mask below it,
+// with the colour table, the pixels and the mask all inside the entry.
+Entry readDib(const LittleEndian &in, qint64 at, qint64 length)
+{
+    require(length >= 40 && in.u32(at) == 40);
+    const qint64 width = in.i32(at + 4), doubleHeight = in.i32(at + 8);
+    const int planes = in.u16(at + 12), bits = in.u16(at + 14);
+    const quint32 compression = in.u32(at + 16), colorsUsed = in.u32(at + 32);
+    require(plausibleSide(width) && doubleHeight > 0 && plausibleSide(doubleHeight / 2));
+    require(planes == 1 && compression == 0);
+    require(bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32);
+    qint64 colours = colorsUsed;
+    if (bits <= 8) {
+        require(colours <= (qint64(1) << bits));
+        if (colours == 0)
+            colours = qint64(1) << bits;
+    }
+    const qint64 height = doubleHeight / 2;
+    const qint64 pixels = (picturebytes::dibStride(width, bits) + picturebytes::dibStride(width, 1)) * height;
+    require(40 + colours * 4 + pixels <= length);
+    return Entry{QSize(int(width), int(height)), bits};
+}
+
+Entry readEntry(const QByteArray &bytes, const LittleEndian &in, qint64 directoryEnd, qint64 at)
+{
+    const qint64 length = in.u32(at + 8), offset = in.u32(at + 12);
+    require(offset >= directoryEnd && in.has(offset, length));
+    if (bytes.mid(offset, 8) == QByteArray::fromRawData(kPngSignature, 8))
+        return readPng(in, offset, length);
+    return readDib(in, offset, length);
+}
+
+std::vector<Entry> readDirectory(const QByteArray &bytes)
+{
+    const LittleEndian in(bytes);
+    require(in.has(0, kDirectorySize) && in.u16(0) == 0 && in.u16(2) == 1);
+    const qint64 count = in.u16(4);
+    const qint64 directoryEnd = kDirectorySize + count * kEntrySize;
+    require(count >= 1 && in.has(0, directoryEnd));
+    std::vector<Entry> entries;
+    for (qint64 i = 0; i < count; ++i)
+        entries.push_back(readEntry(bytes, in, directoryEnd, kDirectorySize + i * kEntrySize));
+    return entries;
+}
+
+qint64 distanceFromStandard(QSize size)
+{
+    return std::abs(size.width() - kStandardIconSide) + std::abs(size.height() - kStandardIconSide);
+}
+
+int entryWindowsShows(const std::vector<Entry> &entries)
+{
+    int best = 0;
+    for (int i = 1; i < int(entries.size()); ++i) {
+        const qint64 d = distanceFromStandard(entries[i].size), bestD = distanceFromStandard(entries[best].size);
+        if (d < bestD || (d == bestD && entries[i].bitCount > entries[best].bitCount))
+            best = i;
+    }
+    return best;
+}
+
+QImage decode(const QByteArray &bytes, int index)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "ico");
+    if (index > 0 && !reader.jumpToImage(index))
+        return QImage();
+    return reader.read();
+}
+
+} // namespace
+
+Picture loadIcon(const QByteArray &bytes)
+{
+    const std::vector<Entry> entries = readDirectory(bytes);
+    const int index = entryWindowsShows(entries);
+    const QImage image = decode(bytes, index);
+    require(!image.isNull() && image.size() == entries[index].size);
+    return Picture{entries[index].size, image};
+}
+
+} // namespace novu
