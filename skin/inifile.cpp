@@ -86,7 +86,10 @@ bool writableKey(QByteArrayView key)
 
 IniFile::IniFile(QByteArrayView bytes)
 {
-    qsizetype start = 0;
+    // Editors that save UTF-8 often put a byte order mark before the first section line.
+    constexpr QByteArrayView bom = "\xef\xbb\xbf";
+    qsizetype start = bytes.startsWith(bom) ? bom.size() : 0;
+    mBom = bytes.first(start).toByteArray();
     while (start < bytes.size()) {
         qsizetype stop = start;
         while (stop < bytes.size() && bytes[stop] != '\r' && bytes[stop] != '\n')
@@ -180,7 +183,7 @@ bool IniFile::setValue(QByteArrayView section, QByteArrayView key, QByteArrayVie
 
 QByteArray IniFile::bytes() const
 {
-    QByteArray out;
+    QByteArray out = mBom;
     for (const Line &line : mLines)
         out += line.text + line.end;
     return out;

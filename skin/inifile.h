@@ -12,7 +12,8 @@ namespace novu {
 /// one line it must and every other byte of the file comes back out as it went in.
 ///
 /// Reading rules:
-/// - CR LF, LF and a lone CR each end a line; a missing final line end is fine.
+/// - CR LF, LF and a lone CR each end a line; a missing final line end is fine. A UTF-8 byte order
+///   mark at the start is kept but is not part of the first line.
 /// - A section line is "[name]" (blanks allowed around it); the name runs to the last "]" and is
 ///   compared without its surrounding blanks.
 /// - A line whose first non-blank byte is ";" is a comment: kept, never matched.
@@ -60,6 +61,7 @@ private:
     QByteArray lineEnd() const;
     void insertLine(qsizetype at, QByteArray text);
 
+    QByteArray mBom;
     QList<Line> mLines;
 };
 

@@ -76,6 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"lfOnly", "[s]\nj=1\nk=v\n", "s", "k", "v"sv},
         ReadCase{"crOnly", "[s]\rj=1\rk=v\r", "s", "k", "v"sv},
         ReadCase{"mixedEnds", "[s]\rj=1\nk=v\r\n", "s", "k", "v"sv},
+        ReadCase{"byteOrderMarkBeforeSection", "\xef\xbb\xbf[s]\r\nk=v\r\n", "s", "k", "v"sv},
         ReadCase{"noFinalLineEnd", "[s]\r\nk=v", "s", "k", "v"sv},
         ReadCase{"foreignBytesInValue", "[s]\r\nk=\x82\xa0\xff\0z\r\n"sv, "s", "k", "\x82\xa0\xff\0z"sv},
         ReadCase{"nonAsciiBytesCompareExactly", "[s]\r\n\xe3\x81\x82=v\r\n", "s", "\xc3\x81\x82", std::nullopt}),
@@ -136,6 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "\0\xff\x82[\r\n;\x81\x40\r\n[s]\r\nz=\xfe\r\nk=v\r\n[u]\r\n"sv},
         WriteCase{"bytesWithoutSectionsThenNewSection", "a\0b\0\0c"sv, "section1", "key1", "string1",
                   "a\0b\0\0c\r\n[section1]\r\nkey1=string1\r\n"sv},
+        WriteCase{"byteOrderMarkKept", "\xef\xbb\xbf[s]\na=1\n", "s", "k", "v", "\xef\xbb\xbf[s]\na=1\nk=v\n"},
         WriteCase{"valueWithBlanksAndQuotes", "", "s", "k", "  \"x\" ", "[s]\r\nk=  \"x\" \r\n"}),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -173,7 +175,8 @@ TEST(IniRefused, UnwritableNamesAndValuesChangeNothing)
 
 TEST(IniRoundTrip, ParseAndBytesGiveTheInputBack)
 {
-    for (const std::string_view file : {""sv, "\r\n\r\n"sv, "\r\r\n\n\r"sv, "x"sv, "[s]\r\nk=v"sv, "\0\n\0"sv, std::string_view(F1)})
+    for (const std::string_view file : {""sv, "\r\n\r\n"sv, "\r\r\n\n\r"sv, "x"sv, "[s]\r\nk=v"sv, "\0\n\0"sv, "\xef\xbb\xbf"sv, "\xef\xbb"sv,
+                                       std::string_view(F1)})
         EXPECT_EQ(IniFile(bytes(file)).bytes(), bytes(file));
 }
 
