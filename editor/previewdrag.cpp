@@ -1,0 +1,169 @@
+#include "editor/previewdrag.h"
+
+#include <QAbstractScrollArea>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace novu {
+
+QPoint clampToPanel(qint64 left, qint64 top, QSize element, QSize panel)
+{
+    const auto clampAxis = [](qint64 place, qint64 size, qint64 room) {
+        place = std::max<qint64>(place, 0);
+        place = std::min<qint64>(place, room - size);
+        // Past the far edge only with a negative size: hold at the near edge instead.
+        return place > room ? qint64(0) : place;
+    };
+    return {int(clampAxis(left, element.width(), panel.width())),
+            int(clampAxis(top, element.height(), panel.height()))};
+}
+
+PreviewDrag::PreviewDrag(PanelSource currentPanel, PositionWriter writePosition, QObject *parent)
+    : QObject(parent), mCurrentPanel(std::move(currentPanel)), mWritePosition(std::move(writePosition))
+{
+    if (qGuiApp)
+        connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
+                &PreviewDrag::applicationStateChanged);
+}
+
+void PreviewDrag::setElementSize(SizeSource elementSize)
+{
+    mElementSize = std::move(elementSize);
+}
+
+void PreviewDrag::addElement(QWidget *element)
+{
+    addReceiver(element, element);
+    // A text box's mouse events arrive on its viewport, not on the box.
+    if (auto *area = qobject_cast<QAbstractScrollArea *>(element))
+        addReceiver(area->viewport(), element);
+}
+
+void PreviewDrag::addReceiver(QWidget *receiver, QWidget *element)
+{
+    mReceivers[receiver] = element;
+    receiver->installEventFilter(this);
+    connect(receiver, &QObject::destroyed, this, &PreviewDrag::forget, Qt::UniqueConnection);
+}
+
+void PreviewDrag::press(QWidget *element, QPoint origin)
+{
+    mDragActive = true;
+    mDragOrigin = origin;
+    mPressed = element;
+    watchWindowOf(element);
+}
+
+void PreviewDrag::move(QWidget *element, QPoint position)
+{
+    if (!mDragActive || !element)
+        return;
+    QWidget *panel = mCurrentPanel ? mCurrentPanel() : nullptr;
+    if (!panel)
+        return;
+    const QPoint place = clampToPanel(qint64(element->x()) + position.x() - mDragOrigin.x(),
+                                      qint64(element->y()) + position.y() - mDragOrigin.y(),
+                                      sizeOf(element), panel->size());
+    element->move(place);
+    if (mWritePosition)
+        mWritePosition(element, place.x(), place.y());
+}
+
+void PreviewDrag::release(QWidget *)
+{
+    cancel();
+}
+
+void PreviewDrag::cancel()
+{
+    mDragActive = false;
+    mPressed = nullptr;
+}
+
+bool PreviewDrag::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == mWatchedWindow
+        && (event->type() == QEvent::WindowBlocked || event->type() == QEvent::WindowDeactivate))
+        cancel();
+    const auto found = mReceivers.find(watched);
+    if (found == mReceivers.end())
+        return false;
+    QWidget *element = found->second;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+        handleMouse(static_cast<QWidget *>(watched), element, static_cast<QMouseEvent *>(event));
+        return true; // a preview takes no text selection, caret placing or drag-and-drop
+    case QEvent::ContextMenu:
+        // The right button drags; a menu popping up on its press would take the pointer mid-drag.
+        return static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Mouse;
+    case QEvent::Hide:
+        if (element == mPressed)
+            cancel();
+        return false;
+    default:
+        return false;
+    }
+}
+
+void PreviewDrag::handleMouse(QWidget *receiver, QWidget *element, QMouseEvent *event)
+{
+    // Taken at delivery, relative to the receiver where it stands now: after a step has moved the
+    // element, the next event counts from its new place.
+    const QPoint local = event->position().toPoint();
+    const QPoint point = receiver == element ? local : receiver->mapTo(element, local);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: // a double click's second press
+        press(element, point);
+        break;
+    case QEvent::MouseMove:
+        // A move with no button held means the release went elsewhere: the drag is over.
+        if (event->buttons() == Qt::NoButton)
+            cancel();
+        else
+            move(element, point);
+        break;
+    default:
+        release(element);
+        break;
+    }
+}
+
+void PreviewDrag::watchWindowOf(QWidget *element)
+{
+    QWidget *window = element->window();
+    if (window == mWatchedWindow)
+        return;
+    if (mWatchedWindow && !mReceivers.contains(mWatchedWindow))
+        mWatchedWindow->removeEventFilter(this);
+    mWatchedWindow = window;
+    // An element that is its own window keeps the filter it was given as an element.
+    if (!mReceivers.contains(window))
+        window->installEventFilter(this);
+}
+
+void PreviewDrag::applicationStateChanged(Qt::ApplicationState state)
+{
+    if (state != Qt::ApplicationActive)
+        cancel();
+}
+
+void PreviewDrag::forget(QObject *object)
+{
+    std::erase_if(mReceivers,
+                  [object](const auto &entry) { return entry.first == object || entry.second == object; });
+}
+
+QSize PreviewDrag::sizeOf(QWidget *element) const
+{
+    return mElementSize ? mElementSize(element) : element->size();
+}
+
+} // namespace novu

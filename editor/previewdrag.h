@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <QSize>
+
+#include <functional>
+#include <unordered_map>
+
+class QMouseEvent;
+class QWidget;
+
+namespace novu {
+
+/// Where a dragged element may stand on its panel: left and top no less than 0, then no further
+/// than the panel's far edges allow. Only a negative element size can leave it beyond the panel's
+/// width or height after that; it is then held at 0 on that axis, so the position written to the
+/// fields is the one the preview shows. Computed wide, so no field value can overflow it.
+QPoint clampToPanel(qint64 left, qint64 top, QSize element, QSize panel);
+
+/// Drags the preview elements: any press on an element starts a drag, every move while dragging
+/// shifts the element by the pointer's offset from the pressed point, held inside the panel of the
+/// showing tab, and hands the new position to the window, which writes it into the element's x and
+/// y fields. Any release ends it. Qt grabs the pointer for the pressed widget on a press of any
+/// button, so the moves and the release of every drag reach the pressed element; a drag whose
+/// grab is lost (hidden element, blocked or deactivated window, inactive application, a move that
+/// arrives with no button held) ends as well, so no drag is ever left running.
+class PreviewDrag : public QObject
+{
+    Q_OBJECT
+public:
+    /// The preview panel of the showing tab; its width and height bound every drag.
+    using PanelSource = std::function<QWidget *()>;
+    /// Writes the element's new left and top into its x and y fields. Must not throw: the field
+    /// handlers report their own errors.
+    using PositionWriter = std::function<void(QWidget *element, int left, int top)>;
+    /// The element's width and height as its fields set them (these may be negative; a widget's
+    /// own size never is).
+    using SizeSource = std::function<QSize(QWidget *element)>;
+
+    PreviewDrag(PanelSource currentPanel, PositionWriter writePosition, QObject *parent = nullptr);
+
+    /// Without a size source the element's widget size is used.
+    void setElementSize(SizeSource elementSize);
+
+    /// Serves the element: its mouse presses, moves and releases drive the drag. For a scroll
+    /// area (the list field) the events arriving on its viewport count as the element's.
+    void addElement(QWidget *element);
+
+    /// The press on an element: starts a drag (or restarts it) from origin, in the element's own
+    /// coordinates.
+    void press(QWidget *element, QPoint origin);
+    /// A move over an element, position in its own coordinates. Does nothing unless dragging.
+    void move(QWidget *element, QPoint position);
+    /// A release on any element ends the drag.
+    void release(QWidget *element);
+    /// Ends the drag without a release (the grab was lost).
+    void cancel();
+
+    bool isActive() const { return mDragActive; }
+    QPoint origin() const { return mDragOrigin; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void addReceiver(QWidget *receiver, QWidget *element);
+    void handleMouse(QWidget *receiver, QWidget *element, QMouseEvent *event);
+    void watchWindowOf(QWidget *element);
+    void applicationStateChanged(Qt::ApplicationState state);
+    void forget(QObject *object);
+    QSize sizeOf(QWidget *element) const;
+
+    PanelSource mCurrentPanel;
+    PositionWriter mWritePosition;
+    SizeSource mElementSize;
+    /// Every widget that receives an element's mouse events, with the element it stands for.
+    std::unordered_map<QObject *, QWidget *> mReceivers;
+    bool mDragActive = false;
+    QPoint mDragOrigin;
+    QPointer<QWidget> mPressed;
+    QPointer<QWidget> mWatchedWindow;
+};
+
+} // namespace novu

@@ -1,0 +1,415 @@
+// Dragging preview elements with real mouse input: presses, moves and releases go through the
+// window system path of the offscreen platform, so Qt's own pointer grab decides who gets them.
+#include "editor/previewdrag.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <vector>
+
+using novu::PreviewDrag;
+
+namespace {
+
+struct Write
+{
+    QWidget *element;
+    QPoint place;
+    QPoint elementAtWrite; // where the element stood when its fields were written
+};
+
+/// Two preview panels as the window has them (401 and 409 wide), elements on each, one drag
+/// engine serving them all, and a pointer driven through the window like a real mouse.
+class DragScene : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mWindow.resize(1300, 1000);
+        mPanels[0] = makePanel(QPoint(416, 8), 401);
+        mPanels[1] = makePanel(QPoint(416, 400), 409);
+        for (int i = 0; i < 2; ++i) {
+            mBoxes[i] = makeBox(mPanels[i], QRect(150, 100, 105, 105));
+            mWide[i] = makeBox(mPanels[i], QRect(0, 270, 450, 40));
+        }
+        mTitle = new QLabel(QStringLiteral("title"), mPanels[0]);
+        mTitle->setGeometry(8, 248, 135, 12);
+        mListName = new QLineEdit(QStringLiteral("list name"), mPanels[1]);
+        mListName->setReadOnly(true);
+        mListName->setGeometry(120, 192, 145, 20);
+        mList = new QPlainTextEdit(QStringLiteral("list"), mPanels[1]);
+        mList->setReadOnly(true);
+        mList->setGeometry(120, 216, 145, 89);
+        for (QWidget *element : std::initializer_list<QWidget *>{mBoxes[0], mBoxes[1], mWide[0], mWide[1],
+                                                                  mTitle, mListName, mList})
+            mDrag.addElement(element);
+        mWindow.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&mWindow));
+    }
+
+    void TearDown() override
+    {
+        // The test library remembers held buttons across tests: let go of all of them.
+        for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
+            if (QTestPrivate::qtestMouseButtons.testFlag(button))
+                QTest::mouseRelease(mWindow.windowHandle(), button, {}, mPointer);
+    }
+
+    QFrame *makePanel(QPoint place, int width)
+    {
+        auto *panel = new QFrame(&mWindow);
+        panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+        panel->setGeometry(QRect(place, QSize(width, 313)));
+        return panel;
+    }
+
+    static QWidget *makeBox(QWidget *panel, QRect geometry)
+    {
+        auto *box = new QWidget(panel);
+        box->setGeometry(geometry);
+        return box;
+    }
+
+    void pressOn(QWidget *element, QPoint point, Qt::MouseButton button = Qt::LeftButton)
+    {
+        mPointer = element->mapTo(&mWindow, point);
+        QTest::mousePress(mWindow.windowHandle(), button, {}, mPointer);
+    }
+
+    void moveBy(QPoint delta)
+    {
+        mPointer += delta;
+        QTest::mouseMove(mWindow.windowHandle(), mPointer);
+    }
+
+    void releaseAt(QPoint windowPoint, Qt::MouseButton button = Qt::LeftButton)
+    {
+        mPointer = windowPoint;
+        QTest::mouseRelease(mWindow.windowHandle(), button, {}, mPointer);
+    }
+
+    /// Sends a mouse event straight to a receiver, buttons as given (for what the pointer path
+    /// cannot produce: a move that does not move, a double click's press).
+    static void send(QWidget *receiver, QEvent::Type type, QPoint point, Qt::MouseButtons buttons)
+    {
+        QMouseEvent event(type, QPointF(point), QPointF(receiver->mapToGlobal(point)),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, {});
+        QApplication::sendEvent(receiver, &event);
+    }
+
+    void recordWrite(QWidget *element, int left, int top)
+    {
+        mWrites.push_back({element, QPoint(left, top), element->pos()});
+    }
+
+    QWidget mWindow;
+    QFrame *mPanels[2] = {};
+    QWidget *mBoxes[2] = {};
+    QWidget *mWide[2] = {};
+    QLabel *mTitle = nullptr;
+    QLineEdit *mListName = nullptr;
+    QPlainTextEdit *mList = nullptr;
+    QWidget *mCurrentPanel = nullptr;
+    std::vector<Write> mWrites;
+    QPoint mPointer;
+    PreviewDrag mDrag{[this] { return mCurrentPanel; },
+                      [this](QWidget *element, int left, int top) { recordWrite(element, left, top); }};
+};
+
+// --- clamping at each edge, on both panel widths -------------------------------------------------
+
+struct EdgeCase
+{
+    const char *name;
+    int panel;
+    QPoint delta;    // pointer movement after pressing the box at (150, 100)
+    QPoint expected; // where the box ends and what its fields receive
+};
+
+class DragEdges : public DragScene, public ::testing::WithParamInterface<EdgeCase>
+{};
+
+TEST_P(DragEdges, HoldsTheElementInsideTheShowingPanel)
+{
+    const EdgeCase &c = GetParam();
+    QWidget *box = mBoxes[c.panel];
+    mCurrentPanel = mPanels[c.panel];
+    pressOn(box, QPoint(10, 10));
+    moveBy(c.delta);
+    EXPECT_EQ(box->pos(), c.expected);
+    ASSERT_EQ(mWrites.size(), 1u);
+    EXPECT_EQ(mWrites[0].element, box);
+    EXPECT_EQ(mWrites[0].place, c.expected);
+    EXPECT_EQ(mWrites[0].elementAtWrite, c.expected) << "fields written before the element moved";
+    EXPECT_EQ(box->size(), QSize(105, 105));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothPanels, DragEdges,
+    ::testing::Values(EdgeCase{"inside401", 0, {20, 30}, {170, 130}},
+                      EdgeCase{"left401", 0, {-400, 0}, {0, 100}},
+                      EdgeCase{"top401", 0, {0, -400}, {150, 0}},
+                      EdgeCase{"right401", 0, {600, 0}, {401 - 105, 100}},
+                      EdgeCase{"bottom401", 0, {0, 300}, {150, 313 - 105}},
+                      EdgeCase{"corner401", 0, {600, 300}, {401 - 105, 313 - 105}},
+                      EdgeCase{"inside409", 1, {20, 30}, {170, 130}},
+                      EdgeCase{"left409", 1, {-400, 0}, {0, 100}},
+                      EdgeCase{"top409", 1, {0, -400}, {150, 0}},
+                      EdgeCase{"right409", 1, {600, 0}, {409 - 105, 100}},
+                      EdgeCase{"bottom409", 1, {0, 300}, {150, 313 - 105}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(DragScene, AnElementWiderThanItsPanelHasItsRightEdgeOnThePanelsRightEdge)
+{
+    for (int i = 0; i < 2; ++i) {
+        mWrites.clear();
+        mCurrentPanel = mPanels[i];
+        const int expectedLeft = mPanels[i]->width() - 450; // -49 on 401, -41 on 409
+        pressOn(mWide[i], QPoint(300, 10)); // clear of the text boxes above it
+        moveBy(QPoint(-30, 2));
+        moveBy(QPoint(60, 0));
+        releaseAt(mPointer);
+        ASSERT_EQ(mWrites.size(), 2u);
+        for (const Write &write : mWrites)
+            EXPECT_EQ(write.place, QPoint(expectedLeft, 272)) << "panel " << i;
+        EXPECT_EQ(mWide[i]->pos(), QPoint(expectedLeft, 272));
+    }
+}
+
+// --- following the pointer -------------------------------------------------------------------
+
+TEST_F(DragScene, EachMoveCountsFromTheElementsNewPlaceAndKeepsTheGrabbedPointUnderThePointer)
+{
+    mCurrentPanel = mPanels[0];
+    pressOn(mBoxes[0], QPoint(10, 10));
+    moveBy(QPoint(20, 30));
+    moveBy(QPoint(5, -4));
+    moveBy(QPoint(-7, 1));
+    EXPECT_EQ(mBoxes[0]->pos(), QPoint(168, 127));
+    EXPECT_EQ(mBoxes[0]->mapFrom(&mWindow, mPointer), QPoint(10, 10));
+    EXPECT_EQ(mWrites.size(), 3u);
+}
+
+TEST_F(DragScene, PastTheLeftEdgeTheElementComesBackOnlyOnceThePointerPassesTheGrabbedPoint)
+{
+    mCurrentPanel = mPanels[0];
+    pressOn(mBoxes[0], QPoint(10, 10)); // pointer at panel x 160
+    moveBy(QPoint(-200, 0));            // held at 0, pointer 50 left of the box's grabbed point
+    EXPECT_EQ(mBoxes[0]->x(), 0);
+    moveBy(QPoint(30, 0));              // still left of the grabbed point
+    EXPECT_EQ(mBoxes[0]->x(), 0);
+    moveBy(QPoint(30, 0));              // 10 past it
+    EXPECT_EQ(mBoxes[0]->x(), 10);
+}
+
+TEST_F(DragScene, ThePressedElementMovesEvenWhenThePointerCrossesAnotherElement)
+{
+    mCurrentPanel = mPanels[1];
+    pressOn(mBoxes[1], QPoint(50, 50));
+    const QPoint listName = mListName->pos();
+    moveBy(mListName->mapTo(&mWindow, QPoint(70, 10)) - mPointer); // pointer over the line edit
+    EXPECT_EQ(mListName->pos(), listName);
+    ASSERT_FALSE(mWrites.empty());
+    EXPECT_EQ(mWrites.back().element, mBoxes[1]);
+    EXPECT_EQ(mBoxes[1]->mapFrom(&mWindow, mPointer), QPoint(50, 50));
+}
+
+// --- what writes and what doesn't --------------------------------------------------------------
+
+TEST_F(DragScene, PressAndReleaseWithoutAMoveWriteNothing)
+{
+    mCurrentPanel = mPanels[0];
+    pressOn(mTitle, QPoint(5, 5));
+    EXPECT_TRUE(mDrag.isActive());
+    EXPECT_EQ(mDrag.origin(), QPoint(5, 5));
+    releaseAt(mPointer);
+    EXPECT_FALSE(mDrag.isActive());
+    EXPECT_TRUE(mWrites.empty());
+    EXPECT_EQ(mTitle->pos(), QPoint(8, 248));
+}
+
+TEST_F(DragScene, TheSmallestMoveWritesTheClampedPosition)
+{
+    mCurrentPanel = mPanels[0];
+    pressOn(mTitle, QPoint(5, 5));
+    moveBy(QPoint(1, 0));
+    ASSERT_EQ(mWrites.size(), 1u);
+    EXPECT_EQ(mWrites[0].element, mTitle);
+    EXPECT_EQ(mWrites[0].place, QPoint(9, 248));
+}
+
+TEST_F(DragScene, AMoveThatDoesNotMoveStillClampsAndWrites)
+{
+    // Placed out of bounds by its fields; a move at the pressed point pulls it in and writes it.
+    mCurrentPanel = mPanels[0];
+    mBoxes[0]->move(350, 250);
+    pressOn(mBoxes[0], QPoint(10, 10));
+    send(mBoxes[0], QEvent::MouseMove, QPoint(10, 10), Qt::LeftButton);
+    ASSERT_EQ(mWrites.size(), 1u);
+    EXPECT_EQ(mWrites[0].place, QPoint(296, 208));
+    EXPECT_EQ(mBoxes[0]->pos(), QPoint(296, 208));
+}
+
+TEST_F(DragScene, MovesWithoutADragChangeNothing)
+{
+    mCurrentPanel = mPanels[0];
+    mPointer = mBoxes[0]->mapTo(&mWindow, QPoint(10, 10));
+    QTest::mouseMove(mWindow.windowHandle(), mPointer);
+    moveBy(QPoint(15, 15));
+    send(mBoxes[0], QEvent::MouseMove, QPoint(40, 40), Qt::LeftButton); // a held button alone is no drag
+    EXPECT_EQ(mBoxes[0]->pos(), QPoint(150, 100));
+    EXPECT_TRUE(mWrites.empty());
+}
+
+TEST_F(DragScene, ADoubleClicksSecondPressStartsADrag)
+{
+    mCurrentPanel = mPanels[0];
+    send(mBoxes[0], QEvent::MouseButtonDblClick, QPoint(10, 10), Qt::LeftButton);
+    send(mBoxes[0], QEvent::MouseMove, QPoint(14, 13), Qt::LeftButton);
+    EXPECT_EQ(mBoxes[0]->pos(), QPoint(154, 103));
+}
+
+// --- every button, and no drag left running ---------------------------------------------------
+
+class DragButtons : public DragScene, public ::testing::WithParamInterface<Qt::MouseButton>
+{};
+
+TEST_P(DragButtons, DragsWithAnyButtonAndItsReleaseOutsideEveryElementEndsIt)
+{
+    mCurrentPanel = mPanels[0];
+    pressOn(mBoxes[0], QPoint(10, 10), GetParam());
+    moveBy(QPoint(20, 30));
+    EXPECT_EQ(mBoxes[0]->pos(), QPoint(170, 130));
+    // Far from every element and panel; the pointer's way there still drags, held at the corner.
+    releaseAt(QPoint(50, 700), GetParam());
+    EXPECT_FALSE(mDrag.isActive());
+    EXPECT_EQ(mBoxes[0]->pos(), QPoint(0, 313 - 105));
+    const std::size_t writes = mWrites.size();
+    mPointer = mBoxes[0]->mapTo(&mWindow, QPoint(30, 30));
+    QTest::mouseMove(mWindow.windowHandle(), mPointer); // over the element, no button held
+    moveBy(QPoint(5, 5));
+    EXPECT_EQ(mBoxes[0]->pos(), QPoint(0, 313 - 105));
+    EXPECT_EQ(mWrites.size(), writes);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllButtons, DragButtons,
+                         ::testing::Values(Qt::LeftButton, Qt::RightButton, Qt::MiddleButton));
+
+TEST_F(DragScene, AMoveWithNoButtonHeldEndsADragWhoseReleaseWasLost)
+{
+    // Only a widget that tracks the mouse gets moves with no button held.
+    mBoxes[0]->setMouseTracking(true);
+    mCurrentPanel = mPanels[0];
+    mDrag.press(mBoxes[0], QPoint(10, 10)); // the release never came
+    send(mBoxes[0], QEvent::MouseMove, QPoint(30, 30), Qt::NoButton);
+    EXPECT_FALSE(mDrag.isActive());
+    EXPECT_EQ(mBoxes[0]->pos(), QPoint(150, 100));
+}
+
+TEST_F(DragScene, HidingThePressedElementEndsTheDrag)
+{
+    mCurrentPanel = mPanels[0];
+    pressOn(mBoxes[0], QPoint(10, 10));
+    mPanels[0]->hide(); // the tab changed under the drag
+    EXPECT_FALSE(mDrag.isActive());
+}
+
+TEST_F(DragScene, AModalWindowOpeningMidDragEndsIt)
+{
+    mCurrentPanel = mPanels[0];
+    pressOn(mBoxes[0], QPoint(10, 10));
+    moveBy(QPoint(5, 5));
+    QDialog report(&mWindow);
+    report.setModal(true);
+    report.show();
+    EXPECT_FALSE(mDrag.isActive());
+    report.close();
+}
+
+// --- the text boxes -----------------------------------------------------------------------------
+
+TEST_F(DragScene, TheLineEditAndThePlainTextEditDragAsWholes)
+{
+    mCurrentPanel = mPanels[1];
+    pressOn(mListName, QPoint(10, 5));
+    moveBy(QPoint(15, 7));
+    releaseAt(mPointer);
+    EXPECT_EQ(mListName->pos(), QPoint(135, 199));
+
+    const QPoint viewportPlace = mList->viewport()->pos();
+    pressOn(mList, QPoint(30, 30)); // lands on the viewport
+    EXPECT_EQ(mDrag.origin(), QPoint(30, 30)) << "origin not in the element's own coordinates";
+    moveBy(QPoint(-20, -50));
+    releaseAt(mPointer);
+    EXPECT_EQ(mList->pos(), QPoint(100, 166));
+    EXPECT_EQ(mList->viewport()->pos(), viewportPlace);
+    ASSERT_EQ(mWrites.size(), 2u);
+    EXPECT_EQ(mWrites[0].element, mListName);
+    EXPECT_EQ(mWrites[1].element, mList);
+    EXPECT_EQ(mWrites[1].place, QPoint(100, 166));
+    EXPECT_EQ(mList->size(), QSize(145, 89));
+}
+
+TEST_F(DragScene, ARightDragOnATextBoxOpensNoMenuThatWouldTakeThePointer)
+{
+    mCurrentPanel = mPanels[1];
+    pressOn(mList, QPoint(30, 30), Qt::RightButton);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    moveBy(QPoint(10, -10));
+    releaseAt(mPointer, Qt::RightButton);
+    EXPECT_EQ(mList->pos(), QPoint(130, 206));
+    EXPECT_FALSE(mDrag.isActive());
+}
+
+// --- negative sizes ---------------------------------------------------------------------------
+
+TEST_F(DragScene, AnElementWithANegativeWidthIsHeldAtTheLeftEdgeAndSoWritten)
+{
+    // The size fields allow a negative width; the widget itself cannot have one.
+    mDrag.setElementSize([](QWidget *) { return QSize(-50, 105); });
+    mCurrentPanel = mPanels[0];
+    mBoxes[0]->move(395, 100);
+    pressOn(mBoxes[0], QPoint(3, 10));
+    moveBy(QPoint(20, 0)); // left 415: past the panel's 401
+    EXPECT_EQ(mBoxes[0]->pos(), QPoint(0, 100));
+    ASSERT_EQ(mWrites.size(), 1u);
+    EXPECT_EQ(mWrites[0].place, QPoint(0, 100));
+}
+
+struct ClampCase
+{
+    qint64 left, top;
+    QSize element, panel;
+    QPoint expected;
+};
+
+TEST(ClampToPanel, FollowsTheEdgesInOrderAndHoldsNegativeSizesAtTheNearEdge)
+{
+    const QSize panel(401, 313);
+    const ClampCase cases[] = {
+        {10, 20, {105, 105}, panel, {10, 20}},
+        {-5, -9, {105, 105}, panel, {0, 0}},
+        {500, 400, {105, 105}, panel, {296, 208}},
+        {5, 5, {450, 400}, panel, {-49, -87}},                // larger than the panel
+        {420, 50, {-50, 105}, panel, {0, 50}},                // negative width, past the panel
+        {390, 50, {-50, 105}, panel, {390, 50}},              // negative width, still inside
+        {500, 50, {-50, 105}, panel, {0, 50}},                // clamped to 451, then held
+        {50, 400, {105, -20}, panel, {50, 0}},                // negative height
+        {qint64(INT_MAX) * 2, 0, {INT_MIN, 1}, panel, {0, 0}}, // no overflow at the extremes
+        {0, 0, {INT_MAX, 1}, panel, {401 - INT_MAX, 0}},
+    };
+    for (const ClampCase &c : cases)
+        EXPECT_EQ(novu::clampToPanel(c.left, c.top, c.element, c.panel), c.expected)
+            << c.left << "," << c.top << " size " << c.element.width() << "x" << c.element.height();
+}
+
+} // namespace
