@@ -208,12 +208,15 @@ TEST_F(SettingsStoreTest, MissingFolderOrAFolderInThePlaceOfTheFileRefusesWrites
     expectEveryWriteRefused(settings);
 }
 
-TEST_F(SettingsStoreTest, LineBreakInAValueIsRefusedAndStoresNothing)
+// A line break would split the line (and could plant other keys); a lone surrogate has no bytes in
+// the file system's encoding. Neither could read back as written.
+TEST_F(SettingsStoreTest, UnstorableValueIsRefusedAndStoresNothing)
 {
     put("[tavi]\r\nfile1=/kept.bmp\r\n");
     SettingsStore settings = store();
     EXPECT_THROW(settings.WriteSlotPath(1, u"/a.bmp\r\nfile2=/injected.bmp"_s), SettingsError);
     EXPECT_THROW(settings.WriteBrowseLocation(u"/a\n"_s), SettingsError);
+    EXPECT_THROW(settings.WriteSlotPath(3, u"/a"_s + QChar(0xd800) + u".bmp"_s), SettingsError);
     EXPECT_EQ(contents(), QByteArray("[tavi]\r\nfile1=/kept.bmp\r\n"));
 }
 
