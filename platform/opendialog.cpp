@@ -1,0 +1,35 @@
+#include "opendialog.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace novu {
+
+bool OpenDialog::execute(QWidget *parent)
+{
+    const QStringList chosen = ask(parent, mInitialDir, mFileName);
+    if (chosen.isEmpty())
+        return false;
+    mFiles = chosen;
+    mFileName = QFileInfo(chosen.first()).absoluteFilePath();
+    QDir::setCurrent(QFileInfo(mFileName).absolutePath());
+    return true;
+}
+
+QStringList OpenDialog::ask(QWidget *parent, const QString &initialDir, const QString &initialName)
+{
+    // The same dialog on every desktop, so it looks and behaves as the tests see it.
+    QFileDialog dialog(parent);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setDirectory(initialDir);
+    if (!initialName.isEmpty())
+        dialog.selectFile(QFileInfo(initialName).fileName());
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles();
+}
+
+} // namespace novu
