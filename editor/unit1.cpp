@@ -1,0 +1,487 @@
+#include "unit1.h"
+
+#include "formlayout.h"
+#include "platform/picturebox.h"
+#include "platform/shapebox.h"
+#include "platform/windowfont.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+
+#include <limits>
+
+namespace novu {
+
+using namespace formlayout;
+
+namespace {
+
+QString text(const char16_t *t)
+{
+    return QString::fromUtf16(t);
+}
+
+QString nameOf(const char *kind, int number)
+{
+    return QLatin1String(kind) + QString::number(number);
+}
+
+int pageIndex(Page page)
+{
+    return static_cast<int>(page);
+}
+
+/// A field holds any text, however long: a value read from a skin info file must not be cut.
+QLineEdit *newEdit(QWidget *parent, const QString &name, const QRect &box, const QString &initial)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setMaxLength(std::numeric_limits<int>::max());
+    edit->setGeometry(box);
+    edit->setText(initial);
+    edit->setCursorPosition(0);
+    return edit;
+}
+
+QPushButton *newButton(QWidget *parent, const QString &name, const QRect &box, const QString &caption)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setGeometry(box);
+    button->setAutoDefault(false);
+    return button;
+}
+
+/// Labels size themselves to their text; only their place is given.
+QLabel *newLabel(QWidget *parent, const QString &name, QPoint at, const QString &caption)
+{
+    auto *label = new QLabel(caption, parent);
+    label->setObjectName(name);
+    label->move(at);
+    label->adjustSize();
+    return label;
+}
+
+int firstSlotOf(Page page)
+{
+    static constexpr std::array<int, 3> first{1, 11, 15};
+    return first[pageIndex(page)];
+}
+
+} // namespace
+
+/// The progress bar and the event pump as Combine and Split see them.
+class TForm1::Progress : public ProgressObserver
+{
+public:
+    Progress(QProgressBar *bar, EventPump &pump) : mBar(bar), mPump(pump) {}
+    void setProgress(int maximum, int position) override
+    {
+        mBar->setMaximum(maximum);
+        mBar->setValue(position);
+    }
+    void pumpEvents() override { mPump.pump(); }
+
+private:
+    QProgressBar *mBar;
+    EventPump &mPump;
+};
+
+/// Each layout value's own change handler, by value number (20-37) in value order.
+struct TForm1::LayoutField
+{
+    int value;
+    Handler handler;
+};
+
+const std::array<TForm1::LayoutField, 18> &TForm1::layoutFields()
+{
+    static const std::array<LayoutField, 18> fields{{
+        {20, &TForm1::Edit58Change}, {21, &TForm1::Edit59Change}, {22, &TForm1::Edit62Change},
+        {23, &TForm1::Edit63Change}, {24, &TForm1::Edit60Change}, {25, &TForm1::Edit61Change},
+        {26, &TForm1::Edit64Change}, {27, &TForm1::Edit65Change}, {28, &TForm1::Edit66Change},
+        {29, &TForm1::Edit67Change}, {30, &TForm1::Edit68Change}, {31, &TForm1::Edit69Change},
+        {32, &TForm1::Edit70Change}, {33, &TForm1::Edit71Change}, {34, &TForm1::Edit73Change},
+        {35, &TForm1::Edit74Change}, {36, &TForm1::Edit75Change}, {37, &TForm1::Edit76Change},
+    }};
+    return fields;
+}
+
+TForm1::TForm1(PlatformServices platform, QWidget *parent)
+    : QMainWindow(parent), mPlatform(platform), mBuilder(platform.programFolder)
+{
+    buildWindow();
+    mProgress = std::make_unique<Progress>(mPb, mPlatform.eventPump);
+    mProject.setListener([this](const SkinProject::Change &change) { projectChanged(change); });
+    bindEvents();
+    setTabOrder();
+    mButton1->setFocus(Qt::OtherFocusReason);
+    // An error of the creation event is reported, and the window is made all the same.
+    guarded([this] { FormCreate(); });
+}
+
+ProgressObserver &TForm1::progress()
+{
+    return *mProgress;
+}
+
+TForm1::~TForm1()
+{
+    mProject.setListener({});
+}
+
+QWidget *TForm1::sheet(Page page) const
+{
+    return mSheets[pageIndex(page)];
+}
+
+QFrame *TForm1::panel(Page page) const
+{
+    return mPanels[pageIndex(page)];
+}
+
+void TForm1::buildWindow()
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(text(Caption));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    applyFormLook(this);
+
+    auto *client = new QWidget(this);
+    client->setObjectName(QStringLiteral("ClientArea"));
+    client->setFixedSize(ClientSize);
+    setCentralWidget(client);
+    buildMenu();
+    // The client area is fixed, so the window is too, whatever height the menu bar takes.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    mPageControl = new QTabWidget(client);
+    mPageControl->setObjectName(QStringLiteral("PageControl1"));
+    mPageControl->setGeometry(PageControlBox);
+    buildPages();
+    buildBottomStrip(client);
+    buildSlotRows();
+    buildLayoutFields();
+    buildLabels();
+    buildPreviews();
+    move(FirstPosition);
+}
+
+void TForm1::buildBottomStrip(QWidget *client)
+{
+    mPb = new QProgressBar(client);
+    mPb->setObjectName(QLatin1String(ProgressBar.name));
+    mPb->setGeometry(ProgressBar.box);
+    mPb->setRange(0, 100);
+    mPb->setValue(0);
+    mPb->setTextVisible(false);
+    mPb->setFocusPolicy(Qt::NoFocus);
+
+    newLabel(client, QLatin1String(OutputNameLabel.name), OutputNameLabel.box.topLeft(),
+             text(OutputNameLabel.text));
+    mOutputName = newEdit(client, QLatin1String(OutputNameField.name), OutputNameField.box,
+                          mProject.outputName());
+    mButton22 = newButton(client, QLatin1String(OpenInfoButton.name), OpenInfoButton.box,
+                         text(OpenInfoButton.text));
+    mButton1 = newButton(client, QLatin1String(CombineButton.name), CombineButton.box,
+                        text(CombineButton.text));
+    mButton2 = newButton(client, QLatin1String(SplitButton.name), SplitButton.box, text(SplitButton.text));
+}
+
+void TForm1::buildPages()
+{
+    for (int i = 0; i < 3; ++i) {
+        auto *page = new QWidget;
+        page->setObjectName(nameOf("TabSheet", i + 1));
+        mPageControl->addTab(page, text(SheetCaptions[i]));
+        mSheets[i] = page;
+
+        auto *frame = new QFrame(page);
+        frame->setObjectName(nameOf("Panel", i + 1));
+        frame->setGeometry(PanelBoxes[i]);
+        frame->setFrameStyle(QFrame::Panel | QFrame::Raised);
+        frame->setLineWidth(1);
+        frame->setAutoFillBackground(true);
+        mPanels[i] = frame;
+    }
+    mPageControl->setCurrentIndex(0);
+}
+
+void TForm1::buildSlotRows()
+{
+    for (int n = 1; n <= SkinProject::SlotCount; ++n) {
+        const SkinSlot &slot = SkinProject::slot(n);
+        const SlotNames &names = SlotRows[n - 1];
+        const RowOffsets &row = RowsOfPage[pageIndex(slot.page)];
+        const QPoint down(0, RowStep * (n - firstSlotOf(slot.page)));
+        QWidget *parent = sheet(slot.page);
+
+        newLabel(parent, nameOf("Label", names.caption), row.caption + down, slot.caption);
+        mFieldTable[n - 1] = newEdit(parent, nameOf("Edit", names.path), {row.path + down, PathFieldSize},
+                                     mProject.slotPath(n));
+        newLabel(parent, nameOf("Label", names.labelX), row.labelX + down, QStringLiteral("x"));
+        mCoordTable[2 * n - 2] = newEdit(parent, nameOf("Edit", names.xField),
+                                         {row.xField + down, CoordFieldSize}, mProject.coord(2 * n - 1));
+        newLabel(parent, nameOf("Label", names.labelY), row.labelY + down, QStringLiteral("y"));
+        mCoordTable[2 * n - 1] = newEdit(parent, nameOf("Edit", names.yField),
+                                         {row.yField + down, CoordFieldSize}, mProject.coord(2 * n));
+        mBrowseTable[n - 1] = newButton(parent, nameOf("Button", names.browse),
+                                        {row.browse + down, BrowseButtonSize}, text(BrowseCaption));
+    }
+}
+
+void TForm1::buildLayoutFields()
+{
+    for (const FieldPlace &place : LayoutFieldPlaces) {
+        const QRect box(place.at, QSize(place.width, LayoutFieldHeight));
+        mFieldTable[place.value - 1] = newEdit(sheet(SkinProject::pageOfValue(place.value)),
+                                               nameOf("Edit", place.edit), box, mProject.value(place.value));
+    }
+    mButton23 = newButton(sheet(Page::Main), QLatin1String(ColourButton.name), ColourButton.box,
+                         text(ColourButton.text));
+}
+
+void TForm1::buildLabels()
+{
+    for (const LabelPlace &label : LayoutLabels)
+        newLabel(sheet(label.page), nameOf("Label", label.number), label.at, text(label.text));
+}
+
+void TForm1::buildPreviews()
+{
+    // Created bottom to top: a later sibling lies above an earlier one.
+    for (int n = 1; n <= SkinProject::SlotCount; ++n) {
+        auto *image = new PictureBox(panel(SkinProject::slot(n).page));
+        image->setObjectName(nameOf("Image", n));
+        image->setGeometry({ImagePlaces[n - 1], EmptyImageSize});
+        mImageTable[n - 1] = image;
+    }
+
+    mTitleFrame = new QLabel(text(TitleFrame.text), panel(Page::Main));
+    mTitleFrame->setObjectName(QLatin1String(TitleFrame.name));
+    mTitleFrame->setAlignment(Qt::AlignCenter);
+    QPalette white = mTitleFrame->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    mTitleFrame->setPalette(white);
+    mTitleFrame->setAutoFillBackground(true);
+    mTitleFrame->setGeometry(TitleFrame.box);
+
+    mLyricsFrame = new ShapeBox(panel(Page::Lyrics));
+    mLyricsFrame->setObjectName(QLatin1String(LyricsFrame.name));
+    mLyricsFrame->setGeometry(LyricsFrame.box);
+
+    mListName = newEdit(panel(Page::List), QLatin1String(ListNameField.name), ListNameField.box,
+                        text(ListNameField.text));
+    mListName->setReadOnly(true);
+
+    mList = new QPlainTextEdit(text(ListField.text), panel(Page::List));
+    mList->setObjectName(QLatin1String(ListField.name));
+    mList->setGeometry(ListField.box);
+    mList->setReadOnly(true);
+    mList->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    mList->setTabChangesFocus(true);
+    mList->setFocusPolicy(Qt::StrongFocus);
+    mList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    mList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+void TForm1::buildMenu()
+{
+    struct Item
+    {
+        const char *menu; ///< nullptr: on the bar itself
+        const char *name;
+        const char16_t *caption;
+        Handler handler;  ///< nullptr: a separator
+    };
+    static const std::array<Item, 6> items{{
+        {"File1", "O1", u"情報ファイルを開く(&O)", &TForm1::Button22Click},
+        {"File1", "N1", u"-", nullptr},
+        {"File1", "Exit1", u"終了(&X)", &TForm1::Exit1Click},
+        {nullptr, "R1", u"結合(&R)", &TForm1::Button1Click},
+        {"Help1", "ReadmeR1", u"Readme(&R)", &TForm1::ReadmeR1Click},
+        {"Help1", "About1", u"バージョン情報(&V)", &TForm1::About1Click},
+    }};
+    QMenu *file = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
+    file->setObjectName(QStringLiteral("File1"));
+    QAction *combine = menuBar()->addAction(QString()); // the bar's second entry, filled below
+    QMenu *help = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
+    help->setObjectName(QStringLiteral("Help1"));
+
+    for (const Item &item : items) {
+        QMenu *menu = item.menu && QLatin1String(item.menu) == file->objectName() ? file : help;
+        QAction *action = !item.menu ? combine : item.handler ? menu->addAction(QString()) : menu->addSeparator();
+        action->setObjectName(QLatin1String(item.name));
+        if (item.handler) {
+            action->setText(text(item.caption));
+            actionBinding(action, item.handler);
+        }
+    }
+}
+
+void TForm1::clickBinding(QPushButton *button, Handler handler)
+{
+    connect(button, &QPushButton::clicked, this,
+            [this, button, handler] { guarded([&] { (this->*handler)(button); }); });
+    button->installEventFilter(this); // Enter on a focused button
+}
+
+void TForm1::actionBinding(QAction *action, Handler handler)
+{
+    connect(action, &QAction::triggered, this,
+            [this, action, handler] { guarded([&] { (this->*handler)(action); }); });
+}
+
+void TForm1::bindEvents()
+{
+    clickBinding(mButton1, &TForm1::Button1Click);
+    clickBinding(mButton2, &TForm1::Button2Click);
+    clickBinding(mButton22, &TForm1::Button22Click);
+    clickBinding(mButton23, &TForm1::Button23Click);
+    for (QPushButton *browse : mBrowseTable)
+        clickBinding(browse, &TForm1::Button3Click);
+
+    // Each field writes the project; the project's change runs the handler (projectChanged).
+    for (int v = 1; v <= SkinProject::ValueCount; ++v)
+        connect(mFieldTable[v - 1], &QLineEdit::textChanged, this,
+                [this, v](const QString &t) { guarded([&] { mProject.setValue(v, t); }); });
+    for (int c = 1; c <= SkinProject::CoordCount; ++c)
+        connect(mCoordTable[c - 1], &QLineEdit::textChanged, this,
+                [this, c](const QString &t) { guarded([&] { mProject.setCoord(c, t); }); });
+    connect(mOutputName, &QLineEdit::textChanged, this,
+            [this](const QString &t) { guarded([&] { mProject.setOutputName(t); }); });
+
+    connect(mPageControl, &QTabWidget::currentChanged, this,
+            [this] { guarded([this] { PageControl1Change(mPageControl); }); });
+
+    for (QWidget *element : std::initializer_list<QWidget *>{mTitleFrame, mLyricsFrame, mListName, mList,
+                                                              mList->viewport()})
+        element->installEventFilter(this);
+    for (PictureBox *image : mImageTable)
+        image->installEventFilter(this);
+}
+
+void TForm1::setTabOrder()
+{
+    // The window's own controls, then each sheet's; controls of a hidden sheet take no focus, so
+    // one ring serves every tab. pb and the panels take no focus and stand in no place of it.
+    std::vector<QWidget *> order{mButton1, mButton2, mButton22, mOutputName, mPageControl->tabBar()};
+    auto coord = [this](int n, int axis) -> QWidget * { return mCoordTable[2 * n - 2 + axis]; };
+    for (int n = 1; n <= 10; ++n)
+        order.push_back(mFieldTable[n - 1]);
+    for (int n = 1; n <= 10; ++n)
+        order.push_back(mBrowseTable[n - 1]);
+    for (int n = 1; n <= 10; ++n) {
+        order.push_back(coord(n, 0));
+        order.push_back(coord(n, 1));
+    }
+    auto field = [this](int v) -> QWidget * { return mFieldTable[v - 1]; };
+    for (QWidget *w : std::initializer_list<QWidget *>{field(32), field(33), mButton23, field(34), field(35),
+                       field(36), field(37)})
+        order.push_back(w);
+    for (int n = 11; n <= 19; ++n) {
+        for (QWidget *w : std::initializer_list<QWidget *>{field(n), coord(n, 0), coord(n, 1), mBrowseTable[n - 1]})
+            order.push_back(w);
+        if (n == 14)
+            for (int v : {28, 29, 30, 31})
+                order.push_back(field(v));
+    }
+    // The list tab's fields by their names' order: Edit58-Edit65 are values 20, 21, 24, 25, 22, 23, 26, 27.
+    for (int v : {20, 21, 24, 25, 22, 23, 26, 27})
+        order.push_back(field(v));
+    order.push_back(mListName);
+    order.push_back(mList);
+    for (std::size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+void TForm1::projectChanged(const SkinProject::Change &change)
+{
+    switch (change.kind) {
+    case SkinProject::Change::Value:
+        syncField(mFieldTable[change.number - 1], mProject.value(change.number));
+        break;
+    case SkinProject::Change::Coord:
+        syncField(mCoordTable[change.number - 1], mProject.coord(change.number));
+        break;
+    case SkinProject::Change::OutputName:
+        syncField(mOutputName, mProject.outputName());
+        return; // the output name has no change handling
+    }
+    try {
+        runChangeHandler(change);
+    } catch (...) {
+        if (mRestoring)
+            throw;
+        mPlatform.errorReport.show(std::current_exception());
+    }
+}
+
+void TForm1::runChangeHandler(const SkinProject::Change &change)
+{
+    if (change.kind == SkinProject::Change::Coord) {
+        Edit11Change(mCoordTable[change.number - 1]);
+        return;
+    }
+    QLineEdit *field = mFieldTable[change.number - 1];
+    if (change.number <= SkinProject::SlotCount)
+        Edit1Change(field);
+    else
+        (this->*layoutFields()[change.number - SkinProject::FirstLayoutValue].handler)(field);
+}
+
+void TForm1::syncField(QLineEdit *field, const QString &text)
+{
+    // The field's own textChanged then writes the same text back, which the project ignores.
+    if (field->text() != text)
+        field->setText(text);
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *button = qobject_cast<QPushButton *>(watched);
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (button && enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            button->click();
+            return true;
+        }
+        return false;
+    }
+    // The preview elements' mouse events; the list field's arrive on its viewport.
+    QObject *element = watched == mList->viewport() ? mList : watched;
+    const auto *mouse = dynamic_cast<QMouseEvent *>(event);
+    if (!mouse)
+        return false;
+    const QPoint at = mouse->position().toPoint();
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        guarded([&] { Image1MouseDown(element, mouse->button(), mouse->modifiers(), at.x(), at.y()); });
+        break;
+    case QEvent::MouseMove:
+        guarded([&] { Image1MouseMove(element, mouse->modifiers(), at.x(), at.y()); });
+        break;
+    case QEvent::MouseButtonRelease:
+        guarded([&] { Image1MouseUp(element, mouse->button(), mouse->modifiers(), at.x(), at.y()); });
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+} // namespace novu

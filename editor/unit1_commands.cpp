@@ -1,0 +1,62 @@
+// The skin file commands and the shell's menu commands of the main window.
+#include "unit1.h"
+
+#include "skin/infofile.h"
+
+#include <QDialog>
+
+namespace novu {
+
+// Combine and Split let the event loop run between slots, so a click can start a second command
+// inside the first; such a start is refused and the running command goes on undisturbed.
+
+void TForm1::Button1Click(QObject *)
+{
+    if (mBuilder.isRunning())
+        return;
+    mBuilder.combine(mProject, progress());
+}
+
+void TForm1::Button2Click(QObject *)
+{
+    if (mBuilder.isRunning())
+        return;
+    // The outputs go to the process's current folder: the chosen file's folder once chosen.
+    mBuilder.split([this] { return chooseSplitSource(); }, QString(), progress());
+}
+
+QString TForm1::chooseSplitSource()
+{
+    mPlatform.od.setInitialDir(mPlatform.programFolder);
+    if (!mPlatform.od.execute(this))
+        return {};
+    return mPlatform.od.files().first();
+}
+
+void TForm1::Button22Click(QObject *)
+{
+    if (mBuilder.isRunning())
+        return;
+    mPlatform.od.setInitialDir(mPlatform.programFolder);
+    if (!mPlatform.od.execute(this))
+        return;
+    infofile::read(mPlatform.od.files().first(), mProject);
+}
+
+void TForm1::Exit1Click(QObject *)
+{
+    close(); // as the close box: the main window closes and the program ends
+}
+
+void TForm1::ReadmeR1Click(QObject *)
+{
+    mPlatform.shell.ShellOpen(QStringLiteral("readme.txt"), QString(), QString(), 5);
+}
+
+void TForm1::About1Click(QObject *)
+{
+    if (mAboutDialog)
+        mAboutDialog->exec();
+}
+
+} // namespace novu
