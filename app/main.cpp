@@ -1,0 +1,23 @@
+// Program start: the main window, then the hidden About dialog, then the event loop until the
+// main window closes. Nothing is asked or saved at the end.
+#include "editor/unit1.h"
+#include "platform/services.h"
+#include "unit2.h"
+
+#include <QApplication>
+#include <QIcon>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/novu/mainicon.ico")));
+
+    novu::DesktopPlatform platform;
+    novu::TForm1 form1(platform.services());
+    auto *form2 = new novu::TForm2(&form1); // hidden until About; lives as long as the window
+    form1.setAboutDialog(form2);
+
+    form1.show();
+    QApplication::exec();
+    return 0;
+}
