@@ -62,8 +62,17 @@ int run(const QStringList &args)
 
 } // namespace novu::cli
 
+// Qt's own notes (a missing runtime folder, font fallbacks) are no business of our users; only
+// what stops the program is shown.
+void keepQtQuiet(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        novu::cli::printError(message);
+}
+
 int main(int argc, char **argv)
 {
+    qInstallMessageHandler(&keepQtQuiet);
     // Metafiles draw their text with fonts, which needs a Gui application but never a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -10,18 +10,25 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
+
+// Readable failure messages.
+void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace novu {
 namespace {
 
-struct Run
+struct ToolRun
 {
     int exitCode = -1;
     QString out;
     QString err;
 };
 
-Run runTool(const QStringList &args, const QString &workingFolder = {})
+ToolRun runTool(const QStringList &args, const QString &workingFolder = {})
 {
     QProcess process;
     process.setProgram(QStringLiteral(NOVU_SKIN_EXE));
@@ -117,7 +124,7 @@ protected:
     // combine of the given pictures into `folder`, expected to succeed.
     void combine(const QStringList &pictures, const QString &folder, const QStringList &more = {})
     {
-        const Run run = runTool(QStringList{QStringLiteral("combine"), QStringLiteral("--dir"), folder} + more + pictures);
+        const ToolRun run = runTool(QStringList{QStringLiteral("combine"), QStringLiteral("--dir"), folder} + more + pictures);
         ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
         // No bar when standard error is not a terminal, and nothing else to say on success.
         EXPECT_EQ(run.err, QString());
@@ -134,7 +141,7 @@ TEST_F(CliTest, CombineJoinsThePicturesAndSplitGivesThemBack)
     EXPECT_EQ(crlfLines(readFile(path(QStringLiteral("out.txt")))).size(), 95);
 
     const QString pieces = makeFolder(QStringLiteral("pieces"));
-    const Run run = runTool({QStringLiteral("split"), path(QStringLiteral("out.txt")), QStringLiteral("--dir"), pieces});
+    const ToolRun run = runTool({QStringLiteral("split"), path(QStringLiteral("out.txt")), QStringLiteral("--dir"), pieces});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.err, QString());
     for (int n = 1; n <= SkinProject::SlotCount; ++n)
@@ -157,7 +164,7 @@ TEST_F(CliTest, SplitCutsPiecesOfEveryLengthAtTheirBoundaries)
 
     // Run from the output folder without --dir: the pieces go to the current folder.
     const QString pieces = makeFolder(QStringLiteral("pieces"));
-    const Run run = runTool({QStringLiteral("split"), path(QStringLiteral("out.txt")), path(QStringLiteral("out.bmp"))}, pieces);
+    const ToolRun run = runTool({QStringLiteral("split"), path(QStringLiteral("out.txt")), path(QStringLiteral("out.bmp"))}, pieces);
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     for (int n = 1; n <= SkinProject::SlotCount; ++n) {
         const QString piece = pieces + QStringLiteral("/ss%1.bmp").arg(n);
@@ -175,7 +182,7 @@ TEST_F(CliTest, SplitOfTooShortImageWritesNothing)
     const QString pieces = makeFolder(QStringLiteral("pieces"));
     writeFile(pieces + QStringLiteral("/ss1.bmp"), "earlier");
 
-    const Run run = runTool({QStringLiteral("split"), path(QStringLiteral("out.txt")), QStringLiteral("--dir"), pieces});
+    const ToolRun run = runTool({QStringLiteral("split"), path(QStringLiteral("out.txt")), QStringLiteral("--dir"), pieces});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.contains(QStringLiteral("nothing was written"))) << run.err.toStdString();
     EXPECT_EQ(readFile(pieces + QStringLiteral("/ss1.bmp")), "earlier");
@@ -190,7 +197,7 @@ TEST_F(CliTest, SplitRefusesUnusableStatisticsAndNamesTheLine)
     writeFile(path(QStringLiteral("out.txt")), crlfJoined(lines));
     const QString pieces = makeFolder(QStringLiteral("pieces"));
 
-    const Run run = runTool({QStringLiteral("split"), path(QStringLiteral("out.txt")), QStringLiteral("--dir"), pieces});
+    const ToolRun run = runTool({QStringLiteral("split"), path(QStringLiteral("out.txt")), QStringLiteral("--dir"), pieces});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.contains(QStringLiteral("line 42: 'abc' は整数ではありません."))) << run.err.toStdString();
     EXPECT_TRUE(QDir(pieces).isEmpty());
@@ -198,7 +205,7 @@ TEST_F(CliTest, SplitRefusesUnusableStatisticsAndNamesTheLine)
 
 TEST_F(CliTest, SplitOfMissingInfoFileFails)
 {
-    const Run run = runTool({QStringLiteral("split"), path(QStringLiteral("none.txt"))}, mDir.path());
+    const ToolRun run = runTool({QStringLiteral("split"), path(QStringLiteral("none.txt"))}, mDir.path());
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.contains(path(QStringLiteral("none.txt")))) << run.err.toStdString();
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("ss1.bmp"))));
@@ -290,7 +297,7 @@ TEST_F(CliTest, CombineWithAMissingPictureFailsAndKeepsTheEarlierPair)
     QStringList pictures = slotPictures();
     pictures[6] = path(QStringLiteral("missing.bmp"));
 
-    const Run run = runTool(QStringList{QStringLiteral("combine"), QStringLiteral("--dir"), mDir.path()} + pictures);
+    const ToolRun run = runTool(QStringList{QStringLiteral("combine"), QStringLiteral("--dir"), mDir.path()} + pictures);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.startsWith(QStringLiteral("novu-skin: "))) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(QStringLiteral("missing.bmp"))) << run.err.toStdString();
@@ -300,7 +307,7 @@ TEST_F(CliTest, CombineWithAMissingPictureFailsAndKeepsTheEarlierPair)
 
 TEST_F(CliTest, CombineFromAMissingSettingsFileFails)
 {
-    const Run run = runTool({QStringLiteral("combine"), QStringLiteral("--settings"), path(QStringLiteral("tavi.ini")),
+    const ToolRun run = runTool({QStringLiteral("combine"), QStringLiteral("--settings"), path(QStringLiteral("tavi.ini")),
                              QStringLiteral("--dir"), mDir.path()});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.contains(path(QStringLiteral("tavi.ini")))) << run.err.toStdString();
@@ -321,7 +328,7 @@ class UsageTest : public CliTest, public testing::WithParamInterface<UsageCase>
 
 TEST_P(UsageTest, IsRefusedWithExitTwo)
 {
-    const Run run = runTool(GetParam().args(slotPictures()), mDir.path());
+    const ToolRun run = runTool(GetParam().args(slotPictures()), mDir.path());
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_TRUE(run.err.contains(QString::fromUtf8(GetParam().message))) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(QStringLiteral("--help' for more information."))) << run.err.toStdString();
@@ -381,13 +388,13 @@ TEST_F(CliTest, CheckPassesForACombinedPairAndShowsEachPieceAsProbeSeesItsPictur
 {
     const QStringList pictures = slotPictures();
     combine(pictures, mDir.path());
-    const Run run = runTool({QStringLiteral("check"), path(QStringLiteral("out.txt"))});
+    const ToolRun run = runTool({QStringLiteral("check"), path(QStringLiteral("out.txt"))});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.err, QString());
     const QList<TableRow> rows = tableRows(run.out);
     ASSERT_EQ(rows.size(), SkinProject::SlotCount) << run.out.toStdString();
 
-    const Run probe = runTool(QStringList{QStringLiteral("probe")} + pictures);
+    const ToolRun probe = runTool(QStringList{QStringLiteral("probe")} + pictures);
     ASSERT_EQ(probe.exitCode, 0) << probe.err.toStdString();
     const QStringList sizes = probe.out.split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(sizes.size(), SkinProject::SlotCount);
@@ -428,7 +435,7 @@ TEST_P(CheckDamageTest, FailsNamingTheProblem)
     writeFile(path(QStringLiteral("info.txt")), infoBytes);
     writeFile(path(QStringLiteral("image.bin")), image);
 
-    const Run run = runTool({QStringLiteral("check"), path(QStringLiteral("info.txt")), path(QStringLiteral("image.bin"))});
+    const ToolRun run = runTool({QStringLiteral("check"), path(QStringLiteral("info.txt")), path(QStringLiteral("image.bin"))});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.contains(QString::fromUtf8(GetParam().problem))) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(QStringLiteral("problem(s) found"))) << run.err.toStdString();
@@ -442,9 +449,9 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"GrownReadCount",
                    [](QList<QByteArray> &info, QByteArray &) { info[38] = QByteArray::number(info[38].toInt() + 1); },
                    "but the read statistics add up to"},
-        DamageCase{"ReadCountZero", [](QList<QByteArray> &info, QByteArray &) { info[45] = "0"; },
+        DamageCase{"ReadCountZero", [](QList<QByteArray> &info, QByteArray &) { info[44] = "0"; },
                    "slot 7: read count 0 (line 45) is below 1"},
-        DamageCase{"TailTooLarge", [](QList<QByteArray> &info, QByteArray &) { info[60] = "2048"; },
+        DamageCase{"TailTooLarge", [](QList<QByteArray> &info, QByteArray &) { info[59] = "2048"; },
                    "slot 3: last block size 2048 (line 60) is outside 0..2047"},
         DamageCase{"TailWithOneRead",
                    [](QList<QByteArray> &info, QByteArray &) {
@@ -452,8 +459,8 @@ INSTANTIATE_TEST_SUITE_P(
                        info[58] = "5";
                    },
                    "slot 2: last block size 5 (line 59) needs a read count of at least 2, not 1"},
-        DamageCase{"StatisticNotANumber", [](QList<QByteArray> &info, QByteArray &) { info[75] = "x1"; },
-                   "line 76: 'x1' は整数ではありません."},
+        DamageCase{"StatisticNotANumber", [](QList<QByteArray> &info, QByteArray &) { info[75] = "12a"; },
+                   "line 76: '12a' は整数ではありません."},
         DamageCase{"StatisticWithSign",
                    [](QList<QByteArray> &info, QByteArray &) { info[40] = '+' + info[40]; },
                    "line 41: '+"},
@@ -473,12 +480,12 @@ TEST_F(CliTest, CheckNamesAPieceThatDoesNotLoadWithTheLoadersOwnError)
     QStringList pictures = slotPictures();
     pictures[4] = corpus(QStringLiteral("bmp/b/badbitcount.bmp"));
     combine(pictures, mDir.path());
-    const Run probe = runTool({QStringLiteral("probe"), pictures.at(4)});
+    const ToolRun probe = runTool({QStringLiteral("probe"), pictures.at(4)});
     ASSERT_EQ(probe.exitCode, 1);
     const QString error = probe.err.section(QStringLiteral(": "), 2).trimmed();
     ASSERT_FALSE(error.isEmpty()) << probe.err.toStdString();
 
-    const Run run = runTool({QStringLiteral("check"), path(QStringLiteral("out.txt"))});
+    const ToolRun run = runTool({QStringLiteral("check"), path(QStringLiteral("out.txt"))});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.contains(QStringLiteral("slot 5: ") + error)) << run.err.toStdString();
     EXPECT_EQ(tableRows(run.out).size(), SkinProject::SlotCount);
@@ -488,7 +495,7 @@ TEST_F(CliTest, CheckOfAMissingImageFails)
 {
     combine(slotPictures(), mDir.path());
     QFile::remove(path(QStringLiteral("out.bmp")));
-    const Run run = runTool({QStringLiteral("check"), path(QStringLiteral("out.txt"))});
+    const ToolRun run = runTool({QStringLiteral("check"), path(QStringLiteral("out.txt"))});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.contains(path(QStringLiteral("out.bmp")))) << run.err.toStdString();
 }
@@ -503,7 +510,7 @@ TEST_F(CliTest, ProbeShowsSizesAndTheWindowsErrors)
     writeFile(fake, "PNG, not a bitmap");
     const QString missing = path(QStringLiteral("missing.ico"));
 
-    const Run probe = runTool({QStringLiteral("probe"), good, text, fake, missing, QStringLiteral("noextension")}, mDir.path());
+    const ToolRun probe = runTool({QStringLiteral("probe"), good, text, fake, missing, QStringLiteral("noextension")}, mDir.path());
     EXPECT_EQ(probe.exitCode, 1);
     EXPECT_EQ(probe.out, good + QStringLiteral(": 127 x 64\n"));
     const QStringList errors = probe.err.split(u'\n', Qt::SkipEmptyParts);
@@ -518,7 +525,7 @@ TEST_F(CliTest, ProbeShowsSizesAndTheWindowsErrors)
 
 TEST(CliHelpTest, HelpAndVersion)
 {
-    const Run help = runTool({QStringLiteral("--help")});
+    const ToolRun help = runTool({QStringLiteral("--help")});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.out.startsWith(QStringLiteral("Usage: novu-skin COMMAND")));
     EXPECT_TRUE(help.out.contains(QStringLiteral("使い方: novu-skin")));
@@ -526,13 +533,13 @@ TEST(CliHelpTest, HelpAndVersion)
 
     for (const QString &command : {QStringLiteral("combine"), QStringLiteral("split"), QStringLiteral("check"),
                                    QStringLiteral("probe")}) {
-        const Run run = runTool({command, QStringLiteral("--help")});
+        const ToolRun run = runTool({command, QStringLiteral("--help")});
         EXPECT_EQ(run.exitCode, 0) << command.toStdString();
         EXPECT_TRUE(run.out.startsWith(QStringLiteral("Usage: novu-skin ") + command)) << command.toStdString();
         EXPECT_TRUE(run.out.contains(QStringLiteral("使い方: novu-skin ") + command)) << command.toStdString();
     }
 
-    const Run version = runTool({QStringLiteral("--version")});
+    const ToolRun version = runTool({QStringLiteral("--version")});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out, QStringLiteral("novu-skin (NOVU skin builder) " NOVU_VERSION "\n"));
 }
