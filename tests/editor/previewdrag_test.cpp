@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <vector>
 
 using novu::PreviewDrag;
@@ -315,24 +316,41 @@ TEST_F(DragScene, AMoveWithNoButtonHeldEndsADragWhoseReleaseWasLost)
     EXPECT_EQ(mBoxes[0]->pos(), QPoint(150, 100));
 }
 
-TEST_F(DragScene, HidingThePressedElementEndsTheDrag)
+TEST_F(DragScene, ADragWhoseGrabIsLostEnds)
 {
+    struct Cause
+    {
+        const char *name;
+        std::function<void()> happen;
+    };
+    const Cause causes[] = {
+        {"the tab changed under it", [this] { mPanels[0]->hide(); }},
+        {"a modal window opened",
+         [this] {
+             auto *report = new QDialog(&mWindow);
+             report->setAttribute(Qt::WA_DeleteOnClose);
+             report->setModal(true);
+             report->show();
+             report->close();
+         }},
+        {"the window was deactivated",
+         [this] {
+             QEvent deactivate(QEvent::WindowDeactivate);
+             QApplication::sendEvent(&mWindow, &deactivate);
+         }},
+        {"the application went to the background",
+         [] { emit qGuiApp->applicationStateChanged(Qt::ApplicationInactive); }},
+    };
     mCurrentPanel = mPanels[0];
-    pressOn(mBoxes[0], QPoint(10, 10));
-    mPanels[0]->hide(); // the tab changed under the drag
-    EXPECT_FALSE(mDrag.isActive());
-}
-
-TEST_F(DragScene, AModalWindowOpeningMidDragEndsIt)
-{
-    mCurrentPanel = mPanels[0];
-    pressOn(mBoxes[0], QPoint(10, 10));
-    moveBy(QPoint(5, 5));
-    QDialog report(&mWindow);
-    report.setModal(true);
-    report.show();
-    EXPECT_FALSE(mDrag.isActive());
-    report.close();
+    for (const Cause &cause : causes) {
+        mPanels[0]->show();
+        pressOn(mBoxes[0], QPoint(10, 10));
+        moveBy(QPoint(5, 5));
+        ASSERT_TRUE(mDrag.isActive()) << cause.name;
+        cause.happen();
+        EXPECT_FALSE(mDrag.isActive()) << cause.name;
+        releaseAt(mPointer);
+    }
 }
 
 // --- the text boxes -----------------------------------------------------------------------------
