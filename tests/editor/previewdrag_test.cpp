@@ -359,6 +359,7 @@ TEST_F(DragScene, TheLineEditAndThePlainTextEditDragAsWholes)
 {
     mCurrentPanel = mPanels[1];
     pressOn(mListName, QPoint(10, 5));
+    EXPECT_TRUE(mListName->hasFocus()) << "a press on a text box still focuses it";
     moveBy(QPoint(15, 7));
     releaseAt(mPointer);
     EXPECT_EQ(mListName->pos(), QPoint(135, 199));
