@@ -9,8 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <functional>
 #include <ostream>
+#include <pty.h>
+#include <unistd.h>
 
 // Readable failure messages.
 void PrintTo(const QString &text, std::ostream *os)
@@ -146,6 +149,41 @@ TEST_F(CliTest, CombineJoinsThePicturesAndSplitGivesThemBack)
     EXPECT_EQ(run.err, QString());
     for (int n = 1; n <= SkinProject::SlotCount; ++n)
         EXPECT_EQ(readFile(pieces + QStringLiteral("/ss%1.bmp").arg(n)), readFile(pictures.at(n - 1))) << "slot " << n;
+}
+
+// What the program writes to standard error when that is a terminal.
+QByteArray terminalErrorOutput(const QStringList &args)
+{
+    int master = -1;
+    int slave = -1;
+    if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0)
+        return "no terminal";
+    QProcess process;
+    process.setProgram(QStringLiteral(NOVU_SKIN_EXE));
+    process.setArguments(args);
+    process.setChildProcessModifier([slave] { ::dup2(slave, STDERR_FILENO); });
+    process.start();
+    process.waitForFinished(120000);
+    ::close(slave);
+    QByteArray bytes;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(master, buffer, sizeof buffer)) > 0;)
+        bytes.append(buffer, got);
+    ::close(master);
+    return process.exitCode() == 0 ? bytes : "failed";
+}
+
+TEST_F(CliTest, ProgressBarIsDrawnOnlyOnATerminal)
+{
+    const QByteArray combineBar = terminalErrorOutput(
+        QStringList{QStringLiteral("combine"), QStringLiteral("--dir"), mDir.path()} + slotPictures());
+    EXPECT_TRUE(combineBar.contains("0/19")) << combineBar.toStdString();
+    EXPECT_TRUE(combineBar.contains("] 19/19")) << combineBar.toStdString();
+    EXPECT_TRUE(combineBar.endsWith('\n')) << combineBar.toStdString();
+
+    const QByteArray splitBar = terminalErrorOutput(
+        {QStringLiteral("split"), path(QStringLiteral("out.txt")), QStringLiteral("--dir"), mDir.path()});
+    EXPECT_TRUE(splitBar.contains("] 19/19")) << splitBar.toStdString();
 }
 
 TEST_F(CliTest, SplitCutsPiecesOfEveryLengthAtTheirBoundaries)
