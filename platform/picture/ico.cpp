@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QImageReader>
 
+#include <array>
 #include <cstdlib>
 #include <vector>
 
@@ -38,13 +39,62 @@ void require(bool condition)
 
 bool plausibleSide(qint64 side) { return side > 0 && side <= kMaxIconSide; }
 
+constexpr std::array<quint32, 256> makeCrcTable()
+{
+    std::array<quint32, 256> table{};
+    for (quint32 n = 0; n < 256; ++n) {
+        quint32 c = n;
+        for (int k = 0; k < 8; ++k)
+            c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        table[n] = c;
+    }
+    return table;
+}
+
+quint32 pngCrc(const QByteArray &bytes, qint64 from, qint64 count)
+{
+    static constexpr std::array<quint32, 256> table = makeCrcTable();
+    quint32 c = 0xFFFFFFFFu;
+    for (qint64 i = from; i < from + count; ++i)
+        c = table[(c ^ quint8(bytes[i])) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+constexpr quint32 chunkType(const char (&name)[5])
+{
+    return (quint32(quint8(name[0])) << 24) | (quint32(quint8(name[1])) << 16) | (quint32(quint8(name[2])) << 8)
+        | quint32(quint8(name[3]));
+}
+
+// Every chunk must lie inside the entry with a correct checksum, from IHDR to IEND, with image
+// data between: the PNG decoder then never chases a length past the entry's end.
+void checkPngChunks(const QByteArray &bytes, const LittleEndian &in, qint64 at, qint64 length)
+{
+    const qint64 end = at + length;
+    bool sawData = false;
+    for (qint64 pos = at + 8; end - pos >= 12;) {
+        const qint64 size = in.bigU32(pos);
+        const quint32 type = in.bigU32(pos + 4);
+        require(size <= end - pos - 12 && (pos != at + 8 || type == chunkType("IHDR")));
+        require(pngCrc(bytes, pos + 4, size + 4) == in.bigU32(pos + 8 + size));
+        if (type == chunkType("IEND")) {
+            require(sawData);
+            return;
+        }
+        sawData = sawData || type == chunkType("IDAT");
+        pos += 12 + size;
+    }
+    invalid();
+}
+
 // A PNG entry: the signature, then the IHDR chunk with a plausible size. Counts as full colour.
-Entry readPng(const LittleEndian &in, qint64 at, qint64 length)
+Entry readPng(const QByteArray &bytes, const LittleEndian &in, qint64 at, qint64 length)
 {
     require(length >= 8 + 8 + 13 + 4);
-    require(in.bigU32(at + 8) == 13 && in.bigU32(at + 12) == 0x49484452u); // "IHDR"
+    require(in.bigU32(at + 8) == 13 && in.bigU32(at + 12) == chunkType("IHDR"));
     const qint64 width = in.bigU32(at + 16), height = in.bigU32(at + 20);
     require(plausibleSide(width) && plausibleSide(height));
+    checkPngChunks(bytes, in, at, length);
     return Entry{QSize(int(width), int(height)), 32};
 }
 
@@ -76,7 +126,7 @@ Entry readEntry(const QByteArray &bytes, const LittleEndian &in, qint64 director
     const qint64 length = in.u32(at + 8), offset = in.u32(at + 12);
     require(offset >= directoryEnd && in.has(offset, length));
     if (bytes.mid(offset, 8) == QByteArray::fromRawData(kPngSignature, 8))
-        return readPng(in, offset, length);
+        return readPng(bytes, in, offset, length);
     return readDib(in, offset, length);
 }
 

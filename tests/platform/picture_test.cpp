@@ -309,6 +309,12 @@ const Mutation kMutations[] = {
     {"ico_second_entry_broken", "ico/g/image-rs-smile.ico", put32(782, 7)},
     {"ico_png_cut", "ico/g/image-rs-png_l8.ico", cutTo(40)},
     {"ico_png_huge", "ico/g/image-rs-png_l8.ico", put32(22 + 16, 0x00FFFFFF)},
+    {"ico_png_chunk_past_entry", "ico/g/image-rs-png_l8.ico", put8(22 + 33, 0x7F)},
+    {"ico_png_checksum_wrong", "ico/g/image-rs-png_l8.ico", put8(22 + 29, 0x55)},
+    {"ico_png_end_missing", "ico/g/image-rs-png_l8.ico", [](QByteArray &b) {
+         b.truncate(b.size() - 12);
+         testfiles::setU32(b, 6 + 8, testfiles::u32(b, 6 + 8) - 12);
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Mutations, DamagedFile, testing::ValuesIn(kMutations),
