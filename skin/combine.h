@@ -8,7 +8,14 @@
 #include <cstdint>
 #include <functional>
 
+class QSaveFile;
+
 namespace novu {
+
+namespace detail {
+class ReadFile;
+}
+struct ImageIdentity;
 
 /// Combine's read unit, and the size of its one copy buffer.
 inline constexpr int BlockSize = 2048;
@@ -61,6 +68,13 @@ public:
     QString infoPath(const SkinProject &project) const;
 
 private:
+    void appendSlot(int n, const QString &path, QSaveFile &image, const ImageIdentity &identity,
+                    std::array<char, BlockSize> &buffer);
+    void commitPair(QSaveFile &image, const QString &imageFile, QSaveFile &info,
+                    const QString &infoFile);
+    void writePiece(int n, const QString &piece, detail::ReadFile &input, const QString &chosen,
+                    std::array<char, BlockSize> &buffer);
+
     QString mProgramFolder;
     ReadStats mStats;
     bool mRunning = false;

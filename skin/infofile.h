@@ -17,13 +17,17 @@ inline constexpr int LineCount = 95;
 /// naming the value when a text cannot be written in code page 932.
 QByteArray encode(const SkinProject &project, const ReadStats &stats);
 
-/// Writes encode() to path, replacing the file only when complete.
+/// Writes encode() to path, replacing the file only when complete. A text holding a carriage
+/// return or Ctrl-Z, which the reader would cut, is refused like one code page 932 cannot hold.
 void write(const QString &path, const SkinProject &project, const ReadStats &stats);
 
 /// Sets the coordinates, layout values and OutputName from the file's lines in line order; each
 /// different text runs the project's listener before the next line. Throws IoError when the file
 /// cannot be opened or read.
 void read(const QString &path, SkinProject &project);
+
+/// The reader's work on bytes already read: the same as read() without the file.
+void apply(const QByteArray &bytes, SkinProject &project);
 
 /// Splits bytes into exactly 95 lines by the file's rules (CR ends a line and swallows a
 /// following LF; a lone LF stays in the text; end of file or Ctrl-Z ends the input).

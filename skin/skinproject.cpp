@@ -94,6 +94,29 @@ Page SkinProject::pageOfValue(int v)
     return Page::Main;
 }
 
+QString SkinProject::describeValue(int v)
+{
+    checkRange(v, ValueCount, "value number");
+    static const std::array<const char16_t *, ValueCount - SlotCount> layout = {
+        u"リスト名の x", u"リスト名の y", u"リスト名のサイズ x", u"リスト名のサイズ y",
+        u"リストの x", u"リストの y", u"リストのサイズ x", u"リストのサイズ y",
+        u"歌詞表示枠位置 x", u"歌詞表示枠位置 y", u"歌詞表示枠サイズ x", u"歌詞表示枠サイズ y",
+        u"FONTサイズ", u"FONT色", u"表示枠位置 x", u"表示枠位置 y", u"表示枠サイズ x",
+        u"表示枠サイズ y"};
+    if (v < FirstLayoutValue)
+        return QStringLiteral("スロット %1（%2）のファイル名").arg(v).arg(slot(v).caption);
+    return QString::fromUtf16(layout[v - FirstLayoutValue]);
+}
+
+QString SkinProject::describeCoord(int c)
+{
+    checkRange(c, CoordCount, "coordinate number");
+    const SkinSlot &s = slot(slotOfCoord(c));
+    return QStringLiteral("スロット %1（%2）の %3 座標")
+        .arg(s.number)
+        .arg(s.caption, coordIsX(c) ? QStringLiteral("x") : QStringLiteral("y"));
+}
+
 QString SkinProject::value(int v) const
 {
     checkRange(v, ValueCount, "value number");

@@ -48,6 +48,10 @@ public:
     static bool coordIsX(int c) { return c % 2 == 1; }
     static Page pageOfValue(int v);                     ///< the tab a value's field is on
 
+    /// How messages name a value or coordinate, in the window's own captions.
+    static QString describeValue(int v);
+    static QString describeCoord(int c);
+
     /// Numbers outside their range throw std::out_of_range: they are programming errors.
     QString value(int v) const;
     QString coord(int c) const;

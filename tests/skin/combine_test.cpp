@@ -1,0 +1,484 @@
+#include "skin/combine.h"
+#include "skin/errors.h"
+#include "skin/infofile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+#include <sys/resource.h>
+#include <vector>
+
+using namespace novu;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+/// Distinct bytes per slot, so a piece in the wrong place shows.
+QByteArray content(int n, qsizetype size)
+{
+    QByteArray b(size, Qt::Uninitialized);
+    for (qsizetype i = 0; i < size; ++i)
+        b[i] = char((i * 7 + n * 31) & 0xFF);
+    return b;
+}
+
+/// Records the bar and runs a hook at each turn of the message loop.
+class Recorder : public ProgressObserver
+{
+public:
+    void setProgress(int maximum, int position) override
+    {
+        EXPECT_EQ(maximum, 19);
+        positions.push_back(position);
+    }
+    void pumpEvents() override
+    {
+        ++pumps;
+        if (onPump)
+            onPump(positions.empty() ? -1 : positions.back());
+    }
+    std::vector<int> positions;
+    int pumps = 0;
+    std::function<void(int)> onPump;
+};
+
+class CombineTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(QDir(dir.path()).mkpath(u"prog"_s));
+        program = dir.filePath(u"prog/"_s);
+        builder = std::make_unique<SkinBuilder>(program);
+    }
+
+    QString slotFile(int n, qsizetype size)
+    {
+        const QString path = dir.filePath(u"slot%1.bmp"_s.arg(n));
+        writeBytes(path, content(n, size));
+        return path;
+    }
+
+    /// Gives every slot a file of the given size.
+    void fillSlots(qsizetype size)
+    {
+        for (int n = 1; n <= 19; ++n)
+            project.setSlotPath(n, slotFile(n, size));
+    }
+
+    QStringList programFiles() const
+    {
+        return QDir(program).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    }
+
+    QTemporaryDir dir;
+    QString program;
+    SkinProject project;
+    Recorder progress;
+    std::unique_ptr<SkinBuilder> builder;
+};
+
+TEST_F(CombineTest, ReadStatisticsAndImageForTheTypicalSizes)
+{
+    const qsizetype sizes[] = {0, 1, 2048, 4096, 5000, 2047, 2049, 6144, 0, 10,
+                               1, 2, 3, 4, 5, 4095, 4097, 100000, 7};
+    QByteArray expected;
+    for (int n = 1; n <= 19; ++n) {
+        project.setSlotPath(n, slotFile(n, sizes[n - 1]));
+        expected += content(n, sizes[n - 1]);
+    }
+    builder->combine(project, progress);
+    const std::pair<int, int> known[] = {{1, 0}, {2, 1}, {2, 0}, {3, 0}, {4, 904}};
+    for (int n = 1; n <= 5; ++n) {
+        EXPECT_EQ(builder->stats().readCount[std::size_t(n - 1)], known[n - 1].first) << n;
+        EXPECT_EQ(builder->stats().tailSize[std::size_t(n - 1)], known[n - 1].second) << n;
+    }
+    for (int n = 1; n <= 19; ++n)
+        EXPECT_EQ(builder->stats().slotLength(n), sizes[n - 1]) << n;
+    EXPECT_EQ(fileBytes(program + u"out.bmp"_s), expected);
+    const QList<QByteArray> lines = infofile::splitLines(fileBytes(program + u"out.txt"_s));
+    EXPECT_EQ(lines[38 + 5 - 1], "4");
+    EXPECT_EQ(lines[57 + 5 - 1], "904");
+    EXPECT_EQ(lines[57 + 18 - 1], "1696");
+    EXPECT_EQ(programFiles(), (QStringList{u"out.bmp"_s, u"out.txt"_s}));
+}
+
+TEST_F(CombineTest, UntouchedProjectOfFiveThousandByteFilesWritesTheKnownInfoFile)
+{
+    fillSlots(5000);
+    builder->combine(project, progress);
+    const QList<QByteArray> lines = infofile::splitLines(fileBytes(program + u"out.txt"_s));
+    for (int line = 39; line <= 57; ++line)
+        EXPECT_EQ(lines[line - 1], "4");
+    for (int line = 58; line <= 76; ++line)
+        EXPECT_EQ(lines[line - 1], "904");
+    EXPECT_EQ(lines[94], "out");
+    EXPECT_TRUE(lines[20].isEmpty());
+    EXPECT_EQ(fileBytes(program + u"out.txt"_s).size(), infofile::encode(project, builder->stats()).size());
+}
+
+TEST_F(CombineTest, ProgressStepsAndPathsAreReadWhenTheirSlotIsReached)
+{
+    fillSlots(10);
+    const QString late = slotFile(100, 3000);
+    progress.onPump = [&](int position) {
+        if (position == 4)
+            project.setSlotPath(5, late); // changed before slot 5 is reached
+        if (position == 19)
+            project.setCoord(1, u"moved"_s); // the info file takes the texts after the last slot
+    };
+    builder->combine(project, progress);
+    std::vector<int> expected;
+    for (int i = 0; i <= 19; ++i)
+        expected.push_back(i);
+    EXPECT_EQ(progress.positions, expected);
+    EXPECT_EQ(progress.pumps, 20);
+    EXPECT_EQ(builder->stats().slotLength(5), 3000);
+    EXPECT_EQ(fileBytes(program + u"out.bmp"_s).size(), 18 * 10 + 3000);
+    EXPECT_EQ(infofile::splitLines(fileBytes(program + u"out.txt"_s))[0], "moved");
+}
+
+TEST_F(CombineTest, TailResetsAndTheSamePathTwiceIsAppendedTwice)
+{
+    fillSlots(5000);
+    builder->combine(project, progress);
+    EXPECT_EQ(builder->stats().tailSize[2], 904);
+    const QString same = slotFile(3, 4096);
+    project.setSlotPath(4, same);
+    builder->combine(project, progress);
+    EXPECT_EQ(builder->stats().tailSize[2], 0);
+    EXPECT_EQ(builder->stats().readCount[3], 3);
+    EXPECT_EQ(fileBytes(program + u"out.bmp"_s).mid(2 * 5000, 8192), content(3, 4096) + content(3, 4096));
+}
+
+TEST_F(CombineTest, EmptyOutputNameAndASubfolderInsideTheProgramFolder)
+{
+    fillSlots(1);
+    project.setOutputName(QString());
+    builder->combine(project, progress);
+    EXPECT_TRUE(QFile::exists(program + u".bmp"_s));
+    EXPECT_TRUE(QFile::exists(program + u".txt"_s));
+    ASSERT_TRUE(QDir(program).mkpath(u"skins/blue"_s));
+    project.setOutputName(u"skins/blue/skin"_s);
+    builder->combine(project, progress);
+    EXPECT_EQ(fileBytes(program + u"skins/blue/skin.bmp"_s).size(), 19);
+}
+
+TEST_F(CombineTest, RelativeSlotPathIsOpenedFromTheCurrentFolder)
+{
+    fillSlots(1);
+    const QString here = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    project.setSlotPath(2, u"rel.bmp"_s);
+    writeBytes(dir.filePath(u"rel.bmp"_s), "relative");
+    EXPECT_NO_THROW(builder->combine(project, progress));
+    QDir::setCurrent(here);
+    EXPECT_EQ(builder->stats().slotLength(2), 8);
+}
+
+/// Each case breaks a Combine that follows a good one; the earlier pair must stay.
+class CombineFailure : public CombineTest
+{
+protected:
+    void SetUp() override
+    {
+        CombineTest::SetUp();
+        fillSlots(3000);
+        builder->combine(project, progress);
+        imageBefore = fileBytes(program + u"out.bmp"_s);
+        infoBefore = fileBytes(program + u"out.txt"_s);
+        statsBefore = builder->stats();
+        progress.positions.clear();
+        // Slots 1-6 change size, so their statistics show whether they were updated.
+        for (int n = 1; n <= 19; ++n)
+            project.setSlotPath(n, slotFile(n, 5000));
+    }
+
+    void expectFailureLeavesThePair(const QString &needle = QString())
+    {
+        try {
+            builder->combine(project, progress);
+            ADD_FAILURE() << "Combine succeeded";
+        } catch (const IoError &e) {
+            message = e.text();
+            if (!needle.isEmpty()) {
+                EXPECT_TRUE(message.contains(needle)) << message.toStdString();
+            }
+        }
+        EXPECT_FALSE(builder->isRunning());
+        EXPECT_EQ(fileBytes(program + u"out.bmp"_s), imageBefore);
+        EXPECT_EQ(fileBytes(program + u"out.txt"_s), infoBefore);
+        EXPECT_EQ(programFiles(), (QStringList{u"out.bmp"_s, u"out.txt"_s}));
+    }
+
+    void expectStoppedAtSlot(int k)
+    {
+        ASSERT_FALSE(progress.positions.empty());
+        EXPECT_EQ(progress.positions.back(), k);
+        for (int n = 1; n < k; ++n)
+            EXPECT_EQ(builder->stats().readCount[std::size_t(n - 1)], 4) << n;
+        for (int n = k + 1; n <= 19; ++n)
+            EXPECT_EQ(builder->stats().readCount[std::size_t(n - 1)], statsBefore.readCount[std::size_t(n - 1)]) << n;
+    }
+
+    QByteArray imageBefore, infoBefore;
+    ReadStats statsBefore;
+    QString message;
+};
+
+TEST_F(CombineFailure, MissingSlotFile)
+{
+    project.setSlotPath(7, dir.filePath(u"gone.bmp"_s));
+    expectFailureLeavesThePair(dir.filePath(u"gone.bmp"_s));
+    expectStoppedAtSlot(7);
+    EXPECT_TRUE(message.contains(u"見つかりません")) << message.toStdString();
+}
+
+TEST_F(CombineFailure, FolderAsSlotPath)
+{
+    project.setSlotPath(7, dir.path());
+    expectFailureLeavesThePair(u"フォルダー"_s);
+    expectStoppedAtSlot(7);
+}
+
+TEST_F(CombineFailure, EmptySlotPath)
+{
+    project.setSlotPath(12, QString());
+    expectFailureLeavesThePair(u"スロット 12"_s);
+    expectStoppedAtSlot(12);
+}
+
+TEST_F(CombineFailure, WriteBeyondTheFileSizeLimit)
+{
+    // The kernel refuses writes past RLIMIT_FSIZE even for root; with SIGXFSZ ignored the write
+    // fails with EFBIG instead of ending the process.
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit low = old;
+    low.rlim_cur = 20000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &low), 0);
+    try {
+        builder->combine(project, progress);
+        ADD_FAILURE() << "Combine succeeded";
+    } catch (const IoError &e) {
+        message = e.text();
+    }
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_TRUE(message.contains(u"書き込めません")) << message.toStdString();
+    EXPECT_EQ(fileBytes(program + u"out.bmp"_s), imageBefore);
+    EXPECT_EQ(fileBytes(program + u"out.txt"_s), infoBefore);
+    EXPECT_EQ(programFiles(), (QStringList{u"out.bmp"_s, u"out.txt"_s}));
+}
+
+TEST_F(CombineFailure, InfoFileThatCannotBeWrittenKeepsTheImage)
+{
+    for (int n = 1; n <= 19; ++n)
+        project.setSlotPath(n, slotFile(n, 0));
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit low = old;
+    low.rlim_cur = 100; // the empty image fits, the info file does not
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &low), 0);
+    EXPECT_THROW(builder->combine(project, progress), IoError);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(fileBytes(program + u"out.bmp"_s), imageBefore);
+    EXPECT_EQ(fileBytes(program + u"out.txt"_s), infoBefore);
+    EXPECT_EQ(programFiles(), (QStringList{u"out.bmp"_s, u"out.txt"_s}));
+}
+
+TEST_F(CombineFailure, ValueThatCodePage932CannotHold)
+{
+    project.setValue(33, u"€"_s);
+    expectFailureLeavesThePair(u"FONT色"_s);
+}
+
+TEST_F(CombineFailure, SlotNamingTheImageByAnyName)
+{
+    const QString image = program + u"out.bmp"_s;
+    const QString link = dir.filePath(u"link.bmp"_s);
+    ASSERT_TRUE(QFile::link(image, link));
+    const QString hard = dir.filePath(u"hard.bmp"_s);
+    ASSERT_EQ(::link(QFile::encodeName(image).constData(), QFile::encodeName(hard).constData()), 0);
+    for (const QString &path : {image, link, hard, program + u"./sub/../out.bmp"_s}) {
+        project.setSlotPath(3, path);
+        expectFailureLeavesThePair(u"スキン画像ファイル"_s);
+        expectStoppedAtSlot(3);
+    }
+}
+
+TEST_F(CombineFailure, SlotNamingTheTemporaryBeingWritten)
+{
+    const QStringList before = programFiles();
+    QString found;
+    progress.onPump = [&](int position) {
+        if (position != 2)
+            return;
+        for (const QString &name : programFiles())
+            if (!before.contains(name))
+                found = program + name;
+        // An unnamed temporary (O_TMPFILE) can still be named through the process's descriptors.
+        const QDir fds(u"/proc/self/fd"_s);
+        for (const QString &fd : fds.entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
+            const QString target = QFile::symLinkTarget(fds.filePath(fd));
+            if (found.isEmpty() && target.startsWith(program) && !target.endsWith(u"out.txt"_s)
+                && !target.endsWith(u"out.bmp"_s))
+                found = fds.filePath(fd);
+        }
+        project.setSlotPath(2, found);
+    };
+    expectFailureLeavesThePair(u"スキン画像ファイル"_s);
+    EXPECT_FALSE(found.isEmpty());
+    expectStoppedAtSlot(2);
+}
+
+TEST_F(CombineFailure, OutputNameOutsideTheProgramFolder)
+{
+    for (const QString &name : {dir.filePath(u"abs"_s), u"../out"_s, u"a/../../out"_s, u"..\\out"_s}) {
+        project.setOutputName(name);
+        expectFailureLeavesThePair(u"出力ファイル名"_s);
+        EXPECT_EQ(builder->stats().readCount, statsBefore.readCount);
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath(u"abs.bmp"_s)));
+    EXPECT_FALSE(QFile::exists(dir.filePath(u"out.bmp"_s)));
+}
+
+TEST_F(CombineFailure, OutputNameInAMissingFolderStopsBeforeAnySlot)
+{
+    project.setOutputName(u"nowhere/out"_s);
+    EXPECT_THROW(builder->combine(project, progress), IoError);
+    EXPECT_EQ(progress.positions, std::vector<int>{0});
+    EXPECT_EQ(builder->stats().readCount, statsBefore.readCount);
+}
+
+TEST_F(CombineTest, SecondStartWhileRunningIsRefused)
+{
+    fillSlots(1);
+    int refused = 0;
+    progress.onPump = [&](int position) {
+        if (position != 5)
+            return;
+        EXPECT_TRUE(builder->isRunning());
+        Recorder inner;
+        try {
+            builder->combine(project, inner);
+        } catch (const IoError &) {
+            ++refused;
+        }
+        try {
+            builder->split([] { return u"x"_s; }, QString(), inner);
+        } catch (const IoError &) {
+            ++refused;
+        }
+        EXPECT_TRUE(inner.positions.empty());
+    };
+    builder->combine(project, progress);
+    EXPECT_EQ(refused, 2);
+    EXPECT_FALSE(builder->isRunning());
+    EXPECT_EQ(progress.positions.back(), 19);
+}
+
+class SplitTest : public CombineTest
+{
+protected:
+    QString out(int n) const { return dir.filePath(u"pieces/ss%1.bmp"_s.arg(n)); }
+    void SetUp() override
+    {
+        CombineTest::SetUp();
+        ASSERT_TRUE(QDir(dir.path()).mkpath(u"pieces"_s));
+        pieces = dir.filePath(u"pieces"_s);
+    }
+    QString pieces;
+};
+
+TEST_F(SplitTest, PiecesAreByteIdenticalToTheCombinedFiles)
+{
+    const qsizetype sizes[] = {0, 1, 2048, 4096, 5000, 2047, 2049, 6144, 0, 10,
+                               1, 2, 3, 4, 5, 4095, 4097, 100000, 7};
+    for (int n = 1; n <= 19; ++n)
+        project.setSlotPath(n, slotFile(n, sizes[n - 1]));
+    builder->combine(project, progress);
+    progress.positions.clear();
+    int chosen = 0;
+    builder->split([&] { ++chosen; return program + u"out.bmp"_s; }, pieces, progress);
+    EXPECT_EQ(chosen, 1);
+    for (int n = 1; n <= 19; ++n)
+        EXPECT_EQ(fileBytes(out(n)), content(n, sizes[n - 1])) << n;
+    EXPECT_EQ(progress.positions.size(), 20u);
+    EXPECT_EQ(progress.positions.back(), 19);
+}
+
+TEST_F(SplitTest, BeforeAnyCombineWritesNineteenEmptyFilesInTheCurrentFolder)
+{
+    writeBytes(dir.filePath(u"any.bin"_s), "some bytes");
+    const QString here = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(pieces));
+    EXPECT_NO_THROW(builder->split([&] { return dir.filePath(u"any.bin"_s); }, QString(), progress));
+    QDir::setCurrent(here);
+    for (int n = 1; n <= 19; ++n)
+        EXPECT_EQ(fileBytes(out(n)), QByteArray()) << n;
+}
+
+TEST_F(SplitTest, CancelWritesNothingAndLeavesTheBarEmpty)
+{
+    builder->split([] { return QString(); }, pieces, progress);
+    EXPECT_EQ(progress.positions, std::vector<int>{0});
+    EXPECT_TRUE(QDir(pieces).isEmpty());
+}
+
+TEST_F(SplitTest, ShortInputStopsWithTheEarlierPiecesKept)
+{
+    fillSlots(3000);
+    builder->combine(project, progress);
+    const QByteArray image = fileBytes(program + u"out.bmp"_s);
+    const QString cut = dir.filePath(u"cut.bmp"_s);
+    writeBytes(cut, image.left(3000 * 4 + 1000)); // ends inside slot 5's piece
+    progress.positions.clear();
+    try {
+        builder->split([&] { return cut; }, pieces, progress);
+        ADD_FAILURE() << "split succeeded";
+    } catch (const IoError &e) {
+        EXPECT_TRUE(e.text().contains(cut)) << e.text().toStdString();
+    }
+    for (int n = 1; n <= 4; ++n)
+        EXPECT_EQ(fileBytes(out(n)), content(n, 3000)) << n;
+    EXPECT_EQ(fileBytes(out(5)), content(5, 1000));
+    EXPECT_FALSE(QFile::exists(out(6)));
+    EXPECT_EQ(progress.positions.back(), 5);
+    EXPECT_FALSE(builder->isRunning());
+}
+
+TEST_F(SplitTest, MissingInputAndAPieceNamingTheInputAreRefused)
+{
+    EXPECT_THROW(builder->split([&] { return dir.filePath(u"none"_s); }, pieces, progress), IoError);
+    fillSlots(100);
+    builder->combine(project, progress);
+    writeBytes(out(3), fileBytes(program + u"out.bmp"_s));
+    const QByteArray before = fileBytes(out(3));
+    EXPECT_THROW(builder->split([&] { return out(3); }, pieces, progress), IoError);
+    EXPECT_EQ(fileBytes(out(3)), before);
+}
+
+} // namespace
