@@ -58,7 +58,7 @@ QStringList slotPictures()
     static const char *const names[SkinProject::SlotCount] = {
         "bmp/g/rgb24.bmp",   "bmp/g/pal1.bmp",       "bmp/g/pal4.bmp",         "bmp/g/pal8.bmp",
         "bmp/g/pal4rle.bmp", "bmp/g/rgb16.bmp",      "bmp/g/pal8os2.bmp",      "bmp/g/pal8w124.bmp",
-        "bmp/g/rgb32.bmp",   "ico/g/image-rs-smile.ico", "emf/g/libemf2svg-test-008.emf",
+        "bmp/g/rgb32.bmp",   "ico/g/image-rs-smile.ico", "emf/g/libgdiplus-test.emf",
         "wmf/g/libwmf-arrow01.wmf", "ico/g/dotnet-16x16_one_entry_4bit.ico", "wmf/g/libwmf-formula1.wmf",
         "bmp/g/pal8topdown.bmp", "bmp/g/pal1bg.bmp", "emf/g/pillow-drawing.emf", "bmp/g/rgb16-565.bmp",
         "bmp/g/pal8nonsquare.bmp"};
