@@ -11,6 +11,7 @@
 #include "skin/numbers.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <array>
@@ -44,6 +45,20 @@ std::unique_ptr<QSaveFile> copyPiece(QFile &image, std::int64_t length, const QS
         length -= got;
     }
     return output;
+}
+
+// The pieces are put in place after every read, so an output that is one of the inputs would
+// silently replace it.
+void refuseOverwritingInputs(const QString &folder, const QStringList &inputs)
+{
+    for (const QString &input : inputs) {
+        const QString inputFile = QFileInfo(input).canonicalFilePath();
+        for (int n = 1; n <= SkinProject::SlotCount; ++n) {
+            const QString piece = outputPath(folder, n);
+            if (!inputFile.isEmpty() && QFileInfo(piece).canonicalFilePath() == inputFile)
+                throw IoError(QStringLiteral("%1 は解凍するファイル %2 そのものなので、上書きできません").arg(piece, input));
+        }
+    }
 }
 
 // Every piece goes to a temporary first; the outputs are put in place only once all are written,
@@ -96,7 +111,9 @@ int runSplit(const QStringList &args)
             printError(QStringLiteral("%1: %2").arg(infoPath, problem));
         if (!reading.problems.isEmpty())
             return ExitProblem;
-        splitImage(imagePath, reading.stats, folderWithSeparator(arguments.option(QStringLiteral("dir"))), progress);
+        const QString folder = folderWithSeparator(arguments.option(QStringLiteral("dir")));
+        refuseOverwritingInputs(folder, {imagePath, infoPath});
+        splitImage(imagePath, reading.stats, folder, progress);
     } catch (const SkinError &error) {
         progress.finish();
         printError(reportText(error.text()));

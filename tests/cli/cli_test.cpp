@@ -227,6 +227,21 @@ TEST_F(CliTest, SplitOfTooShortImageWritesNothing)
     EXPECT_FALSE(QFile::exists(pieces + QStringLiteral("/ss2.bmp")));
 }
 
+TEST_F(CliTest, SplitRefusesToOverwriteTheImageItCuts)
+{
+    combine(slotPictures(), mDir.path());
+    const QString image = path(QStringLiteral("ss3.bmp"));
+    ASSERT_TRUE(QFile::rename(path(QStringLiteral("out.bmp")), image));
+    const QByteArray bytes = readFile(image);
+
+    const ToolRun run = runTool({QStringLiteral("split"), path(QStringLiteral("out.txt")), QStringLiteral("ss3.bmp")}, mDir.path());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("./ss3.bmp は解凍するファイル ss3.bmp そのものなので、上書きできません")))
+        << run.err.toStdString();
+    EXPECT_EQ(readFile(image), bytes);
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("ss1.bmp"))));
+}
+
 TEST_F(CliTest, SplitRefusesUnusableStatisticsAndNamesTheLine)
 {
     combine(slotPictures(), mDir.path());
