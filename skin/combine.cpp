@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <optional>
 #include <unistd.h>
+#include <vector>
 
 namespace novu {
 
@@ -85,6 +86,99 @@ struct ImageIdentity
             return true;
         return slot && (slot == target || slot == temporary);
     }
+};
+
+/// The skin image file being written: a temporary beside it, written through one large buffer
+/// so that the 2048-byte blocks do not each cost a system call.
+class ImageWriter
+{
+public:
+    static constexpr qint64 BufferSize = 1 << 20;
+
+    explicit ImageWriter(const QString &path) : mFile(path) {}
+
+    bool open()
+    {
+        if (!mFile.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return false;
+        mBuffer.resize(BufferSize);
+        return true;
+    }
+    int handle() const { return int(mFile.handle()); }
+    QSaveFile &file() { return mFile; }
+
+    /// False when the bytes, or bytes before them, could not all be written.
+    bool append(const char *data, qint64 size)
+    {
+        if (mUsed + size > BufferSize && !flush())
+            return false;
+        std::copy(data, data + size, mBuffer.data() + mUsed);
+        mUsed += size;
+        return true;
+    }
+
+    bool flush()
+    {
+        errno = 0;
+        const qint64 written = mUsed == 0 ? 0 : mFile.write(mBuffer.data(), mUsed);
+        mError = errno;
+        const bool ok = written == mUsed;
+        mUsed = 0;
+        return ok;
+    }
+
+    QString failureReason() const { return detail::writeFailureReason(mError, mFile); }
+
+private:
+    QSaveFile mFile;
+    std::vector<char> mBuffer;
+    qint64 mUsed = 0;
+    int mError = 0;
+};
+
+/// Reads a slot file ahead in large pieces and hands it out in blocks. A block is short only at
+/// the end of the file, so the read statistics always give the file's length, even where the
+/// system returns fewer bytes than asked.
+class BlockReader
+{
+public:
+    static constexpr qint64 AheadSize = 128 * BlockSize;
+
+    BlockReader() : mAhead(AheadSize) {}
+
+    void start(detail::ReadFile &file)
+    {
+        mFile = &file;
+        mPos = mEnd = 0;
+    }
+
+    /// Up to size bytes, fewer only at the end; -1 on failure.
+    qint64 read(char *data, qint64 size)
+    {
+        qint64 got = 0;
+        while (got < size) {
+            if (mPos == mEnd) {
+                const qint64 r = mFile->read(mAhead.data(), AheadSize);
+                if (r < 0)
+                    return -1;
+                if (r == 0)
+                    break;
+                mPos = 0;
+                mEnd = r;
+            }
+            const qint64 take = std::min(size - got, mEnd - mPos);
+            std::copy(mAhead.data() + mPos, mAhead.data() + mPos + take, data + got);
+            mPos += take;
+            got += take;
+        }
+        return got;
+    }
+
+private:
+    std::vector<char> mAhead;
+    detail::ReadFile *mFile = nullptr;
+    qint64 mPos = 0;
+    qint64 mEnd = 0;
 };
 
 namespace {
@@ -173,18 +267,22 @@ void SkinBuilder::combine(SkinProject &project, ProgressObserver &progress)
 
     checkOutputName(project.outputName());
     const QString imageFile = imagePath(project);
-    QSaveFile image(imageFile);
-    if (!image.open(QIODevice::WriteOnly))
+    ImageWriter image(imageFile);
+    if (!image.open())
         throw IoError(QStringLiteral("スキン画像ファイル %1 を作成できません（%2）")
-                          .arg(imageFile, detail::createFailureReason(imageFile, image)));
+                          .arg(imageFile, detail::createFailureReason(imageFile, image.file())));
     const ImageIdentity identity{imageFile, detail::idOfPath(imageFile),
-                                 detail::idOfDescriptor(int(image.handle()))};
+                                 detail::idOfDescriptor(image.handle())};
 
     std::array<char, BlockSize> buffer;
+    BlockReader reader;
     for (int n = 1; n <= SkinProject::SlotCount; ++n) {
         step(progress, n);
-        appendSlot(n, project.slotPath(n), image, identity, buffer);
+        appendSlot(n, project.slotPath(n), image, identity, reader, buffer);
     }
+    if (!image.flush())
+        throw IoError(QStringLiteral("スキン画像ファイル %1 に書き込めません（%2）")
+                          .arg(imageFile, image.failureReason()));
 
     // The info file's name is taken now, after the last slot, like its texts.
     checkOutputName(project.outputName());
@@ -198,11 +296,12 @@ void SkinBuilder::combine(SkinProject &project, ProgressObserver &progress)
     if (info.write(infoBytes) != infoBytes.size() || !info.flush())
         throw IoError(QStringLiteral("情報ファイル %1 に書き込めません（%2）")
                           .arg(infoFile, detail::writeFailureReason(errno, info)));
-    commitPair(image, imageFile, info, infoFile);
+    commitPair(image.file(), imageFile, info, infoFile);
 }
 
-void SkinBuilder::appendSlot(int n, const QString &path, QSaveFile &image,
-                             const ImageIdentity &identity, std::array<char, BlockSize> &buffer)
+void SkinBuilder::appendSlot(int n, const QString &path, ImageWriter &image,
+                             const ImageIdentity &identity, BlockReader &reader,
+                             std::array<char, BlockSize> &buffer)
 {
     if (path.isEmpty())
         throw IoError(QStringLiteral("スロット %1（%2）のファイルが指定されていません")
@@ -219,24 +318,24 @@ void SkinBuilder::appendSlot(int n, const QString &path, QSaveFile &image,
     if (identity.isImage(path, detail::idOfDescriptor(slot.descriptor())))
         refuseSelfCopy(n, path, identity.path);
 
+    reader.start(slot);
     std::int32_t &count = mStats.readCount[std::size_t(n - 1)];
     std::int32_t &tail = mStats.tailSize[std::size_t(n - 1)];
     count = 0;
     tail = 0;
     for (;;) {
-        const qint64 r = slot.read(buffer.data(), BlockSize);
+        const qint64 r = reader.read(buffer.data(), BlockSize);
         if (r < 0)
             throw IoError(QStringLiteral("スロット %1 のファイル %2 を読み込めません（%3）")
                               .arg(n)
                               .arg(path, detail::reasonText(slot.error())));
-        errno = 0;
-        const qint64 w = r == 0 ? 0 : image.write(buffer.data(), r);
+        const qint64 w = image.append(buffer.data(), r) ? r : -1;
         ++count;
         if (r != 0 && r != BlockSize)
             tail = std::int32_t(r);
         if (w != r)
             throw IoError(QStringLiteral("スキン画像ファイル %1 に書き込めません（%2）")
-                              .arg(identity.path, detail::writeFailureReason(errno, image)));
+                              .arg(identity.path, image.failureReason()));
         if (r == 0)
             return;
     }

@@ -16,6 +16,8 @@ namespace detail {
 class ReadFile;
 }
 struct ImageIdentity;
+class ImageWriter;
+class BlockReader;
 
 /// Combine's read unit, and the size of its one copy buffer.
 inline constexpr int BlockSize = 2048;
@@ -68,8 +70,8 @@ public:
     QString infoPath(const SkinProject &project) const;
 
 private:
-    void appendSlot(int n, const QString &path, QSaveFile &image, const ImageIdentity &identity,
-                    std::array<char, BlockSize> &buffer);
+    void appendSlot(int n, const QString &path, ImageWriter &image, const ImageIdentity &identity,
+                    BlockReader &reader, std::array<char, BlockSize> &buffer);
     void commitPair(QSaveFile &image, const QString &imageFile, QSaveFile &info,
                     const QString &infoFile);
     void writePiece(int n, const QString &piece, detail::ReadFile &input, const QString &chosen,
