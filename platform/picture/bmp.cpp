@@ -98,39 +98,61 @@ bool bitCountFitsCompression(const DibHeader &h)
     }
 }
 
-// The colour table (and, for a 40-byte header, the three masks before it) must lie in the file.
-void checkColourTable(const LittleEndian &in, const DibHeader &h)
+// The colour table follows the header, and for a 40-byte header with BITFIELDS the three masks.
+qint64 colourTableStart(const DibHeader &h)
 {
-    const qint64 entrySize = h.headerSize == kCoreHeaderSize ? 3 : 4;
     qint64 start = kFileHeaderSize + h.headerSize;
     if (h.compression == BitFields && h.headerSize == kInfoHeaderSize)
         start += 12;
+    return start;
+}
+
+// The colour table must lie in the file, before the pixels: a table that runs into them (as in
+// OS/2 files that end it early) would make the decoder start the pixels late and miss the last.
+void checkColourTable(const LittleEndian &in, const DibHeader &h)
+{
+    const qint64 entrySize = h.headerSize == kCoreHeaderSize ? 3 : 4;
+    const qint64 start = colourTableStart(h);
     qint64 colours = h.colorsUsed;
     if (h.bitCount <= 8) {
         const qint64 most = qint64(1) << h.bitCount;
         require(colours <= most);
         if (colours == 0)
             colours = most;
-        // OS/2 files may end the table early; the pixels start where the file says.
-        if (h.headerSize == kCoreHeaderSize)
-            colours = std::min(colours, std::max<qint64>(0, (h.dataOffset - start) / entrySize));
     }
-    require(in.has(start, colours * entrySize));
-    require(h.dataOffset >= kFileHeaderSize + h.headerSize);
+    require(in.has(start, colours * entrySize) && h.dataOffset >= start + colours * entrySize);
 }
 
-// Walks RLE data without decoding it: every run and literal must stay inside its row, deltas
-// inside the picture, and the data must end with end-of-bitmap (or after the last row).
-void checkRle(const LittleEndian &in, const DibHeader &h)
+// Writes RLE pixels into an indexed picture (bottom-up rows, as the data counts them).
+class RlePainter
+{
+public:
+    explicit RlePainter(QImage *image) : mImage(image) {}
+    void put(qint64 x, qint64 y, int index)
+    {
+        if (mImage)
+            mImage->scanLine(int(mImage->height() - 1 - y))[x] = uchar(index);
+    }
+
+private:
+    QImage *mImage;
+};
+
+// Walks RLE data, checking that every run and literal stays inside its row, deltas inside the
+// picture, and that the data ends with end-of-bitmap (or after the last row); paints the pixels
+// when given one. Pixels that deltas skip keep colour 0.
+void walkRle(const LittleEndian &in, const DibHeader &h, QImage *image)
 {
     const bool four = h.compression == Rle4;
+    RlePainter paint(image);
     qint64 pos = h.dataOffset, x = 0, y = 0;
     while (in.has(pos, 2)) {
         const int count = in.u8(pos), code = in.u8(pos + 1);
         pos += 2;
         if (count > 0) {
             require(y < h.height && x + count <= h.width);
-            x += count;
+            for (int i = 0; i < count; ++i, ++x)
+                paint.put(x, y, four ? ((i & 1) ? code & 0x0F : code >> 4) : code);
         } else if (code == 0) {
             x = 0;
             ++y;
@@ -145,38 +167,43 @@ void checkRle(const LittleEndian &in, const DibHeader &h)
             require(x <= h.width && y <= h.height);
         } else {
             qint64 bytes = four ? (code + 1) / 2 : code;
-            bytes += bytes & 1;
-            require(y < h.height && x + code <= h.width && in.has(pos, bytes));
-            x += code;
-            pos += bytes;
+            require(y < h.height && x + code <= h.width && in.has(pos, bytes + (bytes & 1)));
+            for (int i = 0; i < code; ++i, ++x) {
+                const int byte = in.u8(pos + (four ? i / 2 : i));
+                paint.put(x, y, four ? ((i & 1) ? byte & 0x0F : byte >> 4) : byte);
+            }
+            pos += bytes + (bytes & 1);
         }
     }
     require(y >= h.height);
 }
 
-void checkPixelData(const LittleEndian &in, const DibHeader &h)
+// RLE is decoded here rather than by Qt, whose decoder leaves skipped pixels uninitialised.
+QImage decodeRle(const LittleEndian &in, const DibHeader &h, QSize size)
 {
-    if (h.compression == Rle8 || h.compression == Rle4)
-        checkRle(in, h);
-    else
-        require(in.has(h.dataOffset, picturebytes::dibStride(h.width, h.bitCount) * std::abs(h.height)));
+    QImage image(size, QImage::Format_Indexed8);
+    require(!image.isNull());
+    image.fill(0);
+    const qint64 start = colourTableStart(h);
+    const qint64 colours = h.colorsUsed ? h.colorsUsed : (qint64(1) << h.bitCount);
+    QList<QRgb> table(256, qRgb(0, 0, 0)); // indices beyond the table show black
+    for (qint64 i = 0; i < colours; ++i)
+        table[i] = qRgb(in.u8(start + 4 * i + 2), in.u8(start + 4 * i + 1), in.u8(start + 4 * i));
+    image.setColorTable(table);
+    walkRle(in, h, &image);
+    return image;
 }
 
-QImage decode(const QByteArray &bytes)
+QImage decode(QIODevice &device)
 {
-    QBuffer buffer;
-    buffer.setData(bytes); // shares the bytes, no copy
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "bmp");
+    QImageReader reader(&device, "bmp");
     reader.setAutoTransform(false);
     return reader.read();
 }
 
-} // namespace
-
-Picture loadBitmap(const QByteArray &bytes)
+// Checks the bitmap whose first bytes `in` sees, then decodes it from `source` (at its start).
+Picture checkAndDecode(const LittleEndian &in, QIODevice &source)
 {
-    const LittleEndian in(bytes);
     const DibHeader h = readHeader(in);
     require(h.planes == 1 && h.width >= 0 && h.height != std::numeric_limits<qint32>::min());
     require(bitCountFitsCompression(h));
@@ -185,14 +212,48 @@ Picture loadBitmap(const QByteArray &bytes)
     if (size.isEmpty())
         return Picture{size, QImage()};
     require(qint64(size.width()) * size.height() <= kMaxBitmapPixels);
-    checkPixelData(in, h);
-
-    QImage image = decode(bytes);
+    const bool rle = h.compression == Rle8 || h.compression == Rle4;
+    if (rle) // checked before the picture is allocated
+        walkRle(in, h, nullptr);
+    else // a truncated file is refused, not shown with rows missing
+        require(in.has(h.dataOffset, picturebytes::dibStride(h.width, h.bitCount) * size.height()));
+    QImage image = rle ? decodeRle(in, h, size) : decode(source);
     require(!image.isNull() && image.size() == size);
     // Windows blits a bitmap's pixels as they are; an alpha channel does not make it see-through.
     if (image.hasAlphaChannel())
         image = image.convertToFormat(QImage::Format_RGB32);
     return Picture{size, image};
+}
+
+// Headers, masks and the largest colour table all lie within this many bytes of the start.
+constexpr qint64 kHeadBytes = 4096;
+
+bool isRle(const QByteArray &head)
+{
+    const LittleEndian in(head);
+    const quint32 compression = in.u32(kFileHeaderSize) > kCoreHeaderSize ? in.u32(kFileHeaderSize + 16) : Rgb;
+    return compression == Rle8 || compression == Rle4;
+}
+
+} // namespace
+
+Picture loadBitmap(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes); // shares the bytes, no copy
+    buffer.open(QIODevice::ReadOnly);
+    return checkAndDecode(LittleEndian(bytes), buffer);
+}
+
+Picture loadBitmap(QIODevice &file)
+{
+    const qint64 size = file.size();
+    const QByteArray head = file.read(kHeadBytes);
+    if (head.size() == size || isRle(head)) // RLE data is walked, so it is read whole
+        return loadBitmap(head + file.readAll());
+    if (!file.seek(0))
+        invalid();
+    return checkAndDecode(LittleEndian(head, size), file);
 }
 
 } // namespace novu

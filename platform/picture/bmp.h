@@ -3,6 +3,7 @@
 #include "platform/picture/picture.h"
 
 #include <QByteArray>
+#include <QIODevice>
 
 namespace novu {
 
@@ -15,5 +16,9 @@ inline constexpr qint64 kMaxBitmapPixels = 32'000'000;
 /// lie outside the file, RLE data that runs outside the picture, and pictures above kMaxBitmapPixels.
 /// A width or height of 0 loads as an empty picture of that size.
 Picture loadBitmap(const QByteArray &bytes);
+
+/// The same for a file open for reading: uncompressed pixels are decoded straight from the file
+/// after the headers are checked against its size, without holding the whole file in memory.
+Picture loadBitmap(QIODevice &file);
 
 } // namespace novu

@@ -11,14 +11,16 @@ namespace novu::picturebytes {
 class LittleEndian
 {
 public:
-    explicit LittleEndian(const QByteArray &bytes) : mData(bytes) {}
+    explicit LittleEndian(const QByteArray &bytes) : mData(bytes), mSize(bytes.size()) {}
+    // Over the first bytes of a longer file: bounds are the file's, reads beyond the bytes give 0.
+    LittleEndian(const QByteArray &head, qint64 fileSize) : mData(head), mSize(fileSize) {}
 
-    qint64 size() const { return mData.size(); }
+    qint64 size() const { return mSize; }
     bool has(qint64 offset, qint64 count) const
     {
         return offset >= 0 && count >= 0 && offset <= size() && count <= size() - offset;
     }
-    quint8 u8(qint64 offset) const { return has(offset, 1) ? quint8(mData[offset]) : 0; }
+    quint8 u8(qint64 offset) const { return offset >= 0 && offset < mData.size() ? quint8(mData[offset]) : 0; }
     quint16 u16(qint64 offset) const { return quint16(u8(offset) | (u8(offset + 1) << 8)); }
     quint32 u32(qint64 offset) const { return quint32(u16(offset)) | (quint32(u16(offset + 2)) << 16); }
     qint32 i32(qint64 offset) const { return qint32(u32(offset)); }
@@ -30,6 +32,7 @@ public:
 
 private:
     const QByteArray &mData;
+    qint64 mSize;
 };
 
 // Bytes in one row of a device-independent bitmap: rows are padded to 32 bits.

@@ -18,15 +18,17 @@ constexpr qint64 kMaxPictureFileBytes = qint64(256) << 20;
 struct Kind
 {
     QLatin1String extension;
-    Picture (*read)(const QByteArray &bytes);
+    Picture (*readBytes)(const QByteArray &bytes);
+    Picture (*readFile)(QIODevice &file); // when the kind can decode from the file itself
     QString (*invalid)();
 };
 
 const Kind kKinds[] = {
-    {QLatin1String("bmp"), &loadBitmap, &pictureerrors::invalidBitmap},
-    {QLatin1String("ico"), &loadIcon, &pictureerrors::invalidIcon},
-    {QLatin1String("emf"), &loadEnhancedMetafile, &pictureerrors::invalidEnhancedMetafile},
-    {QLatin1String("wmf"), &loadWindowsMetafile, &pictureerrors::invalidMetafile},
+    {QLatin1String("bmp"), qOverload<const QByteArray &>(&loadBitmap), qOverload<QIODevice &>(&loadBitmap),
+     &pictureerrors::invalidBitmap},
+    {QLatin1String("ico"), &loadIcon, nullptr, &pictureerrors::invalidIcon},
+    {QLatin1String("emf"), &loadEnhancedMetafile, nullptr, &pictureerrors::invalidEnhancedMetafile},
+    {QLatin1String("wmf"), &loadWindowsMetafile, nullptr, &pictureerrors::invalidMetafile},
 };
 
 const Kind &kindOf(const QString &path)
@@ -39,23 +41,24 @@ const Kind &kindOf(const QString &path)
     throw PictureError(pictureerrors::unknownExtension(extension));
 }
 
-// Only regular files are read: a folder, a device or a pipe "cannot be opened" as a picture.
-QByteArray readWhole(const QString &path, const Kind &kind)
+PictureError cannotOpen(const QString &path)
 {
-    const auto cannotOpen = [&] { return PictureError(pictureerrors::cannotOpen(path)); };
-    if (path.isEmpty() || !QFileInfo(path).isFile())
-        throw cannotOpen();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw cannotOpen();
-    if (file.size() > kMaxPictureFileBytes)
+    return PictureError(pictureerrors::cannotOpen(path));
+}
+
+Picture readOpenFile(QFile &file, const Kind &kind)
+{
+    const qint64 size = file.size();
+    if (size > kMaxPictureFileBytes)
         throw PictureError(kind.invalid());
-    QByteArray bytes = file.read(kMaxPictureFileBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        throw cannotOpen();
-    if (bytes.size() > kMaxPictureFileBytes)
-        throw PictureError(kind.invalid());
-    return bytes;
+    if (kind.readFile)
+        return kind.readFile(file);
+    QByteArray bytes(size, Qt::Uninitialized);
+    const qint64 got = file.read(bytes.data(), size);
+    if (got < 0 || file.error() != QFileDevice::NoError)
+        throw cannotOpen(file.fileName());
+    bytes.truncate(got); // the file may have shrunk since its size was taken
+    return kind.readBytes(bytes);
 }
 
 } // namespace
@@ -74,7 +77,13 @@ QString pictureExtension(const QString &path)
 Picture loadPictureFile(const QString &path)
 {
     const Kind &kind = kindOf(path);
-    return kind.read(readWhole(path, kind));
+    // Only regular files are read: a folder, a device or a pipe "cannot be opened" as a picture.
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        throw cannotOpen(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw cannotOpen(path);
+    return readOpenFile(file, kind);
 }
 
 } // namespace novu

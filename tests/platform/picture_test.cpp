@@ -1,4 +1,5 @@
 // The picture loader against the real files of the corpus and against damaged copies of them.
+#include "platform/picture/bmp.h"
 #include "platform/picture/picture.h"
 #include "platform/picture/pictureerrors.h"
 #include "skin/errors.h"
@@ -102,6 +103,25 @@ std::string rowName(const testing::TestParamInfo<ManifestRow> &info)
             c = '_';
     }
     return name;
+}
+
+// Bitmaps are decoded from the open file, or from bytes in memory (RLE, fuzzing): same outcome.
+TEST(Corpus, BitmapsFromMemoryMatchBitmapsFromTheFile)
+{
+    for (const ManifestRow &row : manifestRows()) {
+        if (row.kind != u"bmp")
+            continue;
+        const auto outcome = [](const std::function<Picture()> &load) {
+            try {
+                return load().image.convertToFormat(QImage::Format_RGB32);
+            } catch (const PictureError &) {
+                return QImage();
+            }
+        };
+        const QImage fromFile = outcome([&] { return loadPictureFile(corpusPath(row.path)); });
+        const QImage fromMemory = outcome([&] { return loadBitmap(readCorpus(row.path)); });
+        EXPECT_EQ(fromFile, fromMemory) << row.path.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Manifest, CorpusFile, testing::ValuesIn(manifestRows()), rowName);
