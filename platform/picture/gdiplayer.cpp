@@ -1,0 +1,947 @@
+#include "platform/picture/gdiplayer.h"
+
+#include <QFontMetricsF>
+
+#include <cmath>
+#include <numbers>
+
+namespace novu::metafile {
+
+namespace {
+
+constexpr qsizetype kMaxObjects = 65536;
+constexpr qsizetype kMaxSavedStates = 4096;
+// Pixel operations one picture may cost; past it drawing stops (the picture still loads), so a
+// small file of huge overlapping fills cannot keep the loader busy for minutes.
+constexpr double kWorkBudget = 3e9;
+constexpr double kMaxCoordinate = 1e7;   // image pixels; beyond this a shape is treated as degenerate
+constexpr int kMaxClipRects = 4096;
+constexpr double kMaxPenWidth = 10000;  // image pixels
+
+constexpr int kOpaque = 2;
+constexpr int kWinding = 2;
+constexpr quint32 kTaUpdateCp = 1, kTaHorizontal = 6, kTaRight = 2, kTaCenter = 6, kTaVertical = 24,
+                  kTaBottom = 8, kTaBaseline = 24;
+constexpr quint32 kEtoOpaque = 2, kEtoClipped = 4, kEtoGlyphIndex = 0x10;
+
+bool finite(const QTransform &t)
+{
+    const double v[] = {t.m11(), t.m12(), t.m13(), t.m21(), t.m22(), t.m23(), t.m31(), t.m32(), t.m33()};
+    for (double x : v)
+        if (!std::isfinite(x) || std::abs(x) > 1e12)
+            return false;
+    return true;
+}
+
+bool sane(const QRectF &r)
+{
+    return std::isfinite(r.left()) && std::isfinite(r.top()) && std::isfinite(r.width())
+        && std::isfinite(r.height()) && std::abs(r.left()) < kMaxCoordinate && std::abs(r.top()) < kMaxCoordinate
+        && std::abs(r.right()) < kMaxCoordinate && std::abs(r.bottom()) < kMaxCoordinate;
+}
+
+QColor stockGrey(int level) { return QColor(level, level, level); }
+
+} // namespace
+
+GdiPlayer::GdiPlayer(QPainter &painter, const QTransform &deviceToImage, QSizeF pixelsPerMm,
+                     std::optional<QRectF> fixedViewport)
+    : mPainter(painter), mDeviceToImage(deviceToImage), mPixelsPerMm(pixelsPerMm),
+      mFixedViewport(fixedViewport), mWorkLeft(kWorkBudget)
+{
+    mImageRect = QRect(QPoint(0, 0), painter.device() ? QSize(painter.device()->width(), painter.device()->height())
+                                                      : QSize());
+    mDc.brush.style = 0;
+    mDc.brush.color = Qt::white;
+    if (mFixedViewport) {
+        mDc.mapMode = 8;
+        mDc.viewportOrg = mFixedViewport->topLeft();
+        mDc.viewportExt = mFixedViewport->size();
+        mDc.windowExt = mFixedViewport->size();
+    }
+    mPainter.setRenderHint(QPainter::Antialiasing, false);
+    mPainter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    updateTransform();
+}
+
+// ---- Transforms ----------------------------------------------------------------------------
+
+QTransform GdiPlayer::pageTransform() const
+{
+    double sx = 1, sy = 1;
+    const double px = mPixelsPerMm.width(), py = mPixelsPerMm.height();
+    switch (mDc.mapMode) {
+    case 2: sx = px / 10; sy = -py / 10; break;                 // 0.1 mm
+    case 3: sx = px / 100; sy = -py / 100; break;               // 0.01 mm
+    case 4: sx = px * 0.254; sy = -py * 0.254; break;           // 0.01 inch
+    case 5: sx = px * 0.0254; sy = -py * 0.0254; break;         // 0.001 inch
+    case 6: sx = px * 25.4 / 1440; sy = -py * 25.4 / 1440; break;  // twips
+    case 7:
+    case 8:
+        sx = mDc.viewportExt.width() / mDc.windowExt.width();
+        sy = mDc.viewportExt.height() / mDc.windowExt.height();
+        if (mDc.mapMode == 7) {
+            const double m = std::min(std::abs(sx), std::abs(sy));
+            sx = std::copysign(m, sx);
+            sy = std::copysign(m, sy);
+        }
+        break;
+    default: break;
+    }
+    return QTransform::fromTranslate(-mDc.windowOrg.x(), -mDc.windowOrg.y()) * QTransform::fromScale(sx, sy)
+        * QTransform::fromTranslate(mDc.viewportOrg.x(), mDc.viewportOrg.y());
+}
+
+void GdiPlayer::updateTransform()
+{
+    mTransform = mDc.world * pageTransform() * mDeviceToImage;
+    mUsable = finite(mTransform) && std::abs(mTransform.determinant()) > 1e-18 && !mImageRect.isEmpty();
+}
+
+double GdiPlayer::lineScale() const { return std::sqrt(std::abs(mTransform.determinant())); }
+
+void GdiPlayer::saveDc()
+{
+    if (qsizetype(mSaved.size()) < kMaxSavedStates)
+        mSaved.push_back(mDc);
+}
+
+void GdiPlayer::restoreDc(int which)
+{
+    const qsizetype depth = qsizetype(mSaved.size());
+    qsizetype target = which < 0 ? depth + which : qsizetype(which) - 1;  // index of the state to restore
+    if (which == 0 || target < 0 || target >= depth)
+        return;
+    mDc = mSaved[size_t(target)];
+    mSaved.resize(size_t(target));
+    updateTransform();
+    applyClip();
+}
+
+void GdiPlayer::setMapMode(int mode)
+{
+    if (mFixedViewport || mode < 1 || mode > 8)
+        return;
+    mDc.mapMode = mode;
+    updateTransform();
+}
+
+void GdiPlayer::setWindowOrg(QPointF org)
+{
+    mDc.windowOrg = org;
+    updateTransform();
+}
+
+void GdiPlayer::setWindowExt(QSizeF ext)
+{
+    if (ext.width() == 0 || ext.height() == 0 || (mDc.mapMode != 7 && mDc.mapMode != 8))
+        return;
+    mDc.windowExt = ext;
+    updateTransform();
+}
+
+void GdiPlayer::setViewportOrg(QPointF org)
+{
+    if (mFixedViewport)
+        return;
+    mDc.viewportOrg = org;
+    updateTransform();
+}
+
+void GdiPlayer::setViewportExt(QSizeF ext)
+{
+    if (mFixedViewport || ext.width() == 0 || ext.height() == 0 || (mDc.mapMode != 7 && mDc.mapMode != 8))
+        return;
+    mDc.viewportExt = ext;
+    updateTransform();
+}
+
+void GdiPlayer::offsetWindowOrg(QPointF delta) { setWindowOrg(mDc.windowOrg + delta); }
+void GdiPlayer::offsetViewportOrg(QPointF delta) { setViewportOrg(mDc.viewportOrg + delta); }
+
+void GdiPlayer::scaleWindowExt(double xNum, double xDenom, double yNum, double yDenom)
+{
+    if (xDenom == 0 || yDenom == 0)
+        return;
+    setWindowExt(QSizeF(mDc.windowExt.width() * xNum / xDenom, mDc.windowExt.height() * yNum / yDenom));
+}
+
+void GdiPlayer::scaleViewportExt(double xNum, double xDenom, double yNum, double yDenom)
+{
+    if (xDenom == 0 || yDenom == 0)
+        return;
+    setViewportExt(QSizeF(mDc.viewportExt.width() * xNum / xDenom, mDc.viewportExt.height() * yNum / yDenom));
+}
+
+void GdiPlayer::setWorldTransform(const QTransform &world)
+{
+    if (!finite(world))
+        return;
+    mDc.world = world;
+    updateTransform();
+}
+
+void GdiPlayer::modifyWorldTransform(const QTransform &xform, quint32 mode)
+{
+    if (!finite(xform))
+        return;
+    switch (mode) {
+    case 1: mDc.world = QTransform(); break;                  // identity
+    case 2: mDc.world = xform * mDc.world; break;             // left multiply
+    case 3: mDc.world = mDc.world * xform; break;             // right multiply
+    case 4: mDc.world = xform; break;                         // set
+    default: return;
+    }
+    if (!finite(mDc.world))
+        mDc.world = QTransform();
+    updateTransform();
+}
+
+// ---- Objects -------------------------------------------------------------------------------
+
+void GdiPlayer::setObjectTableSize(qsizetype size)
+{
+    mObjects.assign(size_t(std::clamp<qsizetype>(size, 0, kMaxObjects)), GdiObject{});
+    mFreeSlots.clear();
+    mSlotsUsed = 0;
+}
+
+void GdiPlayer::putObject(quint32 index, GdiObject object)
+{
+    if (index >= quint32(kMaxObjects))
+        return;
+    if (index >= mObjects.size())
+        mObjects.resize(index + 1);
+    mObjects[index] = std::move(object);
+}
+
+void GdiPlayer::addObject(GdiObject object)
+{
+    quint32 index;
+    if (!mFreeSlots.empty()) {
+        index = *mFreeSlots.begin();
+        mFreeSlots.erase(mFreeSlots.begin());
+    } else if (mSlotsUsed < quint32(kMaxObjects)) {
+        index = mSlotsUsed++;
+    } else {
+        return;  // a full table: the object is lost, as a failed creation would be
+    }
+    putObject(index, std::move(object));
+}
+
+void GdiPlayer::selectObject(quint32 index)
+{
+    if (index & 0x80000000u) {
+        switch (index & 0x7fffffffu) {
+        case 0: mDc.brush = BrushInfo{0, Qt::white, 0, {}}; break;
+        case 1: mDc.brush = BrushInfo{0, stockGrey(0xc0), 0, {}}; break;
+        case 2: mDc.brush = BrushInfo{0, stockGrey(0x80), 0, {}}; break;
+        case 3: mDc.brush = BrushInfo{0, stockGrey(0x40), 0, {}}; break;
+        case 4: mDc.brush = BrushInfo{0, Qt::black, 0, {}}; break;
+        case 5: mDc.brush = BrushInfo{1, Qt::black, 0, {}}; break;
+        case 6: mDc.pen = PenInfo{0, 0, Qt::white, false}; break;
+        case 7: mDc.pen = PenInfo{0, 0, Qt::black, false}; break;
+        case 8: mDc.pen = PenInfo{5, 0, Qt::black, false}; break;
+        case 10: case 11: case 12: case 13: case 14: case 16: case 17: mDc.font = FontInfo{}; break;
+        case 18: mDc.brush = BrushInfo{0, Qt::white, 0, {}}; break;
+        case 19: mDc.pen = PenInfo{0, 0, Qt::black, false}; break;
+        default: break;
+        }
+        return;
+    }
+    if (index >= mObjects.size())
+        return;
+    const GdiObject &object = mObjects[index];
+    switch (object.kind) {
+    case GdiObject::Pen: mDc.pen = object.pen; break;
+    case GdiObject::Brush: mDc.brush = object.brush; break;
+    case GdiObject::Font: mDc.font = object.font; break;
+    default: break;
+    }
+}
+
+void GdiPlayer::deleteObject(quint32 index)
+{
+    if (index >= mObjects.size() || mObjects[index].kind == GdiObject::Empty)
+        return;
+    mObjects[index] = GdiObject{};
+    if (index < mSlotsUsed)
+        mFreeSlots.insert(index);
+}
+
+// ---- Painting ------------------------------------------------------------------------------
+
+bool GdiPlayer::spendArea(const QRectF &imageBounds, double elements)
+{
+    if (!sane(imageBounds))
+        return false;
+    const QRectF visible = imageBounds.intersected(QRectF(mImageRect));
+    mWorkLeft -= visible.width() * visible.height() + 16 * elements + 64;
+    if (mWorkLeft < 0)
+        mOutOfWork = true;
+    return !mOutOfWork;
+}
+
+bool GdiPlayer::spend(const QPainterPath &path, int paintWhat, bool deviceSpace)
+{
+    const QRectF bounds = deviceSpace ? path.boundingRect() : mTransform.mapRect(path.boundingRect());
+    if (!sane(bounds.adjusted(-1, -1, 1, 1)))
+        return false;
+    const double elements = path.elementCount();
+    double cost = 0;
+    if (paintWhat & Fill) {
+        const QRectF visible = bounds.intersected(QRectF(mImageRect));
+        cost += visible.width() * visible.height();
+    }
+    if (paintWhat & Stroke) {
+        const double penWidth = std::clamp(std::abs(mDc.pen.cosmetic ? mDc.pen.width : mDc.pen.width * lineScale()), 1.0, kMaxPenWidth);
+        const QRectF visible = bounds.adjusted(-penWidth, -penWidth, penWidth, penWidth).intersected(QRectF(mImageRect));
+        // Every segment is at most as long as the visible box is wide and high.
+        cost += std::min(visible.width() * visible.height() * 4,
+                         elements * (visible.width() + visible.height()) * penWidth);
+    }
+    mWorkLeft -= cost + 16 * elements + 64;
+    if (mWorkLeft < 0)
+        mOutOfWork = true;
+    return !mOutOfWork;
+}
+
+QPen GdiPlayer::qtPen(bool deviceSpace) const
+{
+    const quint32 style = mDc.pen.style & 0xf;
+    if (style == 5)
+        return Qt::NoPen;
+    const double scale = lineScale();
+    const double logicalWidth = std::abs(mDc.pen.width);
+    const double deviceWidth = std::min(kMaxPenWidth, mDc.pen.cosmetic ? logicalWidth : logicalWidth * scale);
+    QPen pen(mDc.pen.color);
+    if (deviceWidth < 1.5) {
+        pen.setWidth(0);  // one pixel, whatever the transform
+        pen.setCosmetic(true);
+    } else {
+        pen.setWidthF(deviceSpace ? deviceWidth : std::min(deviceWidth / scale, 1e6));
+    }
+    switch (style) {
+    case 1: pen.setStyle(Qt::DashLine); break;
+    case 2: case 8: pen.setStyle(Qt::DotLine); break;
+    case 3: pen.setStyle(Qt::DashDotLine); break;
+    case 4: pen.setStyle(Qt::DashDotDotLine); break;
+    default: break;
+    }
+    switch (mDc.pen.style & 0xf00) {
+    case 0x100: pen.setCapStyle(Qt::SquareCap); break;
+    case 0x200: pen.setCapStyle(Qt::FlatCap); break;
+    default: pen.setCapStyle(Qt::RoundCap); break;
+    }
+    switch (mDc.pen.style & 0xf000) {
+    case 0x1000: pen.setJoinStyle(Qt::BevelJoin); break;
+    case 0x2000: pen.setJoinStyle(Qt::MiterJoin); break;
+    default: pen.setJoinStyle(Qt::RoundJoin); break;
+    }
+    return pen;
+}
+
+void GdiPlayer::fillWithBrush(const QPainterPath &path, const BrushInfo &brush, bool deviceSpace)
+{
+    mPainter.setPen(Qt::NoPen);
+    switch (brush.style) {
+    case 1:
+        return;
+    case 2: {
+        static constexpr Qt::BrushStyle hatches[] = {Qt::HorPattern, Qt::VerPattern, Qt::FDiagPattern,
+                                                     Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
+        if (mDc.bkMode == kOpaque) {
+            mPainter.setBrush(mDc.bkColor);
+            mPainter.drawPath(path);
+        }
+        mPainter.setBrush(QBrush(brush.color, brush.hatch < 6 ? hatches[brush.hatch] : Qt::SolidPattern));
+        break;
+    }
+    case 3: case 5: case 6:
+        if (!brush.pattern.isNull()) {
+            QBrush texture(brush.pattern);
+            if (!deviceSpace)
+                texture.setTransform(mTransform.inverted());  // patterns lie in device pixels
+            mPainter.setBrush(texture);
+            break;
+        }
+        [[fallthrough]];
+    default:
+        mPainter.setBrush(brush.color);
+        break;
+    }
+    mPainter.drawPath(path);
+}
+
+void GdiPlayer::paint(const QPainterPath &path, int paintWhat, bool deviceSpace)
+{
+    if (!usable() || mDc.rop2 == 11 || !spend(path, paintWhat, deviceSpace))
+        return;
+    mPainter.setTransform(deviceSpace ? QTransform() : mTransform);
+    const QPainter::CompositionMode mode = mDc.rop2 == 7   ? QPainter::RasterOp_SourceXorDestination
+                                         : mDc.rop2 == 6 ? QPainter::RasterOp_NotDestination
+                                                         : QPainter::CompositionMode_SourceOver;
+    mPainter.setCompositionMode(mode);
+    if (paintWhat & Fill)
+        fillWithBrush(path, mDc.brush, deviceSpace);
+    if (paintWhat & Stroke) {
+        const QPen pen = qtPen(deviceSpace);
+        if (pen.style() != Qt::NoPen) {
+            mPainter.setPen(pen);
+            mPainter.setBrush(Qt::NoBrush);
+            mPainter.drawPath(path);
+        }
+    }
+    mPainter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+void GdiPlayer::draw(const QPainterPath &logical, int paintWhat, bool continuesFigure)
+{
+    if (mInPath) {
+        if (!usable())
+            return;
+        const QPainterPath device = mTransform.map(logical);
+        if (continuesFigure && mFigureOpen)
+            mPath.connectPath(device);
+        else
+            mPath.addPath(device);
+        mFigureOpen = continuesFigure;
+        return;
+    }
+    QPainterPath path = logical;
+    path.setFillRule(mDc.polyFillMode == kWinding ? Qt::WindingFill : Qt::OddEvenFill);
+    paint(path, paintWhat, false);
+}
+
+// ---- Lines and shapes ----------------------------------------------------------------------
+
+void GdiPlayer::moveTo(QPointF p)
+{
+    mDc.current = p;
+    mFigureOpen = false;
+}
+
+void GdiPlayer::lineTo(QPointF p)
+{
+    QPainterPath path(mDc.current);
+    path.lineTo(p);
+    mDc.current = p;
+    draw(path, Stroke, true);
+}
+
+void GdiPlayer::polyline(const QPolygonF &points)
+{
+    if (points.size() < 2)
+        return;
+    QPainterPath path;
+    path.addPolygon(points);
+    draw(path, Stroke);
+}
+
+void GdiPlayer::polylineTo(const QPolygonF &points)
+{
+    if (points.isEmpty())
+        return;
+    QPainterPath path(mDc.current);
+    for (const QPointF &p : points)
+        path.lineTo(p);
+    mDc.current = points.last();
+    draw(path, Stroke, true);
+}
+
+void GdiPlayer::polygon(const QPolygonF &points)
+{
+    if (points.size() < 2)
+        return;
+    QPainterPath path;
+    path.addPolygon(points);
+    path.closeSubpath();
+    draw(path, StrokeAndFill);
+}
+
+void GdiPlayer::polyPolygon(const std::vector<QPolygonF> &polygons)
+{
+    QPainterPath path;
+    for (const QPolygonF &points : polygons) {
+        if (points.size() < 2)
+            continue;
+        path.addPolygon(points);
+        path.closeSubpath();
+    }
+    if (!path.isEmpty())
+        draw(path, StrokeAndFill);
+}
+
+void GdiPlayer::polyPolyline(const std::vector<QPolygonF> &polylines)
+{
+    QPainterPath path;
+    for (const QPolygonF &points : polylines)
+        if (points.size() >= 2)
+            path.addPolygon(points);
+    if (!path.isEmpty())
+        draw(path, Stroke);
+}
+
+void GdiPlayer::polyBezier(const QPolygonF &points)
+{
+    if (points.size() < 4)
+        return;
+    QPainterPath path(points[0]);
+    for (qsizetype i = 1; i + 2 < points.size(); i += 3)
+        path.cubicTo(points[i], points[i + 1], points[i + 2]);
+    draw(path, Stroke);
+}
+
+void GdiPlayer::polyBezierTo(const QPolygonF &points)
+{
+    if (points.size() < 3)
+        return;
+    QPainterPath path(mDc.current);
+    qsizetype i = 0;
+    for (; i + 2 < points.size(); i += 3)
+        path.cubicTo(points[i], points[i + 1], points[i + 2]);
+    mDc.current = points[i - 1];
+    draw(path, Stroke, true);
+}
+
+void GdiPlayer::rectangle(QRectF box)
+{
+    QPainterPath path;
+    path.addRect(box.normalized());
+    draw(path, StrokeAndFill);
+}
+
+void GdiPlayer::roundRect(QRectF box, QSizeF corner)
+{
+    QPainterPath path;
+    path.addRoundedRect(box.normalized(), std::abs(corner.width()) / 2, std::abs(corner.height()) / 2);
+    draw(path, StrokeAndFill);
+}
+
+void GdiPlayer::ellipse(QRectF box)
+{
+    QPainterPath path;
+    path.addEllipse(box.normalized());
+    draw(path, StrokeAndFill);
+}
+
+QPainterPath GdiPlayer::arcPath(QRectF box, QPointF start, QPointF end, ArcShape shape) const
+{
+    const QRectF r = box.normalized();
+    QPainterPath path;
+    if (r.width() <= 0 || r.height() <= 0)
+        return path;
+    const QPointF c = r.center();
+    auto angle = [&](QPointF p) {
+        return std::atan2(-(p.y() - c.y()) / r.height(), (p.x() - c.x()) / r.width()) * 180 / std::numbers::pi;
+    };
+    const double a1 = angle(start), a2 = angle(end);
+    // Arcs turn counter-clockwise on the device unless told otherwise; a mirroring transform
+    // turns the logical sense around.
+    const bool positive = (mDc.arcDirection != 2) != (mTransform.determinant() < 0);
+    double sweep = positive ? std::fmod(a2 - a1 + 720, 360) : -std::fmod(a1 - a2 + 720, 360);
+    if (sweep == 0)
+        sweep = positive ? 360 : -360;
+    if (shape == PieShape)
+        path.moveTo(c);
+    else
+        path.arcMoveTo(r, a1);
+    path.arcTo(r, a1, sweep);
+    if (shape != OpenArc)
+        path.closeSubpath();
+    return path;
+}
+
+void GdiPlayer::arc(QRectF box, QPointF start, QPointF end) { draw(arcPath(box, start, end, OpenArc), Stroke); }
+void GdiPlayer::chord(QRectF box, QPointF start, QPointF end) { draw(arcPath(box, start, end, ChordShape), StrokeAndFill); }
+void GdiPlayer::pie(QRectF box, QPointF start, QPointF end) { draw(arcPath(box, start, end, PieShape), StrokeAndFill); }
+
+void GdiPlayer::arcTo(QRectF box, QPointF start, QPointF end)
+{
+    const QPainterPath arcOnly = arcPath(box, start, end, OpenArc);
+    if (arcOnly.isEmpty())
+        return;
+    QPainterPath path(mDc.current);
+    path.connectPath(arcOnly);
+    mDc.current = path.currentPosition();
+    draw(path, Stroke, true);
+}
+
+void GdiPlayer::angleArc(QPointF centre, double radius, double startDegrees, double sweepDegrees)
+{
+    if (!std::isfinite(startDegrees) || !std::isfinite(sweepDegrees) || radius <= 0)
+        return;
+    const QRectF r(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);
+    const double flip = mTransform.determinant() < 0 ? -1 : 1;
+    const double sweep = std::clamp(sweepDegrees, -3600.0, 3600.0);
+    QPainterPath path(mDc.current);
+    path.arcTo(r, std::fmod(startDegrees, 360) * flip, sweep * flip);
+    mDc.current = path.currentPosition();
+    draw(path, Stroke, true);
+}
+
+void GdiPlayer::setPixel(QPointF p, QColor color)
+{
+    if (!usable() || mInPath)
+        return;
+    const QPointF d = mTransform.map(p);
+    const QRectF pixel(std::floor(d.x()), std::floor(d.y()), 1, 1);
+    if (!spendArea(pixel, 1))
+        return;
+    mPainter.setTransform(QTransform());
+    mPainter.fillRect(pixel, color);
+}
+
+// ---- Text ----------------------------------------------------------------------------------
+
+QFont GdiPlayer::qtFont(const FontInfo &font, double deviceEm) const
+{
+    QFont qf;
+    if (!font.face.isEmpty())
+        qf.setFamily(font.face);
+    switch (font.pitchAndFamily >> 4) {
+    case 1: qf.setStyleHint(QFont::Serif); break;
+    case 2: qf.setStyleHint(QFont::SansSerif); break;
+    case 3: qf.setStyleHint(QFont::TypeWriter); break;
+    case 4: qf.setStyleHint(QFont::Cursive); break;
+    case 5: qf.setStyleHint(QFont::Decorative); break;
+    default: break;
+    }
+    qf.setPixelSize(std::max(1, int(std::lround(deviceEm))));
+    qf.setWeight(font.weight <= 0 ? QFont::Normal : QFont::Weight(std::clamp(font.weight, 100, 900)));
+    qf.setItalic(font.italic);
+    qf.setUnderline(font.underline);
+    qf.setStrikeOut(font.strikeOut);
+    return qf;
+}
+
+void GdiPlayer::text(const TextRun &run, const FontInfo *fontOverride)
+{
+    if (!usable() || mInPath)
+        return;
+    const FontInfo &font = fontOverride ? *fontOverride : mDc.font;
+    const QPointF origin = mTransform.map(QPointF(0, 0));
+    const QPointF xAxis = mTransform.map(QPointF(1, 0)) - origin;
+    const double sx = std::hypot(xAxis.x(), xAxis.y());
+    if (sx <= 0)
+        return;
+    const double sy = std::abs(mTransform.determinant()) / sx;
+
+    if (run.options & kEtoOpaque) {
+        QPainterPath box;
+        box.addRect(run.rect.normalized());
+        if (spend(box, Fill, false)) {
+            mPainter.setTransform(mTransform);
+            mPainter.fillPath(box, mDc.bkColor);
+        }
+    }
+    if (run.text.isEmpty() || (run.options & kEtoGlyphIndex))
+        return;  // glyph indices belong to a font we do not have
+
+    const double logicalHeight = std::abs(font.height);
+    double em = logicalHeight > 0 ? logicalHeight * sy : 13;
+    if (!std::isfinite(em) || em > 2000 || em < 0.5)
+        return;  // too small to see or absurdly large
+    QFont qf = qtFont(font, em);
+    if (font.height > 0) {
+        // A positive height is the cell height: scale the em so the line height matches it.
+        const double cell = QFontMetricsF(qf, mPainter.device()).height();
+        if (cell > 0)
+            qf = qtFont(font, em * em / cell);
+    }
+    const QFontMetricsF metrics(qf, mPainter.device());
+
+    double width = 0;
+    if (!run.advances.empty()) {
+        for (double a : run.advances)
+            width += a * sx;
+    } else {
+        width = metrics.horizontalAdvance(run.text);
+    }
+    if (!std::isfinite(width) || std::abs(width) > kMaxCoordinate)
+        return;
+
+    const QPointF reference = (mDc.textAlign & kTaUpdateCp) ? mDc.current : run.reference;
+    const QPointF anchor = mTransform.map(reference);
+    const double angle = std::atan2(xAxis.y(), xAxis.x()) * 180 / std::numbers::pi - font.escapement / 10.0;
+    double x = 0;
+    switch (mDc.textAlign & kTaHorizontal) {
+    case kTaRight: x = -width; break;
+    case kTaCenter: x = -width / 2; break;
+    default: break;
+    }
+    double baseline = metrics.ascent();
+    switch (mDc.textAlign & kTaVertical) {
+    case kTaBottom: baseline = -metrics.descent(); break;
+    case kTaBaseline: baseline = 0; break;
+    default: break;
+    }
+    if (mDc.textAlign & kTaUpdateCp)
+        mDc.current = mTransform.inverted().map(anchor + QPointF(width * xAxis.x() / sx, width * xAxis.y() / sx));
+
+    const QRectF cellBox(x, baseline - metrics.ascent(), width, metrics.height());
+    QTransform placement;
+    placement.translate(anchor.x(), anchor.y());
+    placement.rotate(angle);
+    if (!spendArea(placement.mapRect(cellBox), double(run.text.size())))
+        return;
+
+    mPainter.save();
+    if (run.options & kEtoClipped) {
+        mPainter.setTransform(mTransform);
+        mPainter.setClipRect(run.rect.normalized(), Qt::IntersectClip);
+    }
+    mPainter.setTransform(placement);
+    if (mDc.bkMode == kOpaque && !(run.options & kEtoOpaque))
+        mPainter.fillRect(cellBox, mDc.bkColor);
+    mPainter.setFont(qf);
+    mPainter.setPen(mDc.textColor);
+    if (run.advances.empty()) {
+        mPainter.drawText(QPointF(x, baseline), run.text);
+    } else {
+        for (qsizetype i = 0; i < run.text.size(); ++i) {
+            mPainter.drawText(QPointF(x, baseline), QString(run.text[i]));
+            x += (size_t(i) < run.advances.size() ? run.advances[size_t(i)] : 0) * sx;
+        }
+    }
+    mPainter.restore();
+}
+
+// ---- Bitmaps -------------------------------------------------------------------------------
+
+bool GdiPlayer::setRasterOp(quint32 rop)
+{
+    QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
+    switch (rop) {
+    case 0x008800C6: mode = QPainter::RasterOp_SourceAndDestination; break;     // SRCAND
+    case 0x00EE0086: mode = QPainter::RasterOp_SourceOrDestination; break;      // SRCPAINT
+    case 0x00660046: mode = QPainter::RasterOp_SourceXorDestination; break;     // SRCINVERT
+    case 0x00330008: mode = QPainter::RasterOp_NotSource; break;                // NOTSRCCOPY
+    case 0x00440328: mode = QPainter::RasterOp_SourceAndNotDestination; break;  // SRCERASE
+    case 0x00BB0226: mode = QPainter::RasterOp_NotSourceOrDestination; break;   // MERGEPAINT
+    case 0x001100A6: mode = QPainter::RasterOp_NotSourceAndNotDestination; break;  // NOTSRCERASE
+    case 0x00AA0029: return false;                                              // destination only
+    default: break;
+    }
+    mPainter.setCompositionMode(mode);
+    return true;
+}
+
+void GdiPlayer::drawImage(QRectF dest, const QImage &image, QRectF source, quint32 rop, double opacity)
+{
+    if (!usable() || mInPath || image.isNull())
+        return;
+    QImage picture = image;
+    if (dest.width() < 0 || dest.height() < 0) {
+        picture = image.mirrored(dest.width() < 0, dest.height() < 0);
+        if (dest.width() < 0)
+            source.moveLeft(image.width() - source.right());
+        if (dest.height() < 0)
+            source.moveTop(image.height() - source.bottom());
+        dest = dest.normalized();
+    }
+    source = source.normalized().intersected(QRectF(picture.rect()));
+    if (source.isEmpty() || dest.isEmpty())
+        return;
+    if (!spendArea(mTransform.mapRect(dest), 4))
+        return;
+    mPainter.setTransform(mTransform);
+    if (setRasterOp(rop)) {
+        mPainter.setOpacity(std::clamp(opacity, 0.0, 1.0));
+        mPainter.drawImage(dest, picture, source);
+        mPainter.setOpacity(1.0);
+    }
+    mPainter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+void GdiPlayer::patBlt(QRectF box, quint32 rop)
+{
+    if (!usable() || mInPath)
+        return;
+    QPainterPath path;
+    path.addRect(box.normalized());
+    if (!spend(path, Fill, false))
+        return;
+    mPainter.setTransform(mTransform);
+    switch (rop) {
+    case 0x00000042: mPainter.fillPath(path, Qt::black); break;          // BLACKNESS
+    case 0x00FF0062: mPainter.fillPath(path, Qt::white); break;          // WHITENESS
+    case 0x00550009:                                                     // DSTINVERT
+        mPainter.setCompositionMode(QPainter::RasterOp_NotDestination);
+        mPainter.fillPath(path, Qt::black);
+        break;
+    case 0x005A0049:                                                     // PATINVERT
+        mPainter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        fillWithBrush(path, mDc.brush, false);
+        break;
+    case 0x00AA0029: break;                                              // leaves the destination
+    default: fillWithBrush(path, mDc.brush, false); break;               // PATCOPY and the rest
+    }
+    mPainter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+void GdiPlayer::fillDeviceRects(const std::vector<QRectF> &rects, std::optional<quint32> brushIndex)
+{
+    if (mInPath || mImageRect.isEmpty() || mOutOfWork)
+        return;
+    BrushInfo brush = mDc.brush;
+    if (brushIndex) {
+        if (*brushIndex & 0x80000000u) {
+            const BrushInfo saved = mDc.brush;
+            selectObject(*brushIndex);
+            brush = mDc.brush;
+            mDc.brush = saved;
+        } else if (*brushIndex < mObjects.size() && mObjects[*brushIndex].kind == GdiObject::Brush) {
+            brush = mObjects[*brushIndex].brush;
+        } else {
+            return;
+        }
+    }
+    QPainterPath path;
+    for (const QRectF &r : rects)
+        path.addRect(mDeviceToImage.mapRect(r));
+    if (!spend(path, Fill, true))
+        return;
+    mPainter.setTransform(QTransform());
+    fillWithBrush(path, brush, true);
+}
+
+// ---- Paths ---------------------------------------------------------------------------------
+
+void GdiPlayer::beginPath()
+{
+    mInPath = true;
+    mFigureOpen = false;
+    mPath = QPainterPath();
+}
+
+void GdiPlayer::endPath() { mInPath = false; }
+
+void GdiPlayer::abortPath()
+{
+    mInPath = false;
+    mPath = QPainterPath();
+}
+
+void GdiPlayer::closeFigure()
+{
+    if (mInPath) {
+        mPath.closeSubpath();
+        mFigureOpen = false;
+    }
+}
+
+void GdiPlayer::fillPath()
+{
+    mInPath = false;
+    QPainterPath path = mPath;
+    mPath = QPainterPath();
+    path.setFillRule(mDc.polyFillMode == kWinding ? Qt::WindingFill : Qt::OddEvenFill);
+    paint(path, Fill, true);
+}
+
+void GdiPlayer::strokePath()
+{
+    mInPath = false;
+    const QPainterPath path = mPath;
+    mPath = QPainterPath();
+    paint(path, Stroke, true);
+}
+
+void GdiPlayer::strokeAndFillPath()
+{
+    mInPath = false;
+    QPainterPath path = mPath;
+    mPath = QPainterPath();
+    path.setFillRule(mDc.polyFillMode == kWinding ? Qt::WindingFill : Qt::OddEvenFill);
+    paint(path, StrokeAndFill, true);
+}
+
+void GdiPlayer::selectClipPath(int mode)
+{
+    mInPath = false;
+    QPainterPath path = mPath;
+    mPath = QPainterPath();
+    if (!sane(path.boundingRect()))
+        return;
+    const Qt::FillRule rule = mDc.polyFillMode == kWinding ? Qt::WindingFill : Qt::OddEvenFill;
+    path.setFillRule(rule);
+    combineClip(deviceRegion(path.toFillPolygon(), rule), mode);
+}
+
+// ---- Clipping ------------------------------------------------------------------------------
+
+QRegion GdiPlayer::deviceRegion(const QPolygonF &imagePolygon, Qt::FillRule rule) const
+{
+    if (!sane(imagePolygon.boundingRect()))
+        return QRegion();
+    return QRegion(imagePolygon.toPolygon(), rule);
+}
+
+void GdiPlayer::combineClip(const QRegion &region, int mode)
+{
+    const QRegion current = mDc.clip.value_or(QRegion(mImageRect));
+    QRegion next;
+    switch (mode) {
+    case 1: next = current.intersected(region); break;   // RGN_AND
+    case 2: next = current.united(region); break;        // RGN_OR
+    case 3: next = current.xored(region); break;         // RGN_XOR
+    case 4: next = current.subtracted(region); break;    // RGN_DIFF
+    case 5: next = region; break;                        // RGN_COPY
+    default: return;
+    }
+    if (next.rectCount() > kMaxClipRects)
+        next = QRegion(next.boundingRect());
+    mDc.clip = next;
+    applyClip();
+}
+
+void GdiPlayer::applyClip()
+{
+    mPainter.setTransform(QTransform());
+    if (mDc.clip)
+        mPainter.setClipRegion(*mDc.clip);
+    else
+        mPainter.setClipping(false);
+}
+
+void GdiPlayer::intersectClipRect(QRectF box)
+{
+    if (usable())
+        combineClip(deviceRegion(mTransform.map(QPolygonF(box.normalized()))), 1);
+}
+
+void GdiPlayer::excludeClipRect(QRectF box)
+{
+    if (usable())
+        combineClip(deviceRegion(mTransform.map(QPolygonF(box.normalized()))), 4);
+}
+
+void GdiPlayer::setDeviceClip(const std::vector<QRectF> &rects, int mode)
+{
+    if (mode == 5 && rects.empty()) {
+        mDc.clip.reset();  // a copy of no region: no clipping at all
+        applyClip();
+        return;
+    }
+    QRegion region;
+    for (const QRectF &r : rects) {
+        const QRectF image = mDeviceToImage.mapRect(r);
+        if (sane(image) && region.rectCount() < kMaxClipRects)
+            region += image.toAlignedRect();
+    }
+    combineClip(region, mode);
+}
+
+void GdiPlayer::offsetClip(QPointF delta)
+{
+    if (!mDc.clip || !usable())
+        return;
+    const QPointF d = mTransform.map(delta) - mTransform.map(QPointF(0, 0));
+    if (!sane(QRectF(d, QSizeF(1, 1))))
+        return;
+    mDc.clip->translate(d.toPoint());
+    applyClip();
+}
+
+} // namespace novu::metafile

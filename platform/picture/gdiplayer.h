@@ -1,0 +1,216 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+#include <QRegion>
+#include <QString>
+#include <QTransform>
+
+#include <optional>
+#include <set>
+#include <vector>
+
+namespace novu::metafile {
+
+/// A logical pen as the metafile describes it.
+struct PenInfo
+{
+    quint32 style = 0;      // PS_* with end cap and join bits
+    double width = 0;       // logical units; 0 means one device pixel
+    QColor color = Qt::black;
+    bool cosmetic = false;  // width is in device pixels
+};
+
+/// A logical brush.
+struct BrushInfo
+{
+    quint32 style = 0;  // BS_SOLID, BS_NULL, BS_HATCHED, BS_PATTERN, BS_DIBPATTERN(PT)
+    QColor color = Qt::white;
+    quint32 hatch = 0;
+    QImage pattern;
+};
+
+/// A logical font.
+struct FontInfo
+{
+    double height = 0;      // < 0: character height, > 0: cell height, 0: default
+    double width = 0;
+    int escapement = 0;     // tenths of a degree, counter-clockwise
+    int weight = 400;
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
+    quint8 charset = 0;
+    quint8 pitchAndFamily = 0;
+    QString face;
+};
+
+/// One entry of a metafile's object table.
+struct GdiObject
+{
+    enum Kind { Empty, Pen, Brush, Font, Other } kind = Empty;
+    PenInfo pen;
+    BrushInfo brush;
+    FontInfo font;
+};
+
+/// Text to draw, in logical units: reference point, string, optional rectangle and advances.
+struct TextRun
+{
+    QPointF reference;
+    QString text;
+    quint32 options = 0;  // ETO_OPAQUE, ETO_CLIPPED
+    QRectF rect;
+    std::vector<double> advances;  // one per character, or empty
+};
+
+/// Plays GDI drawing operations onto a QPainter. Both metafile readers drive it: it holds the
+/// device context (with its save stack), the object table, the path bracket and the clip, and
+/// turns logical coordinates into image pixels through world, page and device transforms.
+class GdiPlayer
+{
+public:
+    /// deviceToImage maps the recording device's pixels onto the image; pixelsPerMm is the
+    /// recording device's resolution (for the metric map modes). A metafile of the old kind has
+    /// no device of its own: pass fixedViewport, the image rectangle that its window maps onto.
+    GdiPlayer(QPainter &painter, const QTransform &deviceToImage, QSizeF pixelsPerMm,
+              std::optional<QRectF> fixedViewport = std::nullopt);
+
+    // Device context state.
+    void saveDc();
+    void restoreDc(int which);  // < 0 relative to the top, > 0 an absolute level
+    void setMapMode(int mode);
+    void setWindowOrg(QPointF org);
+    void setWindowExt(QSizeF ext);
+    void setViewportOrg(QPointF org);
+    void setViewportExt(QSizeF ext);
+    void offsetWindowOrg(QPointF delta);
+    void offsetViewportOrg(QPointF delta);
+    void scaleWindowExt(double xNum, double xDenom, double yNum, double yDenom);
+    void scaleViewportExt(double xNum, double xDenom, double yNum, double yDenom);
+    void setWorldTransform(const QTransform &world);
+    void modifyWorldTransform(const QTransform &xform, quint32 mode);
+    void setBkMode(int mode) { mDc.bkMode = mode; }
+    void setBkColor(QColor color) { mDc.bkColor = color; }
+    void setTextColor(QColor color) { mDc.textColor = color; }
+    void setTextAlign(quint32 align) { mDc.textAlign = align; }
+    void setPolyFillMode(int mode) { mDc.polyFillMode = mode; }
+    void setRop2(int rop) { mDc.rop2 = rop; }
+    void setArcDirection(int direction) { mDc.arcDirection = direction; }
+
+    // Objects.
+    void setObjectTableSize(qsizetype size);
+    void putObject(quint32 index, GdiObject object);  // at an explicit index
+    void addObject(GdiObject object);                 // into the lowest free slot
+    void selectObject(quint32 index);                 // high bit set: a stock object
+    void deleteObject(quint32 index);
+
+    // Drawing, in logical coordinates.
+    void moveTo(QPointF p);
+    void lineTo(QPointF p);
+    void polyline(const QPolygonF &points);
+    void polylineTo(const QPolygonF &points);
+    void polygon(const QPolygonF &points);
+    void polyPolygon(const std::vector<QPolygonF> &polygons);
+    void polyPolyline(const std::vector<QPolygonF> &polylines);
+    void polyBezier(const QPolygonF &points);
+    void polyBezierTo(const QPolygonF &points);
+    void rectangle(QRectF box);
+    void roundRect(QRectF box, QSizeF corner);
+    void ellipse(QRectF box);
+    void arc(QRectF box, QPointF start, QPointF end);
+    void arcTo(QRectF box, QPointF start, QPointF end);
+    void chord(QRectF box, QPointF start, QPointF end);
+    void pie(QRectF box, QPointF start, QPointF end);
+    void angleArc(QPointF centre, double radius, double startDegrees, double sweepDegrees);
+    void setPixel(QPointF p, QColor color);
+    void text(const TextRun &run, const FontInfo *fontOverride = nullptr);
+    void patBlt(QRectF box, quint32 rop);
+    void drawImage(QRectF dest, const QImage &image, QRectF source, quint32 rop, double opacity = 1.0);
+    void fillDeviceRects(const std::vector<QRectF> &rects, std::optional<quint32> brushIndex);
+
+    // Paths.
+    void beginPath();
+    void endPath();
+    void abortPath();
+    void closeFigure();
+    void fillPath();
+    void strokePath();
+    void strokeAndFillPath();
+    void selectClipPath(int mode);
+
+    // Clipping.
+    void intersectClipRect(QRectF box);
+    void excludeClipRect(QRectF box);
+    void setDeviceClip(const std::vector<QRectF> &rects, int mode);  // rects in recording device pixels
+    void offsetClip(QPointF delta);
+
+    const FontInfo &currentFont() const { return mDc.font; }
+
+private:
+    struct DcState
+    {
+        int mapMode = 1;
+        QPointF windowOrg{0, 0};
+        QSizeF windowExt{1, 1};
+        QPointF viewportOrg{0, 0};
+        QSizeF viewportExt{1, 1};
+        QTransform world;
+        PenInfo pen;
+        BrushInfo brush;
+        FontInfo font;
+        QColor textColor = Qt::black;
+        QColor bkColor = Qt::white;
+        int bkMode = 2;
+        quint32 textAlign = 0;
+        int polyFillMode = 1;
+        int rop2 = 13;
+        int arcDirection = 1;
+        QPointF current{0, 0};
+        std::optional<QRegion> clip;  // image pixels; none: the whole image
+    };
+
+    enum Paint { Stroke = 1, Fill = 2, StrokeAndFill = 3 };
+
+    void updateTransform();
+    QTransform pageTransform() const;
+    void draw(const QPainterPath &logical, int paint, bool continuesFigure = false);
+    void paint(const QPainterPath &path, int paint, bool deviceSpace);
+    bool spend(const QPainterPath &path, int paint, bool deviceSpace);
+    bool spendArea(const QRectF &imageBounds, double elements);
+    QPen qtPen(bool deviceSpace) const;
+    void fillWithBrush(const QPainterPath &path, const BrushInfo &brush, bool deviceSpace);
+    bool setRasterOp(quint32 rop);
+    enum ArcShape { OpenArc, ChordShape, PieShape };
+    QPainterPath arcPath(QRectF box, QPointF start, QPointF end, ArcShape shape) const;
+    QRegion deviceRegion(const QPolygonF &imagePolygon, Qt::FillRule rule = Qt::OddEvenFill) const;
+    void combineClip(const QRegion &region, int mode);
+    void applyClip();
+    QFont qtFont(const FontInfo &font, double deviceEm) const;
+    double lineScale() const;
+    bool usable() const { return mUsable && !mOutOfWork; }
+
+    QPainter &mPainter;
+    QTransform mDeviceToImage;
+    QSizeF mPixelsPerMm;
+    std::optional<QRectF> mFixedViewport;
+    QRect mImageRect;
+    DcState mDc;
+    std::vector<DcState> mSaved;
+    std::vector<GdiObject> mObjects;
+    QTransform mTransform;  // logical to image pixels
+    bool mUsable = true;    // the transform is finite and invertible
+    bool mOutOfWork = false;
+    double mWorkLeft;
+    bool mInPath = false;
+    bool mFigureOpen = false;
+    QPainterPath mPath;     // image pixels
+    std::set<quint32> mFreeSlots;  // below mSlotsUsed, for objects added into the lowest free slot
+    quint32 mSlotsUsed = 0;
+};
+
+} // namespace novu::metafile
