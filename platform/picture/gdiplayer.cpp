@@ -1,6 +1,7 @@
 #include "platform/picture/gdiplayer.h"
 
 #include <QFontMetricsF>
+#include <QGuiApplication>
 
 #include <cmath>
 #include <numbers>
@@ -617,7 +618,8 @@ QFont GdiPlayer::qtFont(const FontInfo &font, double deviceEm) const
 
 void GdiPlayer::text(const TextRun &run, const FontInfo *fontOverride)
 {
-    if (!usable() || mInPath)
+    // Fonts need a GUI application; without one (a bare command-line run) text is left out.
+    if (!usable() || mInPath || !qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return;
     const FontInfo &font = fontOverride ? *fontOverride : mDc.font;
     const QPointF origin = mTransform.map(QPointF(0, 0));

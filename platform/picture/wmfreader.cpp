@@ -249,10 +249,15 @@ void WmfPlayer::createPatternBrush()
     brush.brush.style = 3;
     brush.brush.color = Qt::black;
     const ByteReader data = mR.sub(10, mR.size() - 10);
-    if (mR.u16(6) == 3)  // BS_PATTERN: an old device-dependent bitmap
+    // BS_PATTERN brushes carry either a DIB or an old device-dependent bitmap, depending on
+    // the writer; a DIB starts with one of its header sizes.
+    const quint32 headerSize = data.u32(0);
+    const bool dib = headerSize == 12 || headerSize == 40 || headerSize == 52 || headerSize == 56
+        || headerSize == 108 || headerSize == 124;
+    if (mR.u16(6) == 3 && !dib)
         brush.brush.pattern = decodeBitmap16(data, qRgb(0, 0, 0), qRgb(255, 255, 255));
     else
-        brush.brush.pattern = decodePackedDib(data, mR.u16(8)).image;
+        brush.brush.pattern = decodePackedDib(data, mR.u16(6) == 3 ? 0 : mR.u16(8)).image;
     mGdi.addObject(brush);
 }
 
