@@ -73,26 +73,66 @@ void BM_Combine(benchmark::State &state)
 }
 BENCHMARK(BM_Combine)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
-/// The floor: what `cat` does, one large buffer, straight system calls.
+void catInto(const std::string &out, const SlotSet &set, std::vector<char> &buffer,
+             benchmark::State &state, bool sync = false)
+{
+    const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    for (const std::string &path : set.paths) {
+        const int i = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        for (ssize_t r; (r = ::read(i, buffer.data(), buffer.size())) > 0;)
+            if (::write(o, buffer.data(), size_t(r)) != r)
+                state.SkipWithError("short write");
+        ::close(i);
+    }
+    if (sync)
+        ::fsync(o);
+    ::close(o);
+}
+
+/// The floor: what `cat a b ... > out` does, one large buffer, straight system calls, the
+/// output rewritten in place.
 void BM_CatFloor(benchmark::State &state)
 {
     SlotSet &set = eightMegabyteSet();
     const std::string out = QFile::encodeName(set.program() + QStringLiteral("cat.bmp")).toStdString();
     std::vector<char> buffer(1 << 20);
-    for (auto _ : state) {
-        const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        for (const std::string &path : set.paths) {
-            const int i = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-            for (ssize_t r; (r = ::read(i, buffer.data(), buffer.size())) > 0;)
-                if (::write(o, buffer.data(), size_t(r)) != r)
-                    state.SkipWithError("short write");
-            ::close(i);
-        }
-        ::close(o);
-    }
+    for (auto _ : state)
+        catInto(out, set, buffer, state);
     state.SetBytesProcessed(state.iterations() * set.total);
 }
 BENCHMARK(BM_CatFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+/// The same copy into a new file renamed over the old one, as a replacement that can fail
+/// without harm must do: what Combine's own file handling costs beyond the copy.
+void BM_CatReplaceFloor(benchmark::State &state)
+{
+    SlotSet &set = eightMegabyteSet();
+    const std::string out = QFile::encodeName(set.program() + QStringLiteral("cat.bmp")).toStdString();
+    const std::string temp = out + ".new";
+    std::vector<char> buffer(1 << 20);
+    for (auto _ : state) {
+        catInto(temp, set, buffer, state);
+        ::rename(temp.c_str(), out.c_str());
+    }
+    state.SetBytesProcessed(state.iterations() * set.total);
+}
+BENCHMARK(BM_CatReplaceFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+/// The replacement again, with the new file synced to disk before the rename, as QSaveFile does
+/// so that a crash never leaves an empty file in place of the old one.
+void BM_CatReplaceSyncFloor(benchmark::State &state)
+{
+    SlotSet &set = eightMegabyteSet();
+    const std::string out = QFile::encodeName(set.program() + QStringLiteral("cat.bmp")).toStdString();
+    const std::string temp = out + ".new";
+    std::vector<char> buffer(1 << 20);
+    for (auto _ : state) {
+        catInto(temp, set, buffer, state, true);
+        ::rename(temp.c_str(), out.c_str());
+    }
+    state.SetBytesProcessed(state.iterations() * set.total);
+}
+BENCHMARK(BM_CatReplaceSyncFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 long statusKilobytes(const char *key)
 {

@@ -54,7 +54,7 @@ void checkOutputName(const QString &name)
         throw IoError(QStringLiteral("出力ファイル名「%1」は%2ため使えません、プログラムのフォルダーの中の名前を指定してください")
                           .arg(name, why));
     };
-    if (QDir::isAbsolutePath(name) || name.startsWith(u'\\'))
+    if (name.startsWith(u'/') || name.startsWith(u'\\'))
         refuse(QStringLiteral("絶対パスの"));
     const QList<QStringView> parts = QStringView(name).split(u'/');
     for (QStringView part : parts)
