@@ -8,6 +8,7 @@
 #include <QImageReader>
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <limits>
 
@@ -194,6 +195,51 @@ QImage decodeRle(const LittleEndian &in, const DibHeader &h, QSize size)
     return image;
 }
 
+// One colour channel of a BITFIELDS pixel, scaled from its mask's width to 8 bits.
+class Channel
+{
+public:
+    explicit Channel(quint32 mask) : mMask(mask), mShift(mask ? std::countr_zero(mask) : 0), mMax(mask >> mShift) {}
+    int of(quint32 pixel) const
+    {
+        return mMax ? int((quint64((pixel & mMask) >> mShift) * 255 + mMax / 2) / mMax) : 0;
+    }
+
+private:
+    quint32 mMask;
+    int mShift;
+    quint32 mMax;
+};
+
+// Pixels with colour masks are decoded here: Qt's decoder gets masks wider than 8 bits, or of
+// unusual widths, wrong, and shifts 5-bit channels without filling the low bits (white turns grey).
+// The masks follow the 40-byte header or sit at the same place inside the longer ones; 16-bit
+// pixels without BITFIELDS use the default 5-5-5.
+bool hasColourMasks(const DibHeader &h)
+{
+    return h.compression == BitFields || (h.compression == Rgb && h.bitCount == 16);
+}
+
+QImage decodeMasked(const LittleEndian &in, const DibHeader &h, QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    require(!image.isNull());
+    const bool given = h.compression == BitFields;
+    const Channel red(given ? in.u32(54) : 0x7C00), green(given ? in.u32(58) : 0x03E0), blue(given ? in.u32(62) : 0x1F);
+    const qint64 stride = picturebytes::dibStride(h.width, h.bitCount);
+    const int bytesPerPixel = h.bitCount / 8;
+    for (int y = 0; y < size.height(); ++y) {
+        const qint64 row = h.dataOffset + stride * (h.height > 0 ? size.height() - 1 - y : y);
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            const qint64 at = row + qint64(x) * bytesPerPixel;
+            const quint32 pixel = bytesPerPixel == 2 ? in.u16(at) : in.u32(at);
+            line[x] = qRgb(red.of(pixel), green.of(pixel), blue.of(pixel));
+        }
+    }
+    return image;
+}
+
 QImage decode(QIODevice &device)
 {
     QImageReader reader(&device, "bmp");
@@ -217,7 +263,9 @@ Picture checkAndDecode(const LittleEndian &in, QIODevice &source)
         walkRle(in, h, nullptr);
     else // a truncated file is refused, not shown with rows missing
         require(in.has(h.dataOffset, picturebytes::dibStride(h.width, h.bitCount) * size.height()));
-    QImage image = rle ? decodeRle(in, h, size) : decode(source);
+    QImage image = rle ? decodeRle(in, h, size)
+        : hasColourMasks(h) ? decodeMasked(in, h, size)
+                            : decode(source);
     require(!image.isNull() && image.size() == size);
     // Windows blits a bitmap's pixels as they are; an alpha channel does not make it see-through.
     if (image.hasAlphaChannel())
@@ -228,11 +276,14 @@ Picture checkAndDecode(const LittleEndian &in, QIODevice &source)
 // Headers, masks and the largest colour table all lie within this many bytes of the start.
 constexpr qint64 kHeadBytes = 4096;
 
-bool isRle(const QByteArray &head)
+bool decodedHere(const QByteArray &head)
 {
     const LittleEndian in(head);
-    const quint32 compression = in.u32(kFileHeaderSize) > kCoreHeaderSize ? in.u32(kFileHeaderSize + 16) : Rgb;
-    return compression == Rle8 || compression == Rle4;
+    if (in.u32(kFileHeaderSize) == kCoreHeaderSize)
+        return false;
+    const quint32 compression = in.u32(kFileHeaderSize + 16);
+    const int bits = in.u16(kFileHeaderSize + 14);
+    return compression == Rle8 || compression == Rle4 || compression == BitFields || bits == 16;
 }
 
 } // namespace
@@ -249,7 +300,7 @@ Picture loadBitmap(QIODevice &file)
 {
     const qint64 size = file.size();
     const QByteArray head = file.read(kHeadBytes);
-    if (head.size() == size || isRle(head)) // RLE data is walked, so it is read whole
+    if (head.size() == size || decodedHere(head)) // pixels we decode ourselves are read whole
         return loadBitmap(head + file.readAll());
     if (!file.seek(0))
         invalid();

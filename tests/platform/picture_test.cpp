@@ -11,9 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <functional>
+#include <tuple>
 
 #include <sys/stat.h>
 
@@ -359,6 +361,38 @@ TEST(BitmapPixels, TopDownRowsMatchBottomUp)
     const Picture topDown = loadPictureFile(corpusPath(QStringLiteral("bmp/g/pal8topdown.bmp")));
     EXPECT_EQ(bottomUp.image.convertToFormat(QImage::Format_RGB32),
               topDown.image.convertToFormat(QImage::Format_RGB32));
+}
+
+int largestChannelDifference(const QImage &a, const QImage &b)
+{
+    int most = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                             std::abs(qBlue(p) - qBlue(q))});
+        }
+    return most;
+}
+
+// The suite draws one picture in many encodings; each must match the plain one within half a
+// step of its narrowest channel (5 bits: 4, 6 bits: 2, 7 bits: 1).
+TEST(BitmapPixels, EveryEncodingShowsTheSamePicture)
+{
+    const std::tuple<const char *, const char *, int> cases[] = {
+        {"bmp/g/rgb32bfdef.bmp", "bmp/g/rgb32.bmp", 0},     {"bmp/g/rgb32bf.bmp", "bmp/g/rgb32.bmp", 0},
+        {"bmp/q/rgb32-111110.bmp", "bmp/g/rgb24.bmp", 1},  {"bmp/g/rgb16bfdef.bmp", "bmp/g/rgb24.bmp", 4},
+        {"bmp/g/rgb16-565.bmp", "bmp/g/rgb24.bmp", 4},     {"bmp/g/rgb16.bmp", "bmp/g/rgb24.bmp", 4},
+        {"bmp/q/rgb32-7187.bmp", "bmp/g/rgb24.bmp", 1},    {"bmp/g/rgb16-565pal.bmp", "bmp/g/rgb24.bmp", 4},
+        {"bmp/g/pal8rle.bmp", "bmp/g/pal8.bmp", 0},        {"bmp/g/pal4rle.bmp", "bmp/g/pal4.bmp", 0},
+        {"bmp/g/pal8os2.bmp", "bmp/g/pal8.bmp", 0},        {"bmp/g/pal8v5.bmp", "bmp/g/pal8.bmp", 0},
+    };
+    for (const auto &[file, reference, tolerance] : cases) {
+        const QImage image = loadPictureFile(corpusPath(QString::fromLatin1(file))).image;
+        const QImage expected = loadPictureFile(corpusPath(QString::fromLatin1(reference))).image;
+        ASSERT_EQ(image.size(), expected.size()) << file;
+        EXPECT_LE(largestChannelDifference(image, expected), tolerance) << file;
+    }
 }
 
 TEST(BitmapPixels, AlphaInABitmapIsIgnoredAsWindowsBlitsIt)
