@@ -6,6 +6,7 @@
 #include "platform/windowfont.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -20,6 +21,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <limits>
 
 namespace novu {
@@ -378,7 +380,8 @@ void TForm1::setTabOrder()
 {
     // The window's own controls, then each sheet's; controls of a hidden sheet take no focus, so
     // one ring serves every tab. pb and the panels take no focus and stand in no place of it.
-    std::vector<QWidget *> order{mButton1, mButton2, mButton22, mOutputName, mPageControl->tabBar()};
+    std::vector<QWidget *> &order = mTabOrder;
+    order = {mButton1, mButton2, mButton22, mOutputName, mPageControl->tabBar()};
     auto coord = [this](int n, int axis) -> QWidget * { return mCoordTable[2 * n - 2 + axis]; };
     for (int n = 1; n <= 10; ++n)
         order.push_back(mFieldTable[n - 1]);
@@ -406,6 +409,23 @@ void TForm1::setTabOrder()
     order.push_back(mList);
     for (std::size_t i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+bool TForm1::focusNextPrevChild(bool next)
+{
+    // Qt's own walk of the focus ring stops on the tab strip when it wraps; walk our order instead.
+    const auto n = static_cast<std::ptrdiff_t>(mTabOrder.size());
+    const auto at = std::find(mTabOrder.begin(), mTabOrder.end(), QApplication::focusWidget());
+    std::ptrdiff_t i = at == mTabOrder.end() ? (next ? -1 : 0) : at - mTabOrder.begin();
+    for (std::ptrdiff_t step = 0; step < n; ++step) {
+        i = ((next ? i + 1 : i - 1) % n + n) % n;
+        QWidget *w = mTabOrder[static_cast<std::size_t>(i)];
+        if (w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return false;
 }
 
 void TForm1::projectChanged(const SkinProject::Change &change)

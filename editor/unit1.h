@@ -10,6 +10,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QDialog;
@@ -98,6 +99,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     class Progress;
@@ -157,6 +159,7 @@ private:
     bool mRestoring = false;
     PreviewDrag *mDrag = nullptr;
 
+    std::vector<QWidget *> mTabOrder; ///< every control that can take the focus, in Tab order
     QTabWidget *mPageControl = nullptr;
     std::array<QWidget *, 3> mSheets{};
     std::array<QFrame *, 3> mPanels{};

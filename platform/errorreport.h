@@ -9,7 +9,7 @@ class QWidget;
 namespace novu {
 
 /// The application title when the program sets none: the program file's name up to its first
-/// dot, every character after the first in lower case ("novu-skin-tool" gives "Novu-skin-tool").
+/// dot, every character after the first in lower case ("novu-skin-tool" stays "novu-skin-tool", "MyApp.exe" gives "Myapp").
 QString defaultApplicationTitle(const QString &programFilePath);
 
 /// The application's standard error report: an error icon, an OK button, the application title

@@ -1,0 +1,516 @@
+// The main window driven through its real widgets: its controls and their numbers, the tab
+// order, the keyboard on buttons, the menu, and Combine, Split and Open info file run through it.
+#include "windowfixture.h"
+
+#include "skin/combine.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QFontInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QTabBar>
+#include <QTabWidget>
+
+namespace novu::testing {
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return file.readAll();
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(bytes);
+}
+
+QString name(const char *kind, int number)
+{
+    return QLatin1String(kind) + QString::number(number);
+}
+
+// Field names by number, as the users' documentation lists them, worked out independently of the
+// window's own tables.
+QString slotPathField(int n)
+{
+    return name("Edit", n <= 10 ? n : 31 + 3 * (n - 11));
+}
+
+QString coordField(int c)
+{
+    const int n = (c + 1) / 2;
+    const int axis = (c + 1) % 2; // 0 for x, 1 for y
+    return name("Edit", n <= 10 ? 9 + 2 * n + axis : 32 + 3 * (n - 11) + axis);
+}
+
+QString layoutField(int v)
+{
+    static const int edits[] = {58, 59, 62, 63, 60, 61, 64, 65, 66, 67, 68, 69, 70, 71, 73, 74, 75, 76};
+    return name("Edit", edits[v - 20]);
+}
+
+TEST_F(WindowTest, FormHasItsFixedClientAreaPlaceAndFont)
+{
+    showActive();
+    EXPECT_EQ(mForm->windowTitle(), QStringLiteral("NOVU専用SKINファイル作成TooL"));
+    EXPECT_EQ(mForm->centralWidget()->size(), QSize(839, 424));
+    EXPECT_EQ(mForm->minimumSize(), mForm->maximumSize()) << "the user cannot resize the window";
+    EXPECT_FALSE(mForm->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(mForm->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_EQ(mForm->pos(), QPoint(193, 109));
+
+    const QFontInfo font(child("Edit1")->font());
+    EXPECT_EQ(font.pixelSize(), 12);
+    EXPECT_EQ(font.family(), QStringLiteral("IPAPGothic")) << "the metric stand-in of the Japanese UI font";
+}
+
+TEST_F(WindowTest, EveryValueAndCoordinateHasTheFieldItsNumberNames)
+{
+    for (int v = 1; v <= SkinProject::ValueCount; ++v) {
+        const QString field = v <= 19 ? slotPathField(v) : layoutField(v);
+        mForm->project().setValue(v, QStringLiteral("v%1").arg(v));
+        EXPECT_EQ(child<QLineEdit>(field.toLatin1())->text(), QStringLiteral("v%1").arg(v)) << v;
+    }
+    for (int c = 1; c <= SkinProject::CoordCount; ++c) {
+        mForm->project().setCoord(c, QStringLiteral("c%1").arg(c));
+        EXPECT_EQ(child<QLineEdit>(coordField(c).toLatin1())->text(), QStringLiteral("c%1").arg(c)) << c;
+    }
+    mForm->project().setOutputName(QStringLiteral("skin"));
+    EXPECT_EQ(child<QLineEdit>("Edit72")->text(), QStringLiteral("skin"));
+}
+
+TEST_F(WindowTest, TypingIntoAFieldWritesTheProject)
+{
+    showActive();
+    QTest::keyClicks(child("Edit32"), QStringLiteral(" 12"));
+    EXPECT_EQ(mForm->project().coord(21), QStringLiteral(" 12")) << "kept as typed";
+    QTest::keyClick(child("Edit62"), Qt::Key_End);
+    QTest::keyClicks(child("Edit62"), QStringLiteral("0"));
+    EXPECT_EQ(mForm->project().value(22), QStringLiteral("1450"));
+    auto *output = child<QLineEdit>("Edit72");
+    output->selectAll();
+    QTest::keyClicks(output, QStringLiteral("skin"));
+    EXPECT_EQ(mForm->project().outputName(), QStringLiteral("skin"));
+}
+
+TEST_F(WindowTest, FieldsStartWithTheProjectsTexts)
+{
+    EXPECT_EQ(child<QLineEdit>("Edit11")->text(), QStringLiteral("0"));
+    EXPECT_EQ(child<QLineEdit>("Edit32")->text(), QString()) << "the lyrics tab's coordinates start empty";
+    EXPECT_EQ(child<QLineEdit>("Edit75")->text(), QStringLiteral("135"));
+    EXPECT_EQ(child<QLineEdit>("Edit72")->text(), QStringLiteral("out"));
+    EXPECT_EQ(child<QLineEdit>("Edit1")->text(), QString());
+}
+
+TEST_F(WindowTest, ALongTextIsHeldWhole)
+{
+    const QString longText(40000, u'7');
+    mForm->project().setCoord(1, longText);
+    EXPECT_EQ(child<QLineEdit>("Edit11")->text(), longText);
+    EXPECT_EQ(mForm->project().coord(1), longText);
+}
+
+TEST_F(WindowTest, PreviewsStackLaterElementsAbove)
+{
+    showActive();
+    auto *panel1 = child<QFrame>("Panel1");
+    EXPECT_EQ(panel1->width(), 401);
+    EXPECT_EQ(child<QFrame>("Panel2")->width(), 409);
+    EXPECT_EQ(child<QFrame>("Panel3")->width(), 409);
+    // Images 5 to 10 all cover (140, 140); the highest-numbered takes the press.
+    EXPECT_EQ(panel1->childAt(140, 140)->objectName(), QStringLiteral("Image10"));
+    EXPECT_EQ(panel1->childAt(50, 150)->objectName(), QStringLiteral("Image5"));
+    EXPECT_EQ(panel1->childAt(5, 5)->objectName(), QStringLiteral("Image1"));
+
+    auto *title = child<QLabel>("Label86");
+    EXPECT_EQ(title->geometry(), QRect(8, 248, 135, 12));
+    EXPECT_EQ(title->palette().color(QPalette::Window), QColor(Qt::white));
+    EXPECT_EQ(title->alignment(), Qt::AlignCenter);
+    EXPECT_EQ(child("sh1")->geometry(), QRect(120, 208, 145, 97));
+
+    auto *listName = child<QLineEdit>("cb1");
+    auto *list = child<QPlainTextEdit>("ls1");
+    EXPECT_TRUE(listName->isReadOnly());
+    EXPECT_TRUE(list->isReadOnly());
+    EXPECT_EQ(listName->text(), QStringLiteral("リスト名表示部"));
+    EXPECT_EQ(list->toPlainText(), QStringLiteral("リスト表示部"));
+    EXPECT_EQ(listName->parentWidget()->objectName(), QStringLiteral("Panel3"));
+}
+
+TEST_F(WindowTest, SlotRowsStepTwentyFourPixels)
+{
+    for (int n = 1; n <= 10; ++n)
+        EXPECT_EQ(child(slotPathField(n).toLatin1())->geometry(), QRect(80, 8 + 24 * (n - 1), 200, 20)) << n;
+    EXPECT_EQ(child("Button16")->geometry(), QRect(359, 16 + 24 * 3, 41, 25));
+    EXPECT_EQ(child("Edit57")->geometry(), QRect(328, 8 + 24 * 4, 25, 20));
+    EXPECT_EQ(child("Edit71")->width(), 49);
+    EXPECT_EQ(child("Label10")->pos(), QPoint(1, 16 + 24 * 9));
+}
+
+TEST_F(WindowTest, SplitButtonLiesBelowTheClientAreaYetIsShown)
+{
+    showActive();
+    QWidget *split = child("Button2");
+    EXPECT_GT(split->y(), mForm->centralWidget()->height());
+    EXPECT_TRUE(split->isVisible());
+    EXPECT_TRUE(split->isEnabled());
+}
+
+// ---- keyboard ----------------------------------------------------------------------------------
+
+class TabOrderTest : public WindowTest
+{
+protected:
+    QString focusedControl() const
+    {
+        auto *tabs = mForm->findChild<QTabWidget *>(QStringLiteral("PageControl1"));
+        return QApplication::focusWidget() == tabs->tabBar() ? QStringLiteral("PageControl1") : focusName();
+    }
+
+    /// The names the focus visits, pressing key once per step, starting from the focus as it is.
+    QStringList walk(Qt::Key key, qsizetype steps)
+    {
+        QStringList seen{focusedControl()};
+        for (qsizetype i = 0; i < steps; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), key);
+            seen << focusedControl();
+        }
+        return seen;
+    }
+};
+
+QStringList names(const char *kind, int from, int to)
+{
+    QStringList list;
+    for (int i = from; i <= to; ++i)
+        list << name(kind, i);
+    return list;
+}
+
+QStringList rows(int firstSlot, int lastSlot)
+{
+    QStringList list;
+    for (int n = firstSlot; n <= lastSlot; ++n)
+        list << slotPathField(n) << coordField(2 * n - 1) << coordField(2 * n) << name("Button", n + 2);
+    return list;
+}
+
+QStringList windowOrder()
+{
+    return {QStringLiteral("Button1"), QStringLiteral("Button2"), QStringLiteral("Button22"),
+            QStringLiteral("Edit72"), QStringLiteral("PageControl1")};
+}
+
+struct TabCase
+{
+    int tab;
+    QStringList sheetOrder;
+};
+
+class TabOrderWalk : public TabOrderTest, public ::testing::WithParamInterface<int>
+{
+};
+
+QStringList sheetOrder(int tab)
+{
+    if (tab == 0)
+        return names("Edit", 1, 10) + names("Button", 3, 12) + names("Edit", 11, 30)
+               + QStringList{QStringLiteral("Edit70"), QStringLiteral("Edit71"), QStringLiteral("Button23")}
+               + names("Edit", 73, 76);
+    if (tab == 1)
+        return rows(11, 14) + names("Edit", 66, 69);
+    return rows(15, 19) + names("Edit", 58, 65) + QStringList{QStringLiteral("cb1"), QStringLiteral("ls1")};
+}
+
+TEST_P(TabOrderWalk, TabRunsThroughTheShowingSheetAndWrapsShiftTabGoesBack)
+{
+    mForm->findChild<QTabWidget *>(QStringLiteral("PageControl1"))->setCurrentIndex(GetParam());
+    showActive();
+    child("Button1")->setFocus();
+    const QStringList expected = windowOrder() + sheetOrder(GetParam()) + QStringList{QStringLiteral("Button1")};
+    EXPECT_EQ(walk(Qt::Key_Tab, expected.size() - 1), expected);
+
+    QStringList back = expected;
+    std::reverse(back.begin(), back.end());
+    EXPECT_EQ(walk(Qt::Key_Backtab, back.size() - 1), back);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachTab, TabOrderWalk, ::testing::Values(0, 1, 2));
+
+TEST_F(TabOrderTest, FocusStartsOnCombine)
+{
+    showActive();
+    EXPECT_EQ(focusName(), QStringLiteral("Button1"));
+}
+
+TEST_F(TabOrderTest, EnterOrSpaceAtStartRunsCombine)
+{
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        mPump.turns = 0;
+        mErrors.texts.clear();
+        showActive();
+        QTest::keyClick(QApplication::focusWidget(), key);
+        EXPECT_GT(mPump.turns, 0) << "key " << key;
+        EXPECT_EQ(child<QProgressBar>("pb")->maximum(), 19);
+        EXPECT_EQ(mErrors.texts.size(), 1) << "no slot paths: Combine stops at slot 1 and says so";
+    }
+}
+
+TEST_F(TabOrderTest, TabThenEnterRunsTheHiddenSplit)
+{
+    showActive();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(focusName(), QStringLiteral("Button2"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(mOd.asked.size(), 1u) << "Split asks for the file to cut";
+    EXPECT_EQ(mOd.asked[0].initialDir, mProgramFolder);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(mOd.asked.size(), 2u);
+}
+
+// ---- menu --------------------------------------------------------------------------------------
+
+TEST_F(WindowTest, MenuBarReadsFileCombineHelp)
+{
+    QStringList bar;
+    for (QAction *action : mForm->menuBar()->actions())
+        bar << action->text();
+    EXPECT_EQ(bar, (QStringList{QStringLiteral("ファイル(&F)"), QStringLiteral("結合(&R)"),
+                                QStringLiteral("ヘルプ(&H)")}));
+    auto *file = child<QMenu>("File1");
+    ASSERT_EQ(file->actions().size(), 3);
+    EXPECT_EQ(file->actions()[0]->objectName(), QStringLiteral("O1"));
+    EXPECT_TRUE(file->actions()[1]->isSeparator());
+    EXPECT_EQ(file->actions()[2]->text(), QStringLiteral("終了(&X)"));
+    auto *help = child<QMenu>("Help1");
+    ASSERT_EQ(help->actions().size(), 2);
+    EXPECT_EQ(help->actions()[0]->text(), QStringLiteral("Readme(&R)"));
+    EXPECT_EQ(help->actions()[1]->text(), QStringLiteral("バージョン情報(&V)"));
+    EXPECT_EQ(child<QAction>("R1")->menu(), nullptr) << "Combine sits on the bar itself";
+}
+
+TEST_F(WindowTest, ClickingCombineOnTheMenuBarRunsCombineAtOnce)
+{
+    showActive();
+    QMenuBar *bar = mForm->menuBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(child<QAction>("R1")).center());
+    EXPECT_GT(mPump.turns, 0);
+    EXPECT_EQ(mErrors.texts.size(), 1);
+}
+
+TEST_F(WindowTest, OpenInfoMenuItemAndButtonAskTheSameDialog)
+{
+    child<QAction>("O1")->trigger();
+    QTest::mouseClick(child("Button22"), Qt::LeftButton);
+    ASSERT_EQ(mOd.asked.size(), 2u);
+    for (const auto &question : mOd.asked)
+        EXPECT_EQ(question.initialDir, mProgramFolder);
+    EXPECT_TRUE(mErrors.texts.isEmpty()) << "a cancelled dialog changes nothing";
+}
+
+// ---- the skin file commands --------------------------------------------------------------------
+
+/// A window whose 19 slots name real bitmap files of different sizes.
+class SkinFileTest : public WindowTest
+{
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        static const char *pictures[] = {
+            "pal1.bmp",     "pal4.bmp",       "pal4rle.bmp",  "pal8.bmp",      "pal8-0.bmp",
+            "pal8nonsquare.bmp", "pal8os2.bmp", "pal8rle.bmp", "pal8v4.bmp",   "pal8v5.bmp",
+            "pal8w124.bmp", "pal8w125.bmp",   "pal8w126.bmp", "rgb16-565.bmp", "rgb16.bmp",
+            "rgb24.bmp",    "rgb24pal.bmp",   "rgb32.bmp",    "pal1wb.bmp"};
+        QDir(mProgramFolder).mkdir(QStringLiteral("pictures"));
+        for (int n = 1; n <= 19; ++n) {
+            const QString source = QStringLiteral(NOVU_CORPUS_DIR "/bmp/g/") + QLatin1String(pictures[n - 1]);
+            const QString path = programFile(QStringLiteral("pictures/slot%1.bmp").arg(n));
+            ASSERT_TRUE(QFile::copy(source, path)) << source.toStdString();
+            mSlotFiles << path;
+        }
+    }
+
+    void fillSlotPaths()
+    {
+        for (int n = 1; n <= 19; ++n)
+            child<QLineEdit>(slotPathField(n).toLatin1())->setText(mSlotFiles[n - 1]);
+        mErrors.texts.clear(); // loading the previews is not under test here
+    }
+
+    QByteArray joinedSlots() const
+    {
+        QByteArray all;
+        for (const QString &path : mSlotFiles)
+            all += readAll(path);
+        return all;
+    }
+
+    QStringList mSlotFiles;
+};
+
+TEST_F(SkinFileTest, CombineWritesBothSkinFilesIntoTheProgramFolder)
+{
+    fillSlotPaths();
+    child<QLineEdit>("Edit44")->setText(QStringLiteral("+5"));
+    mErrors.texts.clear();
+    QTest::mouseClick(child("Button1"), Qt::LeftButton);
+
+    EXPECT_TRUE(mErrors.texts.isEmpty()) << mErrors.texts.join(u'\n').toStdString();
+    EXPECT_EQ(readAll(programFile(QStringLiteral("out.bmp"))), joinedSlots());
+    const QList<QByteArray> lines = readAll(programFile(QStringLiteral("out.txt"))).split('\n');
+    ASSERT_EQ(lines.size(), 96) << "95 lines, each ended by CR LF";
+    EXPECT_EQ(lines[28], QByteArray("+5\r")) << "coordinate 29 is slot 15's x, written as typed";
+    for (int n = 1; n <= 19; ++n) {
+        const qint64 size = QFileInfo(mSlotFiles[n - 1]).size();
+        EXPECT_EQ(lines[38 + n - 1], QByteArray::number((size + 2047) / 2048 + 1) + '\r') << n;
+        EXPECT_EQ(lines[57 + n - 1], QByteArray::number(size % 2048) + '\r') << n;
+    }
+    EXPECT_EQ(lines[94], QByteArray("out\r"));
+
+    auto *pb = child<QProgressBar>("pb");
+    EXPECT_EQ(pb->maximum(), 19);
+    EXPECT_EQ(pb->value(), 19);
+    EXPECT_EQ(mPump.turns, 20) << "once at the start and once before each slot";
+}
+
+TEST_F(SkinFileTest, ASecondStartWhileCombineRunsIsRefused)
+{
+    fillSlotPaths();
+    mPump.actAt = 6;
+    mPump.action = [this] {
+        QTest::mouseClick(child("Button1"), Qt::LeftButton);
+        child<QAction>("R1")->trigger();
+        static_cast<QPushButton *>(child("Button2"))->click();
+        QTest::mouseClick(child("Button22"), Qt::LeftButton);
+        child<QAction>("O1")->trigger();
+    };
+    QTest::mouseClick(child("Button1"), Qt::LeftButton);
+
+    EXPECT_EQ(mPump.turns, 20) << "no second Combine ran inside the first";
+    EXPECT_TRUE(mOd.asked.empty()) << "neither Split nor Open info file started";
+    EXPECT_TRUE(mErrors.texts.isEmpty()) << mErrors.texts.join(u'\n').toStdString();
+    EXPECT_EQ(readAll(programFile(QStringLiteral("out.bmp"))), joinedSlots());
+    EXPECT_FALSE(mForm->builder().isRunning());
+}
+
+TEST_F(SkinFileTest, AFailedCombineIsReportedAndTheWindowGoesOn)
+{
+    fillSlotPaths();
+    child<QLineEdit>("Edit3")->setText(programFile(QStringLiteral("missing.bmp")));
+    mErrors.texts.clear();
+    QTest::mouseClick(child("Button1"), Qt::LeftButton);
+
+    ASSERT_EQ(mErrors.texts.size(), 1);
+    EXPECT_EQ(mErrors.titles[0], QStringLiteral("novu-skin-tool"));
+    EXPECT_FALSE(mErrors.texts[0].isEmpty());
+    EXPECT_EQ(child<QProgressBar>("pb")->value(), 3) << "the bar stays at the failing slot's step";
+    EXPECT_FALSE(mForm->builder().isRunning());
+
+    child<QLineEdit>("Edit3")->setText(mSlotFiles[2]);
+    mErrors.texts.clear();
+    QTest::mouseClick(child("Button1"), Qt::LeftButton);
+    EXPECT_TRUE(mErrors.texts.isEmpty()) << "a later Combine runs as usual";
+    EXPECT_EQ(readAll(programFile(QStringLiteral("out.bmp"))), joinedSlots());
+}
+
+TEST_F(SkinFileTest, SplitCutsTheChosenFileIntoItsFolder)
+{
+    fillSlotPaths();
+    QTest::mouseClick(child("Button1"), Qt::LeftButton);
+    ASSERT_TRUE(mErrors.texts.isEmpty());
+    QDir(mProgramFolder).mkdir(QStringLiteral("cut"));
+    const QString copy = programFile(QStringLiteral("cut/skin.bmp"));
+    ASSERT_TRUE(QFile::copy(programFile(QStringLiteral("out.bmp")), copy));
+
+    mOd.answers.push_back({copy});
+    static_cast<QPushButton *>(child("Button2"))->click();
+
+    EXPECT_TRUE(mErrors.texts.isEmpty()) << mErrors.texts.join(u'\n').toStdString();
+    EXPECT_EQ(QDir::current().absolutePath(), QFileInfo(copy).absolutePath());
+    for (int n = 1; n <= 19; ++n)
+        EXPECT_EQ(readAll(programFile(QStringLiteral("cut/ss%1.bmp").arg(n))), readAll(mSlotFiles[n - 1])) << n;
+    EXPECT_EQ(child<QProgressBar>("pb")->value(), 19);
+}
+
+QByteArray infoFileBytes()
+{
+    QByteArray bytes;
+    for (int line = 1; line <= 95; ++line) {
+        QByteArray text;
+        if (line <= 38)
+            text = "c" + QByteArray::number(line);
+        else if (line <= 76)
+            text = "0";
+        else if (line <= 94)
+            text = QByteArray::number(line);
+        else
+            text = "restored";
+        bytes += text + "\r\n";
+    }
+    return bytes;
+}
+
+TEST_F(SkinFileTest, OpenInfoFileRestoresPlacementButNotSlotPaths)
+{
+    fillSlotPaths();
+    QDir(mProgramFolder).mkdir(QStringLiteral("info"));
+    const QString info = programFile(QStringLiteral("info/skin.txt"));
+    writeAll(info, infoFileBytes());
+
+    mOd.answers.push_back({info, programFile(QStringLiteral("out.bmp"))}); // the first one counts
+    QTest::mouseClick(child("Button22"), Qt::LeftButton);
+
+    ASSERT_EQ(mOd.asked.size(), 1u);
+    EXPECT_EQ(mOd.asked[0].initialDir, mProgramFolder);
+    for (int c = 1; c <= 38; ++c)
+        EXPECT_EQ(child<QLineEdit>(coordField(c).toLatin1())->text(), QStringLiteral("c%1").arg(c)) << c;
+    for (int v = 20; v <= 37; ++v)
+        EXPECT_EQ(child<QLineEdit>(layoutField(v).toLatin1())->text(), QString::number(v + 57)) << v;
+    EXPECT_EQ(child<QLineEdit>("Edit72")->text(), QStringLiteral("restored"));
+    EXPECT_EQ(child<QLineEdit>("Edit1")->text(), mSlotFiles[0]) << "slot paths stay";
+    EXPECT_EQ(QDir::current().absolutePath(), QFileInfo(info).absolutePath())
+        << "the chosen file's folder becomes the current folder";
+
+    child<QAction>("O1")->trigger();
+    ASSERT_EQ(mOd.asked.size(), 2u);
+    EXPECT_EQ(mOd.asked[1].initialName, info) << "the dialog offers the file chosen last";
+    EXPECT_EQ(child<QLineEdit>("Edit72")->text(), QStringLiteral("restored")) << "cancel changes nothing";
+}
+
+TEST_F(SkinFileTest, AnInfoFileThatCannotBeOpenedIsReported)
+{
+    mOd.answers.push_back({programFile(QStringLiteral("none.txt"))});
+    QTest::mouseClick(child("Button22"), Qt::LeftButton);
+    ASSERT_EQ(mErrors.texts.size(), 1);
+    EXPECT_EQ(child<QLineEdit>("Edit11")->text(), QStringLiteral("0")) << "nothing changed";
+}
+
+TEST_F(SkinFileTest, CombineThenOpenInfoFileGivesBackEveryText)
+{
+    fillSlotPaths();
+    child<QLineEdit>("Edit32")->setText(QStringLiteral("abc"));
+    child<QLineEdit>("Edit76")->setText(QStringLiteral("$C"));
+    QTest::mouseClick(child("Button1"), Qt::LeftButton);
+    child<QLineEdit>("Edit32")->setText(QStringLiteral("9"));
+    child<QLineEdit>("Edit76")->setText(QStringLiteral("7"));
+    mErrors.texts.clear();
+
+    mOd.answers.push_back({programFile(QStringLiteral("out.txt"))});
+    QTest::mouseClick(child("Button22"), Qt::LeftButton);
+    EXPECT_EQ(child<QLineEdit>("Edit32")->text(), QStringLiteral("abc"));
+    EXPECT_EQ(child<QLineEdit>("Edit76")->text(), QStringLiteral("$C"));
+    EXPECT_TRUE(mErrors.texts.isEmpty()) << mErrors.texts.join(u'\n').toStdString();
+}
+
+} // namespace
+} // namespace novu::testing
