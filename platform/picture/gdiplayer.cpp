@@ -17,6 +17,7 @@ constexpr qsizetype kMaxSavedStates = 4096;
 constexpr double kWorkBudget = 3e9;
 constexpr double kMaxCoordinate = 1e7;   // image pixels; beyond this a shape is treated as degenerate
 constexpr int kMaxClipRects = 4096;
+constexpr int kMaxRegionRuns = 200000;
 constexpr double kMaxPenWidth = 10000;  // image pixels
 
 constexpr int kOpaque = 2;
@@ -42,6 +43,13 @@ bool sane(const QRectF &r)
 }
 
 QColor stockGrey(int level) { return QColor(level, level, level); }
+
+QPainterPath rectPath(QRectF box)
+{
+    QPainterPath path;
+    path.addRect(box.normalized());
+    return path;
+}
 
 } // namespace
 
@@ -866,18 +874,57 @@ void GdiPlayer::selectClipPath(int mode)
     mPath = QPainterPath();
     if (!sane(path.boundingRect()))
         return;
-    const Qt::FillRule rule = mDc.polyFillMode == kWinding ? Qt::WindingFill : Qt::OddEvenFill;
-    path.setFillRule(rule);
-    combineClip(deviceRegion(path.toFillPolygon(), rule), mode);
+    path.setFillRule(mDc.polyFillMode == kWinding ? Qt::WindingFill : Qt::OddEvenFill);
+    combineClip(deviceRegion(path), mode);
 }
 
 // ---- Clipping ------------------------------------------------------------------------------
 
-QRegion GdiPlayer::deviceRegion(const QPolygonF &imagePolygon, Qt::FillRule rule) const
+QRegion GdiPlayer::deviceRegion(const QPainterPath &imagePath)
 {
-    if (!sane(imagePolygon.boundingRect()))
+    const QRectF bounds = imagePath.boundingRect();
+    if (!sane(bounds))
         return QRegion();
-    return QRegion(imagePolygon.toPolygon(), rule);
+    const QPolygonF outline = imagePath.toFillPolygon();
+    if (outline.size() <= 5 && QPolygonF(bounds).size() == 5 && imagePath.elementCount() <= 5) {
+        bool axisAligned = true;
+        for (const QPointF &p : outline)
+            axisAligned = axisAligned && (p.x() == bounds.left() || p.x() == bounds.right())
+                && (p.y() == bounds.top() || p.y() == bounds.bottom());
+        if (axisAligned)
+            return QRegion(bounds.toRect());
+    }
+    // Any other shape is rasterised and read back as runs of pixels: Qt's own polygon regions
+    // are not safe on every input.
+    const QRect area = bounds.toAlignedRect().intersected(mImageRect);
+    if (area.isEmpty() || !spendArea(QRectF(area), double(imagePath.elementCount())))
+        return QRegion();
+    QImage mask(area.size(), QImage::Format_Grayscale8);
+    mask.fill(0);
+    {
+        QPainter painter(&mask);
+        painter.translate(-area.topLeft());
+        painter.fillPath(imagePath, Qt::white);
+    }
+    std::vector<QRect> runs;
+    for (int y = 0; y < mask.height() && runs.size() <= size_t(kMaxRegionRuns); ++y) {
+        const uchar *line = mask.constScanLine(y);
+        for (int x = 0; x < mask.width();) {
+            if (!line[x]) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < mask.width() && line[x])
+                ++x;
+            runs.emplace_back(area.left() + start, area.top() + y, x - start, 1);
+        }
+    }
+    if (runs.size() > size_t(kMaxRegionRuns))
+        return QRegion(area);
+    QRegion region;
+    region.setRects(runs.data(), int(runs.size()));
+    return region;
 }
 
 void GdiPlayer::combineClip(const QRegion &region, int mode)
@@ -910,13 +957,13 @@ void GdiPlayer::applyClip()
 void GdiPlayer::intersectClipRect(QRectF box)
 {
     if (usable())
-        combineClip(deviceRegion(mTransform.map(QPolygonF(box.normalized()))), 1);
+        combineClip(deviceRegion(mTransform.map(rectPath(box))), 1);
 }
 
 void GdiPlayer::excludeClipRect(QRectF box)
 {
     if (usable())
-        combineClip(deviceRegion(mTransform.map(QPolygonF(box.normalized()))), 4);
+        combineClip(deviceRegion(mTransform.map(rectPath(box))), 4);
 }
 
 void GdiPlayer::setDeviceClip(const std::vector<QRectF> &rects, int mode)

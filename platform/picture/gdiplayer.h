@@ -187,7 +187,7 @@ private:
     bool setRasterOp(quint32 rop);
     enum ArcShape { OpenArc, ChordShape, PieShape };
     QPainterPath arcPath(QRectF box, QPointF start, QPointF end, ArcShape shape) const;
-    QRegion deviceRegion(const QPolygonF &imagePolygon, Qt::FillRule rule = Qt::OddEvenFill) const;
+    QRegion deviceRegion(const QPainterPath &imagePath);
     void combineClip(const QRegion &region, int mode);
     void applyClip();
     QFont qtFont(const FontInfo &font, double deviceEm) const;
