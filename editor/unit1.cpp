@@ -208,6 +208,7 @@ void TForm1::buildPages()
     for (int i = 0; i < 3; ++i) {
         auto *page = new QWidget;
         page->setObjectName(nameOf("TabSheet", i + 1));
+        page->setAutoFillBackground(true); // button face, as the window, not the style's pane colour
         mPageControl->addTab(page, text(SheetCaptions[i]));
         mSheets[i] = page;
 
