@@ -46,6 +46,8 @@ public:
     SkinProject &project() { return mProject; }
     SkinBuilder &builder() { return mBuilder; }
     const PlatformServices &platform() const { return mPlatform; }
+    /// The preview panel of the showing tab, which bounds a drag; none while no tab shows.
+    QFrame *currentPanel() const { return mCurrentPanel; }
 
     /// The About dialog the Help menu shows; owned elsewhere (it belongs to the application).
     void setAboutDialog(QDialog *dialog) { mAboutDialog = dialog; }
@@ -139,6 +141,7 @@ private:
     void clickBinding(QPushButton *button, Handler handler);
     void actionBinding(QAction *action, Handler handler);
     QString chooseSplitSource();
+    void restoreSlotPaths() noexcept; ///< the start-up restore; drops its first error and stops
     ProgressObserver &progress();
 
     PlatformServices mPlatform;

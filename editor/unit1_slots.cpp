@@ -2,31 +2,85 @@
 // picture by its x and y fields.
 #include "unit1.h"
 
+#include "platform/picturebox.h"
+#include "skin/numbers.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <algorithm>
+
 namespace novu {
+
+namespace {
+
+/// The 1-based place of a control in one of the window's tables, looking at the first `count`
+/// entries; 0 when it is not there.
+template <class Table>
+int placeIn(const Table &table, const QObject *control, std::size_t count)
+{
+    const auto end = table.begin() + static_cast<std::ptrdiff_t>(std::min(count, table.size()));
+    const auto at = std::find_if(table.begin(), end,
+                                 [control](const QObject *entry) { return entry == control; });
+    return at == end ? 0 : static_cast<int>(at - table.begin()) + 1;
+}
+
+/// A path up to and including its last separator.
+QString folderOf(const QString &path)
+{
+    return path.left(path.lastIndexOf(u'/') + 1);
+}
+
+} // namespace
 
 void TForm1::Button3Click(QObject *Sender)
 {
-    Q_UNUSED(Sender);
+    if (const int n = placeIn(mBrowseTable, Sender, mBrowseTable.size()))
+        BrowseSlotFile(n);
 }
 
 void TForm1::Edit1Change(QObject *Sender)
 {
-    Q_UNUSED(Sender);
+    if (const int n = placeIn(mFieldTable, Sender, SkinProject::SlotCount))
+        SlotPathChanged(n);
 }
 
 void TForm1::Edit11Change(QObject *Sender)
 {
-    Q_UNUSED(Sender);
+    const int i = placeIn(mCoordTable, Sender, mCoordTable.size());
+    if (!i)
+        return;
+    // A text that is no whole number leaves the picture where it is, without a word.
+    const std::optional<int> number = tryTextToInteger(mCoordTable[i - 1]->text());
+    if (!number)
+        return;
+    PictureBox *image = mImageTable[SkinProject::slotOfCoord(i) - 1];
+    if (SkinProject::coordIsX(i))
+        image->move(*number, image->y());
+    else
+        image->move(image->x(), *number);
 }
 
 void TForm1::BrowseSlotFile(int n)
 {
-    Q_UNUSED(n);
+    OpenDialog &od = mPlatform.od;
+    od.setInitialDir(mSettings->ReadBrowseLocation());
+    if (!od.execute(this))
+        return;
+    const QString chosen = od.files().first();
+    // An equal text runs nothing; a different one runs SlotPathChanged, whose error the project's
+    // listener reports at once, so browsing goes on to store the folder.
+    mProject.setSlotPath(n, chosen);
+    mSettings->WriteBrowseLocation(folderOf(chosen));
 }
 
 void TForm1::SlotPathChanged(int n)
 {
-    Q_UNUSED(n);
+    // Stored first: a path that names no picture is still remembered, and a settings file that
+    // cannot be written keeps the picture from loading.
+    const QString path = mFieldTable[n - 1]->text();
+    mSettings->WriteSlotPath(n, path);
+    mImageTable[n - 1]->loadFromFile(path);
 }
 
 } // namespace novu

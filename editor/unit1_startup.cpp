@@ -9,7 +9,24 @@ void TForm1::FormCreate()
 {
     mSettings = std::make_unique<SettingsStore>(mPlatform.programFolder + QStringLiteral("tavi.ini"),
                                                 mPlatform.programFolder);
-    mCurrentPanel = mPanels[mPageControl->currentIndex()];
+    restoreSlotPaths();
+    // As on a tab change: the showing tab's panel, or none while no tab shows.
+    const int showing = mPageControl->currentIndex();
+    mCurrentPanel = showing >= 0 ? mPanels[static_cast<std::size_t>(showing)] : nullptr;
+}
+
+void TForm1::restoreSlotPaths() noexcept
+{
+    // Each stored path goes through the slot's own change handling (store back, load picture).
+    // While mRestoring the listener hands its errors back here: the first one ends the restore and
+    // is dropped, so the later slots are neither read nor written and are tried again next start.
+    mRestoring = true;
+    try {
+        for (int n = 1; n <= SkinProject::SlotCount; ++n)
+            mProject.setSlotPath(n, mSettings->ReadSlotPath(n));
+    } catch (...) {
+    }
+    mRestoring = false;
 }
 
 } // namespace novu
