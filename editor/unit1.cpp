@@ -128,6 +128,7 @@ TForm1::TForm1(PlatformServices platform, QWidget *parent)
     mProgress = std::make_unique<Progress>(mPb, mPlatform.eventPump);
     mProject.setListener([this](const SkinProject::Change &change) { projectChanged(change); });
     bindEvents();
+    makePreviewDrag();
     setTabOrder();
     mButton1->setFocus(Qt::OtherFocusReason);
     // An error of the creation event is reported, and the window is made all the same.
@@ -483,25 +484,9 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
         }
         return false;
     }
-    // The preview elements' mouse events; the list field's arrive on its viewport.
-    QObject *element = watched == mList->viewport() ? mList : watched;
-    const auto *mouse = dynamic_cast<QMouseEvent *>(event);
-    if (!mouse)
-        return false;
-    const QPoint at = mouse->position().toPoint();
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        guarded([&] { Image1MouseDown(element, mouse->button(), mouse->modifiers(), at.x(), at.y()); });
-        break;
-    case QEvent::MouseMove:
-        guarded([&] { Image1MouseMove(element, mouse->modifiers(), at.x(), at.y()); });
-        break;
-    case QEvent::MouseButtonRelease:
-        guarded([&] { Image1MouseUp(element, mouse->button(), mouse->modifiers(), at.x(), at.y()); });
-        break;
-    default:
-        break;
-    }
+    // The preview elements' mouse events go to the drag handlers (unit1_drag.cpp).
+    if (QWidget *element = previewElement(watched))
+        return previewEvent(static_cast<QWidget *>(watched), element, event);
     return false;
 }
 

@@ -7,9 +7,11 @@
 
 #include <QMainWindow>
 #include <QPoint>
+#include <QSize>
 
 #include <array>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class QAction;
@@ -161,6 +163,30 @@ private:
     /// to the restore, which drops it and stops, instead of to the error report.
     bool mRestoring = false;
     PreviewDrag *mDrag = nullptr;
+
+    // The layout values on the previews, and dragging (unit1_layout.cpp, unit1_drag.cpp).
+    /// What one layout value (20-37) sets on the preview.
+    struct LayoutTarget
+    {
+        enum Property { Left, Top, Width, Height, FontSize, FontColour };
+        QWidget *element;
+        Property property;
+    };
+    LayoutTarget layoutTarget(int value) const;
+    void applyLayoutValue(int value);
+    void setPreviewSize(QWidget *element, QSize size);
+    void refitTitleFrame();
+    QSize previewSize(QWidget *element) const;
+    void makePreviewDrag();
+    QWidget *previewElement(QObject *receiver) const;
+    bool previewEvent(QWidget *receiver, QWidget *element, QEvent *event);
+    void previewMouse(QWidget *receiver, QWidget *element, const QMouseEvent &event);
+    void writeDragPosition(QWidget *element, int left, int top);
+    /// The panel of the showing tab; none while no tab shows. Start-up and the tab change use it.
+    QFrame *panelOfShowingTab() const;
+    /// A text area's width and height as its fields last set them, where they differ from what the
+    /// widget can show (a negative size); dragging clamps with these.
+    std::unordered_map<const QWidget *, QSize> mFieldSizes;
 
     std::vector<QWidget *> mTabOrder; ///< every control that can take the focus, in Tab order
     QTabWidget *mPageControl = nullptr;
