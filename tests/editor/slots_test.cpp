@@ -1,0 +1,497 @@
+// The slot rows and the start-up restore, driven through the real window: typing slot paths and
+// coordinates key by key, browsing with a scripted dialog, and starting over real settings files.
+#include "windowfixture.h"
+
+#include "platform/picturebox.h"
+#include "skin/inifile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QFrame>
+#include <QTabWidget>
+
+#include <map>
+#include <optional>
+#include <set>
+#include <vector>
+
+namespace novu::testing {
+namespace {
+
+const QString kCorpus = QStringLiteral(NOVU_CORPUS_DIR "/");
+
+/// The good bitmaps of the corpus with the size the manifest gives each, in manifest order.
+struct CorpusPicture
+{
+    QString path;
+    QSize size;
+};
+
+const std::vector<CorpusPicture> &goodBitmaps()
+{
+    static const std::vector<CorpusPicture> pictures = [] {
+        std::vector<CorpusPicture> found;
+        QFile manifest(kCorpus + QStringLiteral("manifest.tsv"));
+        EXPECT_TRUE(manifest.open(QIODevice::ReadOnly | QIODevice::Text));
+        while (!manifest.atEnd()) {
+            const QList<QByteArray> cells = manifest.readLine().trimmed().split('\t');
+            if (cells.size() >= 6 && cells[0].startsWith("bmp/g/") && cells[3] == "load")
+                found.push_back({kCorpus + QString::fromUtf8(cells[0]), QSize(cells[4].toInt(), cells[5].toInt())});
+        }
+        return found;
+    }();
+    return pictures;
+}
+
+const CorpusPicture &corpusPicture(const char *name)
+{
+    for (const CorpusPicture &picture : goodBitmaps())
+        if (picture.path.endsWith(QLatin1String("/") + QLatin1String(name)))
+            return picture;
+    ADD_FAILURE() << "no good corpus bitmap " << name;
+    return goodBitmaps().front();
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return file.readAll();
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(bytes);
+}
+
+QString name(const char *kind, int number)
+{
+    return QLatin1String(kind) + QString::number(number);
+}
+
+const QString kNoKind = QStringLiteral("拡張子 . の画像形式は処理できません.");
+
+class SlotRowTest : public WindowTest
+{
+protected:
+    QString iniPath() const { return programFile(QStringLiteral("tavi.ini")); }
+
+    /// The stored value of a key of section "tavi", or nothing when the file or key is missing.
+    std::optional<QString> stored(const char *key) const
+    {
+        if (!QFileInfo::exists(iniPath()))
+            return std::nullopt;
+        const auto value = IniFile(readAll(iniPath())).value("tavi", key);
+        return value ? std::optional<QString>(QFile::decodeName(*value)) : std::nullopt;
+    }
+
+    QLineEdit *pathField(int n) const
+    {
+        return child<QLineEdit>(name("Edit", n <= 10 ? n : 31 + 3 * (n - 11)).toLatin1());
+    }
+    QLineEdit *xField(int n) const
+    {
+        return child<QLineEdit>(name("Edit", n <= 10 ? 9 + 2 * n : 32 + 3 * (n - 11)).toLatin1());
+    }
+    QLineEdit *yField(int n) const
+    {
+        return child<QLineEdit>(name("Edit", n <= 10 ? 10 + 2 * n : 33 + 3 * (n - 11)).toLatin1());
+    }
+    QPushButton *browseButton(int n) const { return child<QPushButton>(name("Button", n + 2).toLatin1()); }
+    PictureBox *image(int n) const { return child<PictureBox>(name("Image", n).toLatin1()); }
+
+    void showTabOf(int n) const
+    {
+        child<QTabWidget>("PageControl1")->setCurrentIndex(n <= 10 ? 0 : n <= 14 ? 1 : 2);
+    }
+
+    /// A copy of a good corpus bitmap under the program folder, in `folder` (made when missing).
+    QString copyOf(const char *corpusName, const QString &folder, const QString &as) const
+    {
+        const QString dir = programFile(folder);
+        EXPECT_TRUE(QDir().mkpath(dir));
+        const QString path = dir + u'/' + as;
+        QFile::remove(path);
+        EXPECT_TRUE(QFile::copy(corpusPicture(corpusName).path, path)) << path.toStdString();
+        return path;
+    }
+
+    void browse(int n, const QStringList &answer)
+    {
+        showTabOf(n);
+        mOd.answers.push_back(answer);
+        QTest::mouseClick(browseButton(n), Qt::LeftButton);
+    }
+
+    /// Empties a field the way a user does: select everything, then Backspace.
+    static void clearByKey(QLineEdit *field)
+    {
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+    }
+
+    void makeIniReadOnly(const QByteArray &bytes)
+    {
+        writeAll(iniPath(), bytes);
+        ASSERT_TRUE(QFile::setPermissions(iniPath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    }
+
+    QString notWritable() const { return iniPath() + QStringLiteral(" に書き込めません."); }
+
+    /// Builds the window again over the same program folder, so its start-up sees the files as they are now.
+    void restart()
+    {
+        mForm.reset();
+        mForm = std::make_unique<TForm1>(PlatformServices{mOd, mColors, mErrors, mPump, mShell, mProgramFolder});
+    }
+};
+
+TEST_F(SlotRowTest, TypingAPathStoresEveryKeystrokeAndReportsEachTextThatIsNoPicture)
+{
+    showActive();
+    const QString pictures = QFileInfo(copyOf("pal8w124.bmp", QStringLiteral("pics"), QStringLiteral("b.bmp"))).path();
+    ASSERT_TRUE(QDir::setCurrent(pictures)); // a bare name is looked for in the current folder
+
+    QTest::keyClicks(pathField(2), QStringLiteral("b.bmp"));
+    EXPECT_EQ(mErrors.texts, (QStringList{kNoKind, kNoKind, QStringLiteral("拡張子 .b の画像形式は処理できません."),
+                                          QStringLiteral("拡張子 .bm の画像形式は処理できません.")}))
+        << "\"b\", \"b.\", \"b.b\", \"b.bm\" each reported; \"b.bmp\" loads";
+    EXPECT_EQ(stored("file2"), QStringLiteral("b.bmp"));
+    EXPECT_TRUE(image(2)->hasPicture());
+    EXPECT_EQ(image(2)->size(), QSize(124, 61));
+    EXPECT_EQ(stored("defdir"), std::nullopt) << "typing never stores a browse location";
+}
+
+TEST_F(SlotRowTest, EmptyingAPathStoresTheEmptyTextAndKeepsThePicture)
+{
+    showActive();
+    const QString path = copyOf("pal8nonsquare.bmp", QStringLiteral("pics"), QStringLiteral("p.bmp"));
+    pathField(7)->setText(path);
+    ASSERT_EQ(image(7)->size(), QSize(127, 32));
+    ASSERT_TRUE(mErrors.texts.isEmpty()) << mErrors.texts.join(u'|').toStdString();
+
+    clearByKey(pathField(7));
+    EXPECT_EQ(mErrors.texts, QStringList{kNoKind}) << "nothing in place of the extension";
+    EXPECT_EQ(stored("file7"), QString()) << "the key stays, with an empty value";
+    EXPECT_TRUE(image(7)->hasPicture());
+    EXPECT_EQ(image(7)->size(), QSize(127, 32));
+}
+
+// A path set on a slot that already shows a picture: what loads, what is reported, what is kept.
+struct PathCase
+{
+    const char *name;
+    const char *file;          ///< under the program folder
+    enum { Bitmap, Text, Nothing } content;
+    const char16_t *error;     ///< %1 is the full path; empty when the picture loads
+};
+
+void PrintTo(const PathCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class SlotPathCase : public SlotRowTest, public ::testing::WithParamInterface<PathCase>
+{
+};
+
+TEST_P(SlotPathCase, LoadsOrKeepsTheOldPicture)
+{
+    const PathCase &c = GetParam();
+    const QString first = copyOf("pal8w124.bmp", QStringLiteral("pics"), QStringLiteral("first.bmp"));
+    pathField(3)->setText(first);
+    xField(3)->setText(QStringLiteral("33"));
+    const QRect before = image(3)->geometry();
+    ASSERT_EQ(before, QRect(QPoint(33, before.y()), QSize(124, 61)));
+
+    const QString path = programFile(QString::fromUtf8(c.file));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    if (c.content == PathCase::Bitmap)
+        ASSERT_TRUE(QFile::copy(corpusPicture("pal8nonsquare.bmp").path, path));
+    else if (c.content == PathCase::Text)
+        writeAll(path, "just a line of text\r\n");
+    pathField(3)->setText(path);
+
+    EXPECT_EQ(stored("file3"), path) << "stored whether or not it loads";
+    const QString error = QString::fromUtf16(c.error);
+    if (error.isEmpty()) {
+        EXPECT_TRUE(mErrors.texts.isEmpty()) << mErrors.texts.join(u'|').toStdString();
+        EXPECT_EQ(image(3)->geometry(), QRect(before.topLeft(), QSize(127, 32))) << "resized, not moved";
+    } else {
+        EXPECT_EQ(mErrors.texts, QStringList{error.contains(u"%1") ? error.arg(path) : error});
+        EXPECT_EQ(image(3)->geometry(), before) << "old picture, size and place kept";
+        EXPECT_TRUE(image(3)->hasPicture());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, SlotPathCase,
+    ::testing::Values(PathCase{"UpperCaseExtension", "pics/SHOUT.BMP", PathCase::Bitmap, u""},
+                      PathCase{"DottedFolderNoExtension", "a.b/c", PathCase::Bitmap, u"拡張子 . の画像形式は処理できません."},
+                      PathCase{"Missing", "pics/gone.bmp", PathCase::Nothing, u"ファイル %1 は開けません."},
+                      PathCase{"TextNamedBitmap", "pics/fake.bmp", PathCase::Text, u"ビットマップイメージが不正です."},
+                      PathCase{"OtherKind", "pics/notes.txt", PathCase::Text, u"拡張子 .txt の画像形式は処理できません."}),
+    [](const ::testing::TestParamInfo<PathCase> &info) { return std::string(info.param.name); });
+
+TEST_F(SlotRowTest, CoordinatesMoveThePictureAndIgnoreTextsThatAreNoNumber)
+{
+    showActive();
+    const QPoint start2 = image(2)->pos();
+    const QPoint start12 = image(12)->pos();
+    struct Step
+    {
+        int slot;
+        bool x;
+        QString keys;  ///< empty: clear the field by key
+        int expected;  ///< the moved coordinate afterwards
+    };
+    const Step steps[] = {
+        {2, true, {}, start2.x()},                // "" is no number
+        {2, true, QStringLiteral("-"), start2.x()}, // neither is a lone sign
+        {2, true, QStringLiteral("2"), -2},
+        {2, true, QStringLiteral("0"), -20},      // twenty pixels left of the panel's edge
+        {2, true, {}, -20},
+        {2, true, QStringLiteral("1"), 1},
+        {2, true, QStringLiteral("2"), 12},
+        {2, true, QStringLiteral(" "), 12},       // a trailing blank spoils the number
+        {2, false, {}, start2.y()},
+        {2, false, QStringLiteral("9"), 9},
+        {2, false, QStringLiteral("000"), 9000},  // beyond the panel: applied unchanged
+        {12, false, QStringLiteral("7"), 7},      // y of slot 12, coordinate 24
+        {12, true, QStringLiteral("x"), start12.x()},
+        {12, true, QStringLiteral("1F"), 31},     // "x1F" is hexadecimal
+    };
+    for (const Step &s : steps) {
+        showTabOf(s.slot);
+        QLineEdit *field = s.x ? xField(s.slot) : yField(s.slot);
+        if (s.keys.isEmpty())
+            clearByKey(field);
+        else
+            QTest::keyClicks(field, s.keys);
+        const QPoint at = image(s.slot)->pos();
+        EXPECT_EQ(s.x ? at.x() : at.y(), s.expected) << "slot " << s.slot << " after " << field->text().toStdString();
+    }
+    EXPECT_EQ(image(2)->pos(), QPoint(12, 9000));
+    EXPECT_EQ(image(12)->pos(), QPoint(31, 7));
+    EXPECT_EQ(mErrors.texts, QStringList()) << "coordinate fields report nothing";
+}
+
+TEST_F(SlotRowTest, BrowsingStoresThePathLoadsThePictureAndRemembersTheFolder)
+{
+    showActive();
+    const QString path = copyOf("rgb24.bmp", QStringLiteral("pics"), QStringLiteral("a.bmp"));
+    copyOf("pal8w125.bmp", QStringLiteral("pics"), QStringLiteral("b.bmp"));
+    const QPoint place = image(1)->pos();
+
+    browse(1, {path});
+    ASSERT_EQ(mOd.asked.size(), 1u);
+    EXPECT_EQ(mOd.asked[0].initialDir, mProgramFolder) << "nothing stored yet";
+    EXPECT_EQ(mOd.asked[0].initialName, QString());
+    EXPECT_EQ(pathField(1)->text(), path);
+    EXPECT_EQ(image(1)->geometry(), QRect(place, QSize(127, 64)));
+    EXPECT_EQ(stored("file1"), path);
+    EXPECT_EQ(stored("defdir"), programFile(QStringLiteral("pics/")));
+    EXPECT_TRUE(mErrors.texts.isEmpty()) << mErrors.texts.join(u'|').toStdString();
+
+    // The chosen file's folder became the current one: a bare name is found there.
+    QTest::keyClicks(pathField(2), QStringLiteral("b.bmp"));
+    EXPECT_EQ(image(2)->size(), QSize(125, 62));
+}
+
+TEST_F(SlotRowTest, ChoosingTheFileTheFieldShowsStoresOnlyTheFolder)
+{
+    const QString path = copyOf("pal8w126.bmp", QStringLiteral("pics"), QStringLiteral("same.bmp"));
+    browse(3, {path});
+    ASSERT_EQ(image(3)->size(), QSize(126, 63));
+
+    // Someone changes the file and the settings behind the window's back.
+    copyOf("rgb16.bmp", QStringLiteral("pics"), QStringLiteral("same.bmp"));
+    writeAll(iniPath(), "[tavi]\r\nfile3=elsewhere\r\ndefdir=/nowhere/\r\n");
+
+    browse(3, {path});
+    EXPECT_EQ(image(3)->size(), QSize(126, 63)) << "not loaded again";
+    EXPECT_EQ(readAll(iniPath()),
+              QByteArray("[tavi]\r\nfile3=elsewhere\r\ndefdir=") + QFile::encodeName(programFile(QStringLiteral("pics/")))
+                  + "\r\n")
+        << "the slot's key untouched, the browse location stored";
+    EXPECT_TRUE(mErrors.texts.isEmpty()) << mErrors.texts.join(u'|').toStdString();
+}
+
+TEST_F(SlotRowTest, OnlyTheFirstChosenFileCountsAndTheNextBrowseOpensWhereTheLastChoiceWas)
+{
+    const QString one = copyOf("pal8w124.bmp", QStringLiteral("b"), QStringLiteral("one.bmp"));
+    const QString two = copyOf("pal8w125.bmp", QStringLiteral("b"), QStringLiteral("two.bmp"));
+    const QString three = copyOf("pal8w126.bmp", QStringLiteral("b"), QStringLiteral("three.bmp"));
+    const QString other = copyOf("rgb24.bmp", QStringLiteral("c"), QStringLiteral("other.bmp"));
+
+    browse(5, {one, two, three});
+    EXPECT_EQ(pathField(5)->text(), one);
+    EXPECT_EQ(image(5)->size(), QSize(124, 61));
+
+    browse(12, {other});
+    EXPECT_EQ(pathField(12)->text(), other);
+    EXPECT_EQ(image(12)->size(), QSize(127, 64));
+    const QByteArray settings = readAll(iniPath());
+
+    browse(1, {}); // cancelled
+    ASSERT_EQ(mOd.asked.size(), 3u);
+    EXPECT_EQ(mOd.asked[1].initialDir, programFile(QStringLiteral("b/")));
+    EXPECT_EQ(mOd.asked[1].initialName, one);
+    EXPECT_EQ(mOd.asked[2].initialDir, programFile(QStringLiteral("c/")));
+    EXPECT_EQ(mOd.asked[2].initialName, other);
+    EXPECT_EQ(pathField(1)->text(), QString());
+    EXPECT_FALSE(image(1)->hasPicture());
+    EXPECT_EQ(readAll(iniPath()), settings) << "a cancelled browse changes nothing";
+    EXPECT_TRUE(mErrors.texts.isEmpty()) << mErrors.texts.join(u'|').toStdString();
+}
+
+TEST_F(SlotRowTest, ABrowsedFileThatCannotLoadIsStoredWithItsFolder)
+{
+    const QString good = copyOf("rgb24.bmp", QStringLiteral("pics"), QStringLiteral("good.bmp"));
+    browse(4, {good});
+    const QString notes = programFile(QStringLiteral("docs/notes.txt"));
+    ASSERT_TRUE(QDir().mkpath(programFile(QStringLiteral("docs"))));
+    writeAll(notes, "not a picture\r\n");
+
+    browse(4, {notes});
+    EXPECT_EQ(mErrors.texts, QStringList{QStringLiteral("拡張子 .txt の画像形式は処理できません.")});
+    EXPECT_EQ(pathField(4)->text(), notes);
+    EXPECT_EQ(stored("file4"), notes);
+    EXPECT_EQ(stored("defdir"), programFile(QStringLiteral("docs/")));
+    EXPECT_EQ(image(4)->size(), QSize(127, 64)) << "the old picture stays";
+}
+
+TEST_F(SlotRowTest, AReadOnlySettingsFileIsReportedOnEveryWriteAndNoPictureLoads)
+{
+    showActive();
+    const QString path = copyOf("rgb24.bmp", QStringLiteral("pics"), QStringLiteral("p.bmp"));
+    ASSERT_TRUE(QDir::setCurrent(QFileInfo(path).path()));
+    const QByteArray settings = "[tavi]\r\nfile1=\r\n";
+    makeIniReadOnly(settings);
+
+    QTest::keyClicks(pathField(1), QStringLiteral("p.bmp"));
+    EXPECT_EQ(mErrors.texts, QStringList(5, notWritable())) << "once per keystroke";
+    EXPECT_EQ(pathField(1)->text(), QStringLiteral("p.bmp"));
+    EXPECT_FALSE(image(1)->hasPicture()) << "storing comes first";
+
+    mErrors.texts.clear();
+    browse(2, {path});
+    EXPECT_EQ(mErrors.texts, QStringList(2, notWritable())) << "the slot path, then the browse location";
+    EXPECT_EQ(pathField(2)->text(), path);
+    EXPECT_FALSE(image(2)->hasPicture());
+
+    mErrors.texts.clear();
+    browse(2, {path});
+    EXPECT_EQ(mErrors.texts, QStringList{notWritable()}) << "the same file again: the browse location only";
+    EXPECT_EQ(readAll(iniPath()), settings);
+}
+
+// The start-up restore over a settings file written before the window is made.
+enum class Stored { Picture, Missing, Empty, TextFile };
+
+struct RestoreCase
+{
+    const char *name;
+    std::map<int, Stored> stored;  ///< slot -> what its key names; no entries: no settings file
+    bool readOnly;
+    std::set<int> shown;           ///< slots whose field shows the stored path
+    std::set<int> pictured;        ///< slots whose preview shows the picture
+};
+
+std::map<int, Stored> picturesFrom(int first, std::map<int, Stored> others = {})
+{
+    for (int n = first; n <= SkinProject::SlotCount; ++n)
+        others.emplace(n, Stored::Picture);
+    return others;
+}
+
+std::set<int> slotsFrom(int first)
+{
+    std::set<int> numbers;
+    for (int n = first; n <= SkinProject::SlotCount; ++n)
+        numbers.insert(n);
+    return numbers;
+}
+
+void PrintTo(const RestoreCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class StartupRestore : public SlotRowTest, public ::testing::WithParamInterface<RestoreCase>
+{
+protected:
+    /// The stored text for slot n: a corpus bitmap of its own (sizes differ), a missing file, an
+    /// empty value or a text file.
+    QString storedPath(int n, Stored what) const
+    {
+        switch (what) {
+        case Stored::Picture:
+            return goodBitmaps().at(static_cast<std::size_t>(n - 1)).path;
+        case Stored::Missing:
+            return programFile(QStringLiteral("gone%1.bmp").arg(n));
+        case Stored::Empty:
+            return {};
+        case Stored::TextFile:
+            return programFile(QStringLiteral("notes.txt"));
+        }
+        return {};
+    }
+};
+
+TEST_P(StartupRestore, LeavesWhatTheStoredPathsAllow)
+{
+    const RestoreCase &c = GetParam();
+    ASSERT_GE(goodBitmaps().size(), 19u);
+    std::vector<QRect> places;
+    for (int n = 1; n <= SkinProject::SlotCount; ++n)
+        places.push_back(image(n)->geometry());
+
+    QByteArray settings = "[tavi]\r\n";
+    for (const auto &[n, what] : c.stored)
+        settings += "file" + QByteArray::number(n) + '=' + QFile::encodeName(storedPath(n, what)) + "\r\n";
+    writeAll(programFile(QStringLiteral("notes.txt")), "a line of text\r\n");
+    if (c.readOnly)
+        makeIniReadOnly(settings);
+    else if (!c.stored.empty())
+        writeAll(iniPath(), settings);
+
+    restart();
+    EXPECT_TRUE(mErrors.texts.isEmpty()) << "never a message: " << mErrors.texts.join(u'|').toStdString();
+    for (int n = 1; n <= SkinProject::SlotCount; ++n) {
+        const auto at = c.stored.find(n);
+        const QString expected = c.shown.count(n) && at != c.stored.end() ? storedPath(n, at->second) : QString();
+        EXPECT_EQ(pathField(n)->text(), expected) << "slot " << n;
+        const QRect place = places[static_cast<std::size_t>(n - 1)];
+        if (c.pictured.count(n)) {
+            EXPECT_TRUE(image(n)->hasPicture()) << "slot " << n;
+            EXPECT_EQ(image(n)->geometry(), QRect(place.topLeft(), goodBitmaps()[static_cast<std::size_t>(n - 1)].size))
+                << "slot " << n << ": sized to its picture, in its start place";
+        } else {
+            EXPECT_FALSE(image(n)->hasPicture()) << "slot " << n;
+            EXPECT_EQ(image(n)->geometry(), place) << "slot " << n;
+        }
+    }
+    if (c.stored.empty())
+        EXPECT_FALSE(QFileInfo::exists(iniPath())) << "reading creates no file";
+    else
+        EXPECT_EQ(readAll(iniPath()), settings) << "each key written back with its own value, nothing else";
+    EXPECT_EQ(mForm->currentPanel(), child<QFrame>("Panel1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartupRestore,
+    ::testing::Values(
+        RestoreCase{"NoSettingsFile", {}, false, {}, {}},
+        RestoreCase{"AllNineteenLoadable", picturesFrom(1), false, slotsFrom(1), slotsFrom(1)},
+        RestoreCase{"MissingFileInTheMiddle", {{2, Stored::Picture}, {5, Stored::Missing}, {9, Stored::Picture}}, false,
+                    {2, 5}, {2}},
+        RestoreCase{"EmptyValueThenALoadablePath", {{3, Stored::Empty}, {4, Stored::Picture}}, false, {3, 4}, {4}},
+        RestoreCase{"TextFileAtSlotOne", picturesFrom(2, {{1, Stored::TextFile}}), false, {1}, {}},
+        RestoreCase{"ReadOnlySettingsFile", {{6, Stored::Picture}, {8, Stored::Picture}}, true, {6}, {}}),
+    [](const ::testing::TestParamInfo<RestoreCase> &info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace novu::testing
