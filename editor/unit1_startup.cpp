@@ -1,8 +1,6 @@
 // The creation event: the settings store, the restore of the stored slot paths, the current panel.
 #include "unit1.h"
 
-#include <QTabWidget>
-
 namespace novu {
 
 void TForm1::FormCreate()
@@ -10,9 +8,7 @@ void TForm1::FormCreate()
     mSettings = std::make_unique<SettingsStore>(mPlatform.programFolder + QStringLiteral("tavi.ini"),
                                                 mPlatform.programFolder);
     restoreSlotPaths();
-    // As on a tab change: the showing tab's panel, or none while no tab shows.
-    const int showing = mPageControl->currentIndex();
-    mCurrentPanel = showing >= 0 ? mPanels[static_cast<std::size_t>(showing)] : nullptr;
+    mCurrentPanel = panelOfShowingTab(); // none while no tab shows
 }
 
 void TForm1::restoreSlotPaths() noexcept
