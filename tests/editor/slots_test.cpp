@@ -347,6 +347,23 @@ TEST_F(SlotRowTest, OnlyTheFirstChosenFileCountsAndTheNextBrowseOpensWhereTheLas
     EXPECT_TRUE(mErrors.texts.isEmpty()) << mErrors.texts.join(u'|').toStdString();
 }
 
+TEST_F(SlotRowTest, AfterOpenInfoFileTheNextBrowseOffersThatFileInTheBrowseLocation)
+{
+    const QString picture = copyOf("rgb24.bmp", QStringLiteral("pics"), QStringLiteral("a.bmp"));
+    browse(1, {picture});
+    ASSERT_TRUE(QDir().mkpath(programFile(QStringLiteral("skins"))));
+    const QString info = programFile(QStringLiteral("skins/skin.txt"));
+    writeAll(info, "");
+    mOd.answers.push_back({info});
+    child<QPushButton>("Button22")->click();
+    mErrors.texts.clear(); // what the empty info file sets is not this test's business
+
+    browse(2, {});
+    ASSERT_EQ(mOd.asked.size(), 3u);
+    EXPECT_EQ(mOd.asked[2].initialDir, programFile(QStringLiteral("pics/")));
+    EXPECT_EQ(mOd.asked[2].initialName, info);
+}
+
 TEST_F(SlotRowTest, ABrowsedFileThatCannotLoadIsStoredWithItsFolder)
 {
     const QString good = copyOf("rgb24.bmp", QStringLiteral("pics"), QStringLiteral("good.bmp"));
