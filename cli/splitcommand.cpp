@@ -6,64 +6,45 @@
 #include "skinpair.h"
 #include "terminalprogress.h"
 
+#include "skin/combine.h"
 #include "skin/errors.h"
 #include "skin/infofile.h"
 #include "skin/numbers.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QTemporaryDir>
 
-#include <array>
-#include <memory>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace novu::cli {
 
 namespace {
-
-using Outputs = std::array<std::unique_ptr<QSaveFile>, SkinProject::SlotCount>;
 
 QString outputPath(const QString &folder, int n)
 {
     return folder + QStringLiteral("ss%1.bmp").arg(n);
 }
 
-// Copies the next `length` bytes of the image into a new output, through one block-sized buffer.
-std::unique_ptr<QSaveFile> copyPiece(QFile &image, std::int64_t length, const QString &path)
+// Everything that would make a piece unwritable, or make it overwrite an input, is refused here,
+// before any piece is written.
+void checkOutputs(const QString &folder, const QStringList &inputs)
 {
-    auto output = std::make_unique<QSaveFile>(path);
-    if (!output->open(QIODevice::WriteOnly))
-        throw IoError(QStringLiteral("cannot create '%1': %2").arg(path, output->errorString()));
-    std::array<char, BlockSize> buffer;
-    while (length > 0) {
-        const qint64 wanted = qMin<qint64>(length, BlockSize);
-        const qint64 got = image.read(buffer.data(), wanted);
-        if (got != wanted)
-            throw IoError(QStringLiteral("cannot read '%1': %2").arg(image.fileName(), image.errorString()));
-        if (output->write(buffer.data(), got) != got)
-            throw IoError(QStringLiteral("cannot write '%1': %2").arg(path, output->errorString()));
-        length -= got;
-    }
-    return output;
-}
-
-// The pieces are put in place after every read, so an output that is one of the inputs would
-// silently replace it.
-void refuseOverwritingInputs(const QString &folder, const QStringList &inputs)
-{
-    for (const QString &input : inputs) {
-        const QString inputFile = QFileInfo(input).canonicalFilePath();
-        for (int n = 1; n <= SkinProject::SlotCount; ++n) {
-            const QString piece = outputPath(folder, n);
+    for (int n = 1; n <= SkinProject::SlotCount; ++n) {
+        const QString piece = outputPath(folder, n);
+        if (QFileInfo(piece).isDir())
+            throw IoError(QStringLiteral("cannot create '%1': it is a folder").arg(piece));
+        for (const QString &input : inputs) {
+            const QString inputFile = QFileInfo(input).canonicalFilePath();
             if (!inputFile.isEmpty() && QFileInfo(piece).canonicalFilePath() == inputFile)
                 throw IoError(QStringLiteral("%1 は解凍するファイル %2 そのものなので、上書きできません").arg(piece, input));
         }
     }
 }
 
-// Every piece goes to a temporary first; the outputs are put in place only once all are written,
-// so a failure leaves the earlier ss files as they were.
-void splitImage(const QString &imagePath, const ReadStats &stats, const QString &folder, ProgressObserver &progress)
+void checkImageSize(const QString &imagePath, const ReadStats &stats)
 {
     QFile image(imagePath);
     if (!image.open(QIODevice::ReadOnly))
@@ -77,17 +58,25 @@ void splitImage(const QString &imagePath, const ReadStats &stats, const QString 
         printError(QStringLiteral("warning: '%1' holds %2 bytes after the last piece")
                        .arg(imagePath).arg(image.size() - needed));
     }
-    progress.setProgress(SkinProject::SlotCount, 0);
-    progress.pumpEvents();
-    Outputs outputs;
+}
+
+// The core's Split writes piece by piece. Here it writes into a folder beside the outputs, and
+// the pieces are moved into place only once all 19 are written, so a failure midway (a full
+// disk) leaves the earlier ss files as they were rather than a mix that would combine wrongly.
+void splitImage(const QString &imagePath, const ReadStats &stats, const QString &folder, ProgressObserver &progress)
+{
+    QTemporaryDir staging(folder + QStringLiteral(".novu-split-XXXXXX"));
+    if (!staging.isValid())
+        throw IoError(QStringLiteral("cannot create a folder in '%1': %2").arg(folder, staging.errorString()));
+    SkinBuilder(folder).split([&] { return imagePath; }, staging.path(), stats, progress);
+    const QString staged = folderWithSeparator(staging.path());
     for (int n = 1; n <= SkinProject::SlotCount; ++n) {
-        progress.setProgress(SkinProject::SlotCount, n);
-        progress.pumpEvents();
-        outputs[n - 1] = copyPiece(image, stats.slotLength(n), outputPath(folder, n));
-    }
-    for (const auto &output : outputs) {
-        if (!output->commit())
-            throw IoError(QStringLiteral("cannot write '%1': %2").arg(output->fileName(), output->errorString()));
+        errno = 0;
+        if (std::rename(QFile::encodeName(outputPath(staged, n)).constData(),
+                        QFile::encodeName(outputPath(folder, n)).constData()) != 0) {
+            throw IoError(QStringLiteral("cannot write '%1': %2")
+                              .arg(outputPath(folder, n), QString::fromLocal8Bit(std::strerror(errno))));
+        }
     }
 }
 
@@ -112,7 +101,8 @@ int runSplit(const QStringList &args)
         if (!reading.problems.isEmpty())
             return ExitProblem;
         const QString folder = folderWithSeparator(arguments.option(QStringLiteral("dir")));
-        refuseOverwritingInputs(folder, {imagePath, infoPath});
+        checkOutputs(folder, {imagePath, infoPath});
+        checkImageSize(imagePath, reading.stats);
         splitImage(imagePath, reading.stats, folder, progress);
     } catch (const SkinError &error) {
         progress.finish();

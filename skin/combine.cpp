@@ -363,6 +363,12 @@ void SkinBuilder::commitPair(QSaveFile &image, const QString &imageFile, QSaveFi
 void SkinBuilder::split(const std::function<QString()> &chooseFile, const QString &outputFolder,
                         ProgressObserver &progress)
 {
+    split(chooseFile, outputFolder, mStats, progress);
+}
+
+void SkinBuilder::split(const std::function<QString()> &chooseFile, const QString &outputFolder,
+                        const ReadStats &stats, ProgressObserver &progress)
+{
     refuseIfRunning(mRunning);
     RunningGuard running(mRunning);
     step(progress, 0);
@@ -383,18 +389,17 @@ void SkinBuilder::split(const std::function<QString()> &chooseFile, const QStrin
         const QString piece = prefix + QStringLiteral("ss%1.bmp").arg(n);
         if (inputId && detail::idOfPath(piece) == inputId)
             throw IoError(QStringLiteral("%1 は解凍するファイル %2 そのものなので、上書きできません").arg(piece, chosen));
-        writePiece(n, piece, input, chosen, buffer);
+        writePiece(piece, stats.slotLength(n), input, chosen, buffer);
     }
 }
 
-void SkinBuilder::writePiece(int n, const QString &piece, detail::ReadFile &input,
+void SkinBuilder::writePiece(const QString &piece, std::int64_t length, detail::ReadFile &input,
                              const QString &chosen, std::array<char, BlockSize> &buffer)
 {
     QFile out(piece);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw IoError(QStringLiteral("ファイル %1 を作成できません（%2）")
                           .arg(piece, detail::createFailureReason(piece, out)));
-    const std::int64_t length = mStats.slotLength(n);
     for (std::int64_t copied = 0; copied < length;) {
         const qint64 want = std::min<std::int64_t>(BlockSize, length - copied);
         const qint64 r = input.read(buffer.data(), want);

@@ -61,6 +61,11 @@ public:
     void split(const std::function<QString()> &chooseFile, const QString &outputFolder,
                ProgressObserver &progress);
 
+    /// The same, cutting by the given statistics (read from a skin info file, say) instead of
+    /// this run's.
+    void split(const std::function<QString()> &chooseFile, const QString &outputFolder,
+               const ReadStats &stats, ProgressObserver &progress);
+
     const ReadStats &stats() const { return mStats; }
 
     /// True while combine() or split() runs (they pump events, so a second start can arrive).
@@ -74,8 +79,8 @@ private:
                     BlockReader &reader, std::array<char, BlockSize> &buffer);
     void commitPair(QSaveFile &image, const QString &imageFile, QSaveFile &info,
                     const QString &infoFile);
-    void writePiece(int n, const QString &piece, detail::ReadFile &input, const QString &chosen,
-                    std::array<char, BlockSize> &buffer);
+    void writePiece(const QString &piece, std::int64_t length, detail::ReadFile &input,
+                    const QString &chosen, std::array<char, BlockSize> &buffer);
 
     QString mProgramFolder;
     ReadStats mStats;
