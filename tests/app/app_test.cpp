@@ -4,6 +4,7 @@
 
 #include "app/unit2.h"
 #include "skin/errors.h"
+#include "skin/infofile.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -131,7 +132,10 @@ TEST(ReadmeTest, OpensReadmeFromTheCurrentFolderWithTheDesktop)
         // A file chosen in the open dialog moves the current folder, and the read-me with it.
         QDir(folder.path()).mkdir(QStringLiteral("elsewhere"));
         const QString info = folder.filePath(QStringLiteral("elsewhere/skin.txt"));
-        QFile(info).open(QIODevice::WriteOnly);
+        QFile file(info);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(infofile::encode(SkinProject(), ReadStats())); // an untouched skin: nothing to report
+        file.close();
         od.answers.push_back({info});
         form.findChild<QAction *>(QStringLiteral("O1"))->trigger();
         form.findChild<QAction *>(QStringLiteral("ReadmeR1"))->trigger();
