@@ -1,27 +1,13 @@
-// libFuzzer target: the bitmap reader on arbitrary bytes must refuse or load, never crash or hang.
+// libFuzzer target: the bitmap reader.
+#include "picturefuzzer.h"
 #include "platform/picture/bmp.h"
-#include "skin/errors.h"
-
-#include <QCoreApplication>
-
-#include <cstddef>
-#include <cstdint>
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    // Qt finds its image plugins through the application object.
-    static QCoreApplication app(*argc, *argv);
-    // The image decoders' warnings about broken data would only slow the run down.
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
-    return 0;
+    return novu::fuzz::startApplication(novu::fuzz::Application::Core, argc, argv);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
-    try {
-        novu::loadBitmap(bytes);
-    } catch (const novu::PictureError &) {
-    }
-    return 0;
+    return novu::fuzz::loadOnce(novu::loadBitmap, data, size);
 }
