@@ -114,14 +114,8 @@ void checkColourTable(const LittleEndian &in, const DibHeader &h)
 {
     const qint64 entrySize = h.headerSize == kCoreHeaderSize ? 3 : 4;
     const qint64 start = colourTableStart(h);
-    qint64 colours = h.colorsUsed;
-    if (h.bitCount <= 8) {
-        const qint64 most = qint64(1) << h.bitCount;
-        require(colours <= most);
-        if (colours == 0)
-            colours = most;
-    }
-    require(in.has(start, colours * entrySize) && h.dataOffset >= start + colours * entrySize);
+    const qint64 colours = picturebytes::dibColourCount(h.bitCount, h.colorsUsed);
+    require(colours >= 0 && in.has(start, colours * entrySize) && h.dataOffset >= start + colours * entrySize);
 }
 
 // Writes RLE pixels into an indexed picture (bottom-up rows, as the data counts them).
@@ -186,7 +180,7 @@ QImage decodeRle(const LittleEndian &in, const DibHeader &h, QSize size)
     require(!image.isNull());
     image.fill(0);
     const qint64 start = colourTableStart(h);
-    const qint64 colours = h.colorsUsed ? h.colorsUsed : (qint64(1) << h.bitCount);
+    const qint64 colours = picturebytes::dibColourCount(h.bitCount, h.colorsUsed);
     QList<QRgb> table(256, qRgb(0, 0, 0)); // indices beyond the table show black
     for (qint64 i = 0; i < colours; ++i)
         table[i] = qRgb(in.u8(start + 4 * i + 2), in.u8(start + 4 * i + 1), in.u8(start + 4 * i));

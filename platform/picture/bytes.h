@@ -35,6 +35,18 @@ private:
     qint64 mSize;
 };
 
+// Colours in a device-independent bitmap's colour table: the header's count, where 0 means all
+// 2^bits for 8 bits and fewer; -1 when the header gives more than 2^bits.
+inline qint64 dibColourCount(qint64 bitCount, qint64 coloursUsed)
+{
+    if (bitCount > 8)
+        return coloursUsed;
+    const qint64 most = qint64(1) << bitCount;
+    if (coloursUsed > most)
+        return -1;
+    return coloursUsed == 0 ? most : coloursUsed;
+}
+
 // Bytes in one row of a device-independent bitmap: rows are padded to 32 bits.
 inline qint64 dibStride(qint64 width, qint64 bitCount) { return ((width * bitCount + 31) / 32) * 4; }
 

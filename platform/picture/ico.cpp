@@ -109,12 +109,8 @@ Entry readDib(const LittleEndian &in, qint64 at, qint64 length)
     require(plausibleSide(width) && doubleHeight > 0 && plausibleSide(doubleHeight / 2));
     require(planes == 1 && compression == 0);
     require(bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32);
-    qint64 colours = colorsUsed;
-    if (bits <= 8) {
-        require(colours <= (qint64(1) << bits));
-        if (colours == 0)
-            colours = qint64(1) << bits;
-    }
+    const qint64 colours = picturebytes::dibColourCount(bits, colorsUsed);
+    require(colours >= 0);
     const qint64 height = doubleHeight / 2;
     const qint64 pixels = (picturebytes::dibStride(width, bits) + picturebytes::dibStride(width, 1)) * height;
     require(40 + colours * 4 + pixels <= length);

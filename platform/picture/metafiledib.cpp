@@ -1,5 +1,7 @@
 #include "platform/picture/metafiledib.h"
 
+#include "platform/picture/bytes.h"
+
 #include <QBuffer>
 #include <QImageReader>
 
@@ -66,10 +68,10 @@ DibHeader readHeader(const ByteReader &info, quint32 usage)
     if ((h.compression == kRle8 || h.compression == kRle4) && h.height < 0)
         fail();
     if (h.bitCount <= 8 && h.bitCount > 0) {
-        const qint64 maxColours = qint64(1) << h.bitCount;
-        if (coloursUsed > maxColours)
+        const qint64 colours = picturebytes::dibColourCount(h.bitCount, coloursUsed);
+        if (colours < 0)
             fail();
-        h.colourTableBytes = (coloursUsed ? coloursUsed : maxColours) * entrySize;
+        h.colourTableBytes = colours * entrySize;
     } else {
         h.colourTableBytes = coloursUsed * entrySize;
         if (coloursUsed > 65536)
