@@ -1,6 +1,7 @@
 #include "skin/combine.h"
 #include "skin/errors.h"
 #include "skin/infofile.h"
+#include "skinfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,22 +15,10 @@
 #include <vector>
 
 using namespace novu;
+using namespace novu::skintest;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
 
 /// Distinct bytes per slot, so a piece in the wrong place shows.
 QByteArray content(int n, qsizetype size)

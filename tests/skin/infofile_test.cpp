@@ -1,6 +1,7 @@
 #include "skin/cp932.h"
 #include "skin/errors.h"
 #include "skin/infofile.h"
+#include "skinfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <vector>
 
 using namespace novu;
+using namespace novu::skintest;
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -21,19 +23,6 @@ QByteArray joinLines(const QList<QByteArray> &lines)
     for (const QByteArray &line : lines)
         out += line + "\r\n";
     return out;
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(bytes), bytes.size());
 }
 
 TEST(InfoFileWriter, UntouchedProjectGivesTheKnownFile)
