@@ -8,7 +8,6 @@
 #include "skin/combine.h"
 #include "skin/errors.h"
 #include "skin/infofile.h"
-#include "skin/numbers.h"
 #include "skin/settingsstore.h"
 #include "skin/skinproject.h"
 
@@ -58,8 +57,7 @@ int runCombine(const QStringList &args)
         return ExitOk;
     }
     const QString folder = folderWithSeparator(arguments.option(QStringLiteral("dir")));
-    TerminalProgress progress;
-    try {
+    return runWithProgress([&](ProgressObserver &progress) {
         SkinProject project;
         takeSlotPaths(arguments, folder, project);
         if (arguments.has(QStringLiteral("info")))
@@ -68,12 +66,8 @@ int runCombine(const QStringList &args)
             project.setOutputName(arguments.option(QStringLiteral("output")));
         SkinBuilder builder(folder);
         builder.combine(project, progress);
-    } catch (const SkinError &error) {
-        progress.finish();
-        printError(reportText(error.text()));
-        return ExitProblem;
-    }
-    return ExitOk;
+        return ExitOk;
+    });
 }
 
 } // namespace novu::cli

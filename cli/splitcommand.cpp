@@ -9,7 +9,6 @@
 #include "skin/combine.h"
 #include "skin/errors.h"
 #include "skin/infofile.h"
-#include "skin/numbers.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -93,8 +92,7 @@ int runSplit(const QStringList &args)
         throw UsageError(QStringLiteral("split needs INFO and at most one IMAGE"));
     const QString infoPath = arguments.positional.at(0);
     const QString imagePath = arguments.positional.value(1, imagePathBeside(infoPath));
-    TerminalProgress progress;
-    try {
+    return runWithProgress([&](ProgressObserver &progress) {
         const StatsReading reading = readStats(infofile::splitLines(readWholeFile(infoPath)));
         for (const QString &problem : reading.problems)
             printError(QStringLiteral("%1: %2").arg(infoPath, problem));
@@ -104,12 +102,8 @@ int runSplit(const QStringList &args)
         checkOutputs(folder, {imagePath, infoPath});
         checkImageSize(imagePath, reading.stats);
         splitImage(imagePath, reading.stats, folder, progress);
-    } catch (const SkinError &error) {
-        progress.finish();
-        printError(reportText(error.text()));
-        return ExitProblem;
-    }
-    return ExitOk;
+        return ExitOk;
+    });
 }
 
 } // namespace novu::cli

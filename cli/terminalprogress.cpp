@@ -1,5 +1,10 @@
 #include "terminalprogress.h"
 
+#include "console.h"
+
+#include "skin/errors.h"
+#include "skin/numbers.h"
+
 #include <QCoreApplication>
 
 #include <cstdio>
@@ -43,6 +48,18 @@ void TerminalProgress::finish()
     std::fputc('\n', stderr);
     std::fflush(stderr);
     mDrawn = false;
+}
+
+int runWithProgress(const std::function<int(ProgressObserver &)> &work)
+{
+    TerminalProgress progress;
+    try {
+        return work(progress);
+    } catch (const SkinError &error) {
+        progress.finish();
+        printError(reportText(error.text()));
+        return ExitProblem;
+    }
 }
 
 } // namespace novu::cli

@@ -2,6 +2,8 @@
 
 #include "skin/combine.h"
 
+#include <functional>
+
 namespace novu::cli {
 
 /// Combine's and Split's progress as a bar on standard error, drawn only when standard error is a
@@ -22,5 +24,9 @@ private:
     bool mEnabled;
     bool mDrawn = false;
 };
+
+/// Runs combine's or split's work with the bar. A SkinError ends the bar's line and is reported in
+/// the window's words, giving ExitProblem; otherwise the work's own exit status.
+int runWithProgress(const std::function<int(ProgressObserver &)> &work);
 
 } // namespace novu::cli
