@@ -89,49 +89,35 @@ void catInto(const std::string &out, const SlotSet &set, std::vector<char> &buff
     ::close(o);
 }
 
-/// The floor: what `cat a b ... > out` does, one large buffer, straight system calls, the
-/// output rewritten in place.
-void BM_CatFloor(benchmark::State &state)
+enum class Replace { InPlace, ByRename, ByRenameAfterSync };
+
+/// What a plain copy of the set costs: `cat a b ... > out` through one large buffer and straight
+/// system calls, writing the output in place or into a new file renamed over the old one.
+void catFloor(benchmark::State &state, Replace replace)
 {
     SlotSet &set = eightMegabyteSet();
     const std::string out = QFile::encodeName(set.program() + QStringLiteral("cat.bmp")).toStdString();
+    const std::string temp = replace == Replace::InPlace ? out : out + ".new";
     std::vector<char> buffer(1 << 20);
-    for (auto _ : state)
-        catInto(out, set, buffer, state);
+    for (auto _ : state) {
+        catInto(temp, set, buffer, state, replace == Replace::ByRenameAfterSync);
+        if (replace != Replace::InPlace)
+            ::rename(temp.c_str(), out.c_str());
+    }
     state.SetBytesProcessed(state.iterations() * set.total);
 }
+
+/// The floor: the output rewritten in place.
+void BM_CatFloor(benchmark::State &state) { catFloor(state, Replace::InPlace); }
 BENCHMARK(BM_CatFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
-/// The same copy into a new file renamed over the old one, as a replacement that can fail
-/// without harm must do: what Combine's own file handling costs beyond the copy.
-void BM_CatReplaceFloor(benchmark::State &state)
-{
-    SlotSet &set = eightMegabyteSet();
-    const std::string out = QFile::encodeName(set.program() + QStringLiteral("cat.bmp")).toStdString();
-    const std::string temp = out + ".new";
-    std::vector<char> buffer(1 << 20);
-    for (auto _ : state) {
-        catInto(temp, set, buffer, state);
-        ::rename(temp.c_str(), out.c_str());
-    }
-    state.SetBytesProcessed(state.iterations() * set.total);
-}
+/// A replacement that can fail without harm: what Combine's own file handling costs beyond the copy.
+void BM_CatReplaceFloor(benchmark::State &state) { catFloor(state, Replace::ByRename); }
 BENCHMARK(BM_CatReplaceFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
-/// The replacement again, with the new file synced to disk before the rename, as QSaveFile does
-/// so that a crash never leaves an empty file in place of the old one.
-void BM_CatReplaceSyncFloor(benchmark::State &state)
-{
-    SlotSet &set = eightMegabyteSet();
-    const std::string out = QFile::encodeName(set.program() + QStringLiteral("cat.bmp")).toStdString();
-    const std::string temp = out + ".new";
-    std::vector<char> buffer(1 << 20);
-    for (auto _ : state) {
-        catInto(temp, set, buffer, state, true);
-        ::rename(temp.c_str(), out.c_str());
-    }
-    state.SetBytesProcessed(state.iterations() * set.total);
-}
+/// The new file synced to disk before the rename, as QSaveFile does so that a crash never leaves
+/// an empty file in place of the old one.
+void BM_CatReplaceSyncFloor(benchmark::State &state) { catFloor(state, Replace::ByRenameAfterSync); }
 BENCHMARK(BM_CatReplaceSyncFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 long statusKilobytes(const char *key)
