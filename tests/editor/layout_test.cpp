@@ -1,0 +1,339 @@
+// The layout value fields on the real window: typing moves, sizes and styles the text areas on the
+// previews, refused texts are reported once per change, the title label refits to its caption, and
+// the colour button writes the chosen colour.
+#include "windowfixture.h"
+
+#include "platform/shapebox.h"
+
+#include <QFile>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+
+#include <climits>
+#include <map>
+#include <string>
+
+namespace novu::testing {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+QString refused(const QString &text)
+{
+    return u"'"_s + text + u"' は整数ではありません."_s;
+}
+
+enum class Property { Left, Top, Width, Height };
+
+/// The 16 fields that place and size a text area, as the users' documentation lists them.
+struct Target
+{
+    const char *field;
+    int tab;
+    const char *element;
+    Property property;
+};
+constexpr Target GeometryFields[] = {
+    {"Edit58", 2, "cb1", Property::Left},    {"Edit59", 2, "cb1", Property::Top},
+    {"Edit62", 2, "cb1", Property::Width},   {"Edit63", 2, "cb1", Property::Height},
+    {"Edit60", 2, "ls1", Property::Left},    {"Edit61", 2, "ls1", Property::Top},
+    {"Edit64", 2, "ls1", Property::Width},   {"Edit65", 2, "ls1", Property::Height},
+    {"Edit66", 1, "sh1", Property::Left},    {"Edit67", 1, "sh1", Property::Top},
+    {"Edit68", 1, "sh1", Property::Width},   {"Edit69", 1, "sh1", Property::Height},
+    {"Edit73", 0, "Label86", Property::Left}, {"Edit74", 0, "Label86", Property::Top},
+    {"Edit75", 0, "Label86", Property::Width}, {"Edit76", 0, "Label86", Property::Height},
+};
+
+class LayoutTest : public WindowTest
+{
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        showActive();
+    }
+
+    QLineEdit *field(const char *name) const { return child<QLineEdit>(name); }
+    QLabel *title() const { return child<QLabel>("Label86"); }
+
+    void showTab(int tab) { child<QTabWidget>("PageControl1")->setCurrentIndex(tab); }
+
+    /// Focuses the field and types the text key by key over what it holds.
+    void typeOver(QLineEdit *edit, const QString &text)
+    {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+
+    /// Empties the field as a user does: everything selected, then Backspace.
+    void clearByKey(QLineEdit *edit)
+    {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+    }
+
+    QColor titleColour() const { return title()->palette().color(QPalette::WindowText); }
+};
+
+// ---- typing ------------------------------------------------------------------------------------
+
+TEST_F(LayoutTest, EveryRefusedTextOnTheWayIsReportedOnceAndLeavesThePreview)
+{
+    showTab(1);
+    QLineEdit *x = field("Edit66");
+    QWidget *frame = child("sh1");
+    const int startLeft = frame->x();
+
+    clearByKey(x);
+    EXPECT_EQ(frame->x(), startLeft) << "the empty text moves nothing";
+    QTest::keyClicks(x, u"-7"_s);
+    EXPECT_EQ(frame->x(), -7);
+    QTest::keyClick(x, Qt::Key_A);
+    EXPECT_EQ(frame->x(), -7) << "a refused text keeps the previous value";
+
+    EXPECT_EQ(mErrors.texts, QStringList({refused(u""_s), refused(u"-"_s), refused(u"-7a"_s)}));
+    EXPECT_EQ(x->text(), u"-7a"_s) << "the field keeps the text as typed";
+    EXPECT_EQ(mForm->project().value(28), u"-7a"_s);
+
+    QTest::keyClick(x, Qt::Key_Backspace);
+    EXPECT_EQ(mErrors.texts.size(), 3) << "the next change tries again";
+}
+
+TEST_F(LayoutTest, EachFieldSetsItsOwnElementsPropertyAndNothingElse)
+{
+    const char *elements[] = {"cb1", "ls1", "sh1", "Label86"};
+    int value = 31;
+    for (const Target &target : GeometryFields) {
+        showTab(target.tab);
+        std::map<std::string, QRect> before;
+        for (const char *name : elements)
+            before[name] = child(name)->geometry();
+
+        typeOver(field(target.field), QString::number(++value));
+
+        for (const char *name : elements) {
+            QRect expected = before[name];
+            if (std::string(name) == target.element) {
+                switch (target.property) {
+                case Property::Left: expected.moveLeft(value); break;
+                case Property::Top: expected.moveTop(value); break;
+                case Property::Width: expected.setWidth(value); break;
+                case Property::Height: expected.setHeight(value); break;
+                }
+            }
+            EXPECT_EQ(child(name)->geometry(), expected) << target.field << " on " << name;
+        }
+    }
+    EXPECT_TRUE(mErrors.texts.isEmpty()) << mErrors.texts.join(u'\n').toStdString();
+}
+
+struct Accepted
+{
+    const char16_t *text;
+    int shown; // the left edge the list name field takes
+};
+
+TEST_F(LayoutTest, EveryAcceptedFormOfANumberAppliesItsValue)
+{
+    showTab(2);
+    const Accepted forms[] = {
+        {u"12", 12},   {u"$C", 12},   {u"x0c", 12},  {u"X0C", 12},          {u"0XC", 12},
+        {u"0xc", 12},  {u" 12", 12},  {u"+12", 12},  {u"012", 12},          {u"  -0012", -12},
+        {u"$FFFFFFFF", -1},
+        // Far outside every panel: shown at the widest place a widget can have.
+        {u"-2147483648", -QWIDGETSIZE_MAX}, {u"2147483647", QWIDGETSIZE_MAX},
+    };
+    QLineEdit *x = field("Edit58");
+    QWidget *listName = child("cb1");
+    for (const Accepted &form : forms) {
+        x->setText(u"30"_s);
+        ASSERT_EQ(listName->x(), 30);
+        mErrors.texts.clear();
+        const QString text = QString::fromUtf16(form.text);
+        typeOver(x, text);
+        EXPECT_EQ(listName->x(), form.shown) << text.toStdString();
+        EXPECT_FALSE(mErrors.texts.contains(refused(text))) << text.toStdString();
+        EXPECT_EQ(mForm->project().value(20), text) << "stored as typed";
+    }
+}
+
+TEST_F(LayoutTest, ARefusedTextIsReportedWithTheWholeText)
+{
+    const char16_t *texts[] = {u"12 ",          u"1 2",        u" ",   u"-",   u"-$1", u"$",
+                               u"2147483648",   u"-2147483649", u"$100000000",   u"1.5", u"１２",
+                               u"0x",           u"+-1"};
+    showTab(0);
+    QLineEdit *height = field("Edit76");
+    QLabel *label = title();
+    height->setText(u"30"_s);
+    for (const char16_t *t : texts) {
+        const QString text = QString::fromUtf16(t);
+        mErrors.texts.clear();
+        height->setText(text); // as a paste or the info file reader does: one change
+        EXPECT_EQ(mErrors.texts, QStringList{refused(text)});
+        EXPECT_EQ(label->height(), 30) << text.toStdString();
+        height->setText(u"30"_s);
+    }
+}
+
+TEST_F(LayoutTest, ANegativeOrZeroSizeIsStoredAndShowsAsAnEmptyBox)
+{
+    showTab(1);
+    QWidget *frame = child("sh1");
+    typeOver(field("Edit68"), u"00"_s); // the field holds "0" already
+    EXPECT_EQ(frame->width(), 0);
+    typeOver(field("Edit69"), u"-40"_s);
+    EXPECT_EQ(frame->size(), QSize(0, 0));
+    typeOver(field("Edit68"), u"50"_s);
+    EXPECT_EQ(frame->size(), QSize(50, 0)) << "the height the field says stays in force";
+    EXPECT_EQ(mForm->project().value(31), u"-40"_s);
+}
+
+// ---- the title label's font --------------------------------------------------------------------
+
+TEST_F(LayoutTest, AFontChangeRefitsTheTitleToItsCaptionUntilASizeFieldNextChanges)
+{
+    QLabel *label = title();
+    typeOver(field("Edit73"), u"4"_s);
+    typeOver(field("Edit75"), u"200"_s);
+    ASSERT_EQ(label->geometry(), QRect(4, 248, 200, 12));
+
+    typeOver(field("Edit70"), u"20"_s);
+    EXPECT_EQ(label->font().pointSize(), 20);
+    const QFontMetrics metrics(label->font());
+    EXPECT_GE(label->width(), metrics.horizontalAdvance(label->text()));
+    EXPECT_LT(label->width(), metrics.horizontalAdvance(label->text()) + 20) << "fitted, not kept at 200";
+    EXPECT_GE(label->height(), metrics.height());
+    EXPECT_EQ(label->pos(), QPoint(4, 248)) << "left and top stay";
+    EXPECT_EQ(field("Edit75")->text(), u"200"_s);
+    const QSize fitted = label->size();
+
+    typeOver(field("Edit75"), u"201"_s);
+    EXPECT_EQ(label->size(), QSize(201, fitted.height())) << "only the width comes back";
+    typeOver(field("Edit75"), u"200"_s);
+    EXPECT_EQ(label->width(), 200);
+
+    typeOver(field("Edit71"), u"255"_s);
+    EXPECT_EQ(label->size(), fitted) << "a colour change refits as well";
+    EXPECT_TRUE(mErrors.texts.isEmpty()) << mErrors.texts.join(u'\n').toStdString();
+}
+
+TEST_F(LayoutTest, APointSizeQtCannotTakeStillRefitsAndIsStoredAsTyped)
+{
+    QLabel *label = title();
+    typeOver(field("Edit70"), u"0"_s);
+    EXPECT_EQ(label->font().pointSize(), 1);
+    typeOver(field("Edit70"), u"-5"_s);
+    EXPECT_EQ(label->font().pointSize(), 1);
+    typeOver(field("Edit70"), u"2147483647"_s);
+    EXPECT_EQ(label->font().pointSize(), 1000);
+    EXPECT_EQ(field("Edit70")->text(), u"2147483647"_s);
+}
+
+struct ColourCase
+{
+    const char16_t *text;
+    QColor shown;
+};
+
+TEST_F(LayoutTest, TheColourFieldIsAColourReferenceShownInItsLow24Bits)
+{
+    const ColourCase cases[] = {
+        {u"255", QColor(255, 0, 0)},      {u"65280", QColor(0, 255, 0)},
+        {u"16711680", QColor(0, 0, 255)}, {u"$123456", QColor(0x56, 0x34, 0x12)},
+        {u"16777215", Qt::white},         {u"-1", Qt::white},
+        {u"16777216", Qt::black},         {u"$01FF0000", QColor(0, 0, 255)},
+    };
+    for (const ColourCase &c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        typeOver(field("Edit71"), text);
+        EXPECT_EQ(titleColour(), c.shown) << text.toStdString();
+        EXPECT_EQ(field("Edit71")->text(), text);
+    }
+}
+
+// ---- the colour button -------------------------------------------------------------------------
+
+TEST_F(LayoutTest, TheColourButtonWritesTheChosenColourReference)
+{
+    QLineEdit *colour = field("Edit71");
+    mColors.answers = {QColor(255, 0, 0), QColor(0, 0, 255)};
+    QTest::mouseClick(child("Button23"), Qt::LeftButton);
+    EXPECT_EQ(colour->text(), u"255"_s);
+    EXPECT_EQ(titleColour(), QColor(255, 0, 0));
+    QTest::mouseClick(child("Button23"), Qt::LeftButton);
+    EXPECT_EQ(colour->text(), u"16711680"_s);
+    EXPECT_EQ(titleColour(), QColor(0, 0, 255));
+
+    colour->setText(u"$FF"_s); // the dialog starts on its own last colour, not on the field
+    mErrors.texts.clear();
+    QTest::mouseClick(child("Button23"), Qt::LeftButton); // no answer left: cancelled
+    EXPECT_EQ(colour->text(), u"$FF"_s);
+    EXPECT_EQ(titleColour(), QColor(255, 0, 0));
+    EXPECT_TRUE(mErrors.texts.isEmpty());
+}
+
+TEST_F(LayoutTest, BlackAtStartRunsNothingAndKeepsTheDefaultTextColour)
+{
+    QLabel *label = title();
+    const QColor start = titleColour();
+    const QSize size = label->size();
+    int changes = 0;
+    QObject::connect(field("Edit71"), &QLineEdit::textChanged, [&changes] { ++changes; });
+    mColors.answers = {QColor(Qt::black)};
+    QTest::mouseClick(child("Button23"), Qt::LeftButton);
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(field("Edit71")->text(), u"0"_s);
+    EXPECT_EQ(titleColour(), start);
+    EXPECT_EQ(label->size(), size) << "no refit either";
+}
+
+// ---- the info file -----------------------------------------------------------------------------
+
+TEST_F(LayoutTest, AnInfoFileWithFiveBadValuesReportsEachInLineOrderAndRestoresTheRest)
+{
+    // Layout value v is line v + 57; five of them are no numbers.
+    const std::map<int, QByteArray> bad = {
+        {21, "a"}, {25, ""}, {29, "1 2"}, {33, "-"}, {36, "12 "}};
+    QByteArray bytes;
+    for (int line = 1; line <= 95; ++line) {
+        const int v = line - 57;
+        QByteArray text = QByteArray::number(line);
+        if (bad.contains(v))
+            text = bad.at(v);
+        else if (line == 95)
+            text = "restored";
+        bytes += text + "\r\n";
+    }
+    const QString path = programFile(u"skin.txt"_s);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+
+    mOd.answers.push_back({path});
+    QTest::mouseClick(child("Button22"), Qt::LeftButton);
+
+    EXPECT_EQ(mErrors.texts, QStringList({refused(u"a"_s), refused(u""_s), refused(u"1 2"_s), refused(u"-"_s),
+                                          refused(u"12 "_s)}));
+    for (int c = 1; c <= 38; ++c)
+        EXPECT_EQ(mForm->project().coord(c), QString::number(c));
+    for (int v = 20; v <= 37; ++v)
+        EXPECT_EQ(mForm->project().value(v), bad.contains(v) ? QString::fromLatin1(bad.at(v)) : QString::number(v + 57));
+    EXPECT_EQ(child<QLineEdit>("Edit72")->text(), u"restored"_s);
+    // The good values reached the preview, the bad ones left their elements as they were.
+    EXPECT_EQ(child("cb1")->geometry(), QRect(77, 192, 79, 80));   // x, bad y, width, height
+    EXPECT_EQ(child("ls1")->geometry(), QRect(81, 216, 83, 84));   // x, bad y, width, height
+    EXPECT_EQ(child("sh1")->geometry(), QRect(85, 208, 87, 88));   // x, bad y, width, height
+    EXPECT_EQ(title()->pos(), QPoint(91, 92));
+    EXPECT_EQ(title()->font().pointSize(), 89);
+    EXPECT_EQ(title()->height(), 94);
+    EXPECT_EQ(child("Image1")->pos(), QPoint(1, 2));
+}
+
+} // namespace
+} // namespace novu::testing
