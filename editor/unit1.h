@@ -11,6 +11,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -175,6 +176,8 @@ private:
     LayoutTarget layoutTarget(int value) const;
     void applyLayoutValue(int value);
     void setPreviewSize(QWidget *element, QSize size);
+    void setTitlePointSize(int points);
+    void setTitleColour(int reference);
     void refitTitleFrame();
     QSize previewSize(QWidget *element) const;
     void makePreviewDrag();
@@ -187,6 +190,10 @@ private:
     /// A text area's width and height as its fields last set them, where they differ from what the
     /// widget can show (a negative size); dragging clamps with these.
     std::unordered_map<const QWidget *, QSize> mFieldSizes;
+    /// The title font's size and colour as last applied; an equal value is no font change. The
+    /// colour starts as none: the form's own text colour, which no colour reference equals.
+    int mTitlePointSize = 9;
+    std::optional<int> mTitleColour;
 
     std::vector<QWidget *> mTabOrder; ///< every control that can take the focus, in Tab order
     QTabWidget *mPageControl = nullptr;

@@ -84,21 +84,38 @@ void TForm1::applyLayoutValue(int value)
     case LayoutTarget::Height:
         setPreviewSize(element, QSize(previewSize(element).width(), number));
         break;
-    case LayoutTarget::FontSize: {
-        QFont font = mTitleFrame->font();
-        font.setPointSize(shownPointSize(number));
-        mTitleFrame->setFont(font);
-        refitTitleFrame();
+    case LayoutTarget::FontSize:
+        setTitlePointSize(number);
+        break;
+    case LayoutTarget::FontColour:
+        setTitleColour(number);
         break;
     }
-    case LayoutTarget::FontColour: {
-        QPalette palette = mTitleFrame->palette();
-        palette.setColor(QPalette::WindowText, colourOfReference(number));
-        mTitleFrame->setPalette(palette);
-        refitTitleFrame();
-        break;
-    }
-    }
+}
+
+// As with any font property, setting the value the font has already changes nothing, so the label
+// keeps its box: retyping 9 as 09 shows nothing new.
+
+void TForm1::setTitlePointSize(int points)
+{
+    if (points == mTitlePointSize)
+        return;
+    mTitlePointSize = points;
+    QFont font = mTitleFrame->font();
+    font.setPointSize(shownPointSize(points));
+    mTitleFrame->setFont(font);
+    refitTitleFrame();
+}
+
+void TForm1::setTitleColour(int reference)
+{
+    if (reference == mTitleColour)
+        return;
+    mTitleColour = reference;
+    QPalette palette = mTitleFrame->palette();
+    palette.setColor(QPalette::WindowText, colourOfReference(reference));
+    mTitleFrame->setPalette(palette);
+    refitTitleFrame();
 }
 
 void TForm1::setPreviewSize(QWidget *element, QSize size)

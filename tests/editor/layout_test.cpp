@@ -76,6 +76,14 @@ protected:
         QTest::keyClick(edit, Qt::Key_Backspace);
     }
 
+    /// The same number in another text, in one keystroke: a zero typed in front.
+    void prependZero(QLineEdit *edit)
+    {
+        edit->setFocus();
+        edit->home(false);
+        QTest::keyClick(edit, Qt::Key_0);
+    }
+
     QColor titleColour() const { return title()->palette().color(QPalette::WindowText); }
 };
 
@@ -198,6 +206,8 @@ TEST_F(LayoutTest, ANegativeOrZeroSizeIsStoredAndShowsAsAnEmptyBox)
 TEST_F(LayoutTest, AFontChangeRefitsTheTitleToItsCaptionUntilASizeFieldNextChanges)
 {
     QLabel *label = title();
+    prependZero(field("Edit70")); // "09"
+    EXPECT_EQ(label->size(), QSize(135, 12)) << "the font has 9 points already: no refit";
     typeOver(field("Edit73"), u"4"_s);
     typeOver(field("Edit75"), u"200"_s);
     ASSERT_EQ(label->geometry(), QRect(4, 248, 200, 12));
@@ -216,6 +226,8 @@ TEST_F(LayoutTest, AFontChangeRefitsTheTitleToItsCaptionUntilASizeFieldNextChang
     EXPECT_EQ(label->size(), QSize(201, fitted.height())) << "only the width comes back";
     typeOver(field("Edit75"), u"200"_s);
     EXPECT_EQ(label->width(), 200);
+    prependZero(field("Edit70")); // "020"
+    EXPECT_EQ(label->width(), 200) << "the same size again is no font change";
 
     typeOver(field("Edit71"), u"255"_s);
     EXPECT_EQ(label->size(), fitted) << "a colour change refits as well";
