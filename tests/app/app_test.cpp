@@ -155,6 +155,11 @@ struct TitleCase
     const char *title;
 };
 
+void PrintTo(const TitleCase &row, std::ostream *os)
+{
+    *os << row.program;
+}
+
 class DefaultTitle : public ::testing::TestWithParam<TitleCase>
 {
 };

@@ -271,6 +271,11 @@ struct SameValuesCase
     std::function<void(SkinProject &)> edit;
 };
 
+void PrintTo(const SameValuesCase &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
 class SameAsWindowTest : public CliTest, public testing::WithParamInterface<SameValuesCase>
 {
 };
@@ -313,8 +318,7 @@ INSTANTIATE_TEST_SUITE_P(
                                        p.setValue(33, QStringLiteral("255"));
                                        p.setValue(37, QString());
                                        p.setOutputName(QStringLiteral("skin"));
-                                   }}),
-    [](const testing::TestParamInfo<SameValuesCase> &info) { return std::string(info.param.name); });
+                                   }}));
 
 TEST_F(CliTest, CombineTakesThePicturesFromASettingsFile)
 {
@@ -375,6 +379,11 @@ struct UsageCase
     const char *message;
 };
 
+void PrintTo(const UsageCase &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
 class UsageTest : public CliTest, public testing::WithParamInterface<UsageCase>
 {
 };
@@ -417,8 +426,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "probe needs at least one PICTURE"},
         UsageCase{"NoCommand", [](const QStringList &) { return QStringList{}; }, "missing command"},
         UsageCase{"UnknownCommand", [](const QStringList &) { return QStringList{QStringLiteral("join")}; },
-                  "unknown command 'join'"}),
-    [](const testing::TestParamInfo<UsageCase> &info) { return std::string(info.param.name); });
+                  "unknown command 'join'"}));
 
 // One row of check's table: slot, offset, length, kind, width x height.
 struct TableRow
@@ -471,6 +479,11 @@ struct DamageCase
     std::function<void(QList<QByteArray> &info, QByteArray &image)> damage;
     const char *problem;
 };
+
+void PrintTo(const DamageCase &row, std::ostream *os)
+{
+    *os << row.name;
+}
 
 class CheckDamageTest : public CliTest, public testing::WithParamInterface<DamageCase>
 {
@@ -525,8 +538,7 @@ INSTANTIATE_TEST_SUITE_P(
                    [](QList<QByteArray> &info, QByteArray &) { info = {info.join('\n') + '\n'}; },
                    "line 1 holds a line feed without a carriage return"},
         DamageCase{"PieceNotAPicture", [](QList<QByteArray> &, QByteArray &image) { image[24630] = 'X'; },
-                   "slot 2: the piece is no bmp, ico, emf or wmf picture"}),
-    [](const testing::TestParamInfo<DamageCase> &info) { return std::string(info.param.name); });
+                   "slot 2: the piece is no bmp, ico, emf or wmf picture"}));
 
 TEST_F(CliTest, CheckNamesAPieceThatDoesNotLoadWithTheLoadersOwnError)
 {

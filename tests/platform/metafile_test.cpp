@@ -192,6 +192,11 @@ struct Mutation
     std::function<void(QByteArray &)> change;
 };
 
+void PrintTo(const Mutation &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
 class MetafileMutation : public testing::TestWithParam<Mutation>
 {
 };
@@ -266,8 +271,7 @@ const Mutation kMutations[] = {
          put16(b, at + 6, quint16((get32(b, at) * 2 - 8) / 4 + 1)); }},
 };
 
-INSTANTIATE_TEST_SUITE_P(Damaged, MetafileMutation, testing::ValuesIn(kMutations),
-                         [](const testing::TestParamInfo<Mutation> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Damaged, MetafileMutation, testing::ValuesIn(kMutations));
 
 TEST(MetafileDamage, EveryTruncationIsRefusedAndNoneCrashes)
 {
@@ -336,6 +340,11 @@ struct EmfCase
     QRect box;       // the rectangle, in logical units
     QRect expected;  // where it lands, in image pixels (96 x 96 image)
 };
+
+void PrintTo(const EmfCase &row, std::ostream *os)
+{
+    *os << row.name;
+}
 
 /// A 96 x 96 picture (one inch: 25.4 mm at 10 device pixels a millimetre) that fills `box`
 /// red with a null pen, after the setup records.
@@ -409,8 +418,7 @@ const EmfCase kEmfCases[] = {
      QRect(0, 0, 48, 48)},  // floats 2.0: the world transform doubles
 };
 
-INSTANTIATE_TEST_SUITE_P(Mapping, EmfMapping, testing::ValuesIn(kEmfCases),
-                         [](const testing::TestParamInfo<EmfCase> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Mapping, EmfMapping, testing::ValuesIn(kEmfCases));
 
 struct WmfCase
 {
@@ -420,6 +428,11 @@ struct WmfCase
     QRect box;
     QRect expected;
 };
+
+void PrintTo(const WmfCase &row, std::ostream *os)
+{
+    *os << row.name;
+}
 
 /// A placeable 96 x 96 metafile (1000 units an inch) that fills `box` red with a null pen.
 QByteArray wmfWithRectangle(const WmfCase &c)
@@ -460,8 +473,7 @@ const WmfCase kWmfCases[] = {
     {"HalfWindow", QPoint(0, 0), QSize(500, 500), QRect(QPoint(0, 0), QPoint(250, 250)), QRect(0, 0, 48, 48)},
 };
 
-INSTANTIATE_TEST_SUITE_P(Mapping, WmfMapping, testing::ValuesIn(kWmfCases),
-                         [](const testing::TestParamInfo<WmfCase> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Mapping, WmfMapping, testing::ValuesIn(kWmfCases));
 
 TEST(MetafileSize, HugePicturesKeepTheirSizeAndDrawScaledDown)
 {

@@ -97,15 +97,6 @@ TEST_P(CorpusFile, BehavesAsListed)
     }
 }
 
-std::string rowName(const testing::TestParamInfo<ManifestRow> &info)
-{
-    std::string name = info.param.path.toStdString();
-    for (char &c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            c = '_';
-    }
-    return name;
-}
 
 // Bitmaps are decoded from the open file, or from bytes in memory (RLE, fuzzing): same outcome.
 TEST(Corpus, BitmapsFromMemoryMatchBitmapsFromTheFile)
@@ -126,7 +117,7 @@ TEST(Corpus, BitmapsFromMemoryMatchBitmapsFromTheFile)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Manifest, CorpusFile, testing::ValuesIn(manifestRows()), rowName);
+INSTANTIATE_TEST_SUITE_P(Manifest, CorpusFile, testing::ValuesIn(manifestRows()));
 
 // ---- the extension and opening the file ------------------------------------------------------
 
@@ -339,8 +330,7 @@ const Mutation kMutations[] = {
      }},
 };
 
-INSTANTIATE_TEST_SUITE_P(Mutations, DamagedFile, testing::ValuesIn(kMutations),
-                         [](const testing::TestParamInfo<Mutation> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Mutations, DamagedFile, testing::ValuesIn(kMutations));
 
 TEST(BitmapSize, ZeroWidthOrHeightLoadsAsAnEmptyPicture)
 {

@@ -65,6 +65,11 @@ struct SplitCase
     std::vector<std::pair<int, QByteArray>> expected; // line number and text; others empty
 };
 
+void PrintTo(const SplitCase &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
 class InfoFileLines : public ::testing::TestWithParam<SplitCase>
 {
 };
@@ -90,8 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"LastLineWithoutEnd", "x\r\ny", {{1, "x"}, {2, "y"}}},
         SplitCase{"CtrlZEndsTheInput", QByteArray("a\r\nb\x1A" "c\r\nd\r\n"), {{1, "a"}, {2, "b"}}},
         SplitCase{"CtrlZAtLineStart", QByteArray("a\r\n\x1A\r\nd\r\n"), {{1, "a"}}},
-        SplitCase{"BlanksAndSignsKept", " 12\r\n+5\r\n\t\r\n", {{1, " 12"}, {2, "+5"}, {3, "\t"}}}),
-    [](const auto &info) { return std::string(info.param.name); });
+        SplitCase{"BlanksAndSignsKept", " 12\r\n+5\r\n\t\r\n", {{1, " 12"}, {2, "+5"}, {3, "\t"}}}));
 
 TEST(InfoFileLines, MoreThan95LinesAreIgnored)
 {

@@ -79,8 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"byteOrderMarkBeforeSection", "\xef\xbb\xbf[s]\r\nk=v\r\n", "s", "k", "v"sv},
         ReadCase{"noFinalLineEnd", "[s]\r\nk=v", "s", "k", "v"sv},
         ReadCase{"foreignBytesInValue", "[s]\r\nk=\x82\xa0\xff\0z\r\n"sv, "s", "k", "\x82\xa0\xff\0z"sv},
-        ReadCase{"nonAsciiBytesCompareExactly", "[s]\r\n\xe3\x81\x82=v\r\n", "s", "\xc3\x81\x82", std::nullopt}),
-    [](const auto &info) { return std::string(info.param.name); });
+        ReadCase{"nonAsciiBytesCompareExactly", "[s]\r\n\xe3\x81\x82=v\r\n", "s", "\xc3\x81\x82", std::nullopt}));
 
 struct WriteCase
 {
@@ -138,8 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"bytesWithoutSectionsThenNewSection", "a\0b\0\0c"sv, "section1", "key1", "string1",
                   "a\0b\0\0c\r\n[section1]\r\nkey1=string1\r\n"sv},
         WriteCase{"byteOrderMarkKept", "\xef\xbb\xbf[s]\na=1\n", "s", "k", "v", "\xef\xbb\xbf[s]\na=1\nk=v\n"},
-        WriteCase{"valueWithBlanksAndQuotes", "", "s", "k", "  \"x\" ", "[s]\r\nk=  \"x\" \r\n"}),
-    [](const auto &info) { return std::string(info.param.name); });
+        WriteCase{"valueWithBlanksAndQuotes", "", "s", "k", "  \"x\" ", "[s]\r\nk=  \"x\" \r\n"}));
 
 TEST(IniBuildUp, NewFileGrowsSectionBySection)
 {

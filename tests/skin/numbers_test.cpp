@@ -15,6 +15,11 @@ struct Accepted
     int value;
 };
 
+void PrintTo(const Accepted &row, std::ostream *os)
+{
+    *os << testing::PrintToString(row.text);
+}
+
 class TextToIntegerAccepts : public ::testing::TestWithParam<Accepted>
 {
 };
