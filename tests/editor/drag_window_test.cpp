@@ -303,7 +303,12 @@ TEST_P(ButtonDrags, AnyButtonDragsAndItsReleaseAnywhereEndsTheDrag)
 }
 
 INSTANTIATE_TEST_SUITE_P(AllButtons, ButtonDrags,
-                         ::testing::Values(Qt::LeftButton, Qt::RightButton, Qt::MiddleButton));
+                         ::testing::Values(Qt::LeftButton, Qt::RightButton, Qt::MiddleButton),
+                         [](const auto &info) {
+                             return std::string(info.param == Qt::LeftButton    ? "left"
+                                                : info.param == Qt::RightButton ? "right"
+                                                                                : "middle");
+                         });
 
 } // namespace
 } // namespace novu::testing
