@@ -1,0 +1,156 @@
+// The window's Combine and novu-skin combine of the same values write the same two files: the real
+// window is filled in through its widgets and combines into its program folder, then the real
+// executable combines the same pictures with the values the window left behind.
+#include "tests/editor/windowfixture.h"
+
+#include <QFile>
+#include <QInputMethodEvent>
+#include <QProcess>
+
+namespace novu::testing {
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+struct ToolRun
+{
+    int exitCode = -1;
+    QString err;
+};
+
+ToolRun runTool(const QStringList &args)
+{
+    QProcess process;
+    process.start(QStringLiteral(NOVU_SKIN_EXE), args);
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {
+        process.kill();
+        return {};
+    }
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardError())};
+}
+
+// Field names by number, as the users' documentation lists them.
+QString slotPathField(int n)
+{
+    return QStringLiteral("Edit%1").arg(n <= 10 ? n : 31 + 3 * (n - 11));
+}
+
+// Pictures of all four kinds that the window's loader takes, so typing ends on a loaded preview.
+QStringList slotPictures()
+{
+    static const char *const names[SkinProject::SlotCount] = {
+        "bmp/g/pal8.bmp",      "bmp/g/rgb24.bmp",         "bmp/g/pal4rle.bmp",
+        "ico/g/dotnet-48x48_one_entry_1bit.ico",          "emf/g/libuemf-test_mm_text_ref.emf",
+        "wmf/g/libwmf-arrow01.wmf", "bmp/g/pal1.bmp",     "bmp/g/rgb16-565.bmp",
+        "bmp/g/pal8os2.bmp",   "bmp/g/rgb32.bmp",         "bmp/g/pal8w126.bmp",
+        "ico/g/image-rs-bmp-24bpp-mask.ico",              "bmp/g/pal8rle.bmp",
+        "emf/g/pillow-drawing.emf", "bmp/g/pal4.bmp",     "bmp/g/pal8topdown.bmp",
+        "wmf/g/libwmf-formula1.wmf", "bmp/g/pal1wb.bmp",  "bmp/g/pal8nonsquare.bmp"};
+    QStringList paths;
+    for (const char *name : names)
+        paths << QStringLiteral(NOVU_CORPUS_DIR "/") + QLatin1String(name);
+    return paths;
+}
+
+/// Replaces a field's text key by key, as a user selecting it all and typing over it does. A
+/// character beyond ASCII arrives as a Japanese user enters it, committed by the input method.
+void typeOver(QLineEdit *field, const QString &text)
+{
+    field->setFocus();
+    field->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(field, Qt::Key_Backspace);
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(field, c.toLatin1());
+            continue;
+        }
+        QInputMethodEvent commit;
+        commit.setCommitString(QString(c));
+        QApplication::sendEvent(field, &commit);
+    }
+    EXPECT_EQ(field->text(), text) << field->objectName().toStdString();
+}
+
+class WindowAndToolTest : public WindowTest
+{
+protected:
+    /// The window's values, typed into its fields; the title colour comes from the colour button.
+    void fillInTheWindow()
+    {
+        showActive();
+        for (int n = 1; n <= SkinProject::SlotCount; ++n)
+            typeOver(child<QLineEdit>(slotPathField(n).toLatin1().constData()), mPictures.at(n - 1));
+        static const struct
+        {
+            const char *field;
+            const char *text;
+        } typed[] = {
+            {"Edit11", "abc"},  // slot 1's x, no number: kept as typed
+            {"Edit32", " 12"},  // slot 11's x
+            {"Edit44", "+5"},   // slot 15's x
+            {"Edit57", "-20"},  // slot 19's y
+            {"Edit58", "左"},   // the list name's left, not in ASCII
+            {"Edit62", ""},     // the list name's width, emptied
+            {"Edit70", "$C"},   // the title's font size, in hex
+            {"Edit75", "-20"},  // the title's width
+            {"Edit72", "skin"}, // the output name
+        };
+        for (const auto &row : typed)
+            typeOver(child<QLineEdit>(row.field), QString::fromUtf8(row.text));
+        mColors.answers.push_back(QColor(255, 0, 0));
+        QTest::mouseClick(child("Button23"), Qt::LeftButton);
+    }
+
+    QStringList mPictures = slotPictures();
+};
+
+TEST_F(WindowAndToolTest, CombineOfTheSameValuesWritesTheSameFiles)
+{
+    fillInTheWindow();
+    mErrors.texts.clear(); // the half-typed paths and numbers were refused on the way
+    QTest::mouseClick(child("Button1"), Qt::LeftButton);
+    ASSERT_TRUE(mErrors.texts.isEmpty()) << mErrors.texts.join(u'\n').toStdString();
+
+    const QString info = programFile(QStringLiteral("skin.txt"));
+    const QList<QByteArray> lines = readAll(info).split('\n');
+    ASSERT_EQ(lines.size(), 96) << "95 lines, each ended by CR LF";
+    // The typed values did reach the file, so the tool below has more than defaults to copy.
+    EXPECT_EQ(lines[20], " 12\r");
+    EXPECT_EQ(lines[76], "\x8d\xb6\r") << "左 in code page 932";
+    EXPECT_EQ(lines[88], "$C\r");
+    EXPECT_EQ(lines[89], "255\r") << "the colour button's red";
+    EXPECT_EQ(lines[94], "skin\r");
+
+    // The pictures as arguments, or as the window stored them in its settings file while typing.
+    const QString settings = programFile(QStringLiteral("tavi.ini"));
+    const struct
+    {
+        const char *name;
+        QStringList args;
+    } runs[] = {
+        {"pictures", QStringList{QStringLiteral("--output"), QStringLiteral("skin")} + mPictures},
+        {"settings", {QStringLiteral("--settings"), settings}},
+    };
+    for (const auto &run : runs) {
+        SCOPED_TRACE(run.name);
+        const QString folder = programFile(QLatin1String(run.name));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const ToolRun tool = runTool(QStringList{QStringLiteral("combine"), QStringLiteral("--dir"), folder,
+                                                 QStringLiteral("--info"), info}
+                                     + run.args);
+        ASSERT_EQ(tool.exitCode, 0) << tool.err.toStdString();
+        for (const QString &file : {QStringLiteral("skin.bmp"), QStringLiteral("skin.txt")}) {
+            const QByteArray expected = readAll(programFile(file));
+            ASSERT_FALSE(expected.isEmpty()) << file.toStdString();
+            EXPECT_TRUE(readAll(folder + u'/' + file) == expected) << file.toStdString() << " differs";
+        }
+    }
+}
+
+} // namespace
+} // namespace novu::testing
