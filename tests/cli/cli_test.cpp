@@ -7,6 +7,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "qtprinters.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -15,11 +17,6 @@
 #include <pty.h>
 #include <unistd.h>
 
-// Readable failure messages.
-void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace novu {
 namespace {

@@ -14,17 +14,14 @@
 #include <QTest>
 #include <QWidget>
 
+#include "qtprinters.h"
+
 #include <gtest/gtest.h>
 
 #include <deque>
 #include <functional>
 #include <memory>
 
-// Readable failure messages for Qt texts.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace novu::testing {
 
