@@ -10,12 +10,6 @@
 namespace novu::testing {
 namespace {
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 struct ToolRun
 {
     int exitCode = -1;

@@ -52,24 +52,6 @@ const CorpusPicture &corpusPicture(const char *name)
     return goodBitmaps().front();
 }
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return file.readAll();
-}
-
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    file.write(bytes);
-}
-
-QString name(const char *kind, int number)
-{
-    return QLatin1String(kind) + QString::number(number);
-}
 
 const QString kNoKind = QStringLiteral("拡張子 . の画像形式は処理できません.");
 

@@ -19,24 +19,6 @@
 namespace novu::testing {
 namespace {
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return file.readAll();
-}
-
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    file.write(bytes);
-}
-
-QString name(const char *kind, int number)
-{
-    return QLatin1String(kind) + QString::number(number);
-}
 
 // Field names by number, as the users' documentation lists them, worked out independently of the
 // window's own tables.

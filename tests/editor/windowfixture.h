@@ -5,16 +5,16 @@
 
 #include "editor/unit1.h"
 #include "platform/services.h"
+#include "qtprinters.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
-
-#include "qtprinters.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +24,28 @@
 
 
 namespace novu::testing {
+
+/// A file's bytes; a test fails when it cannot be read.
+inline QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return file.readAll();
+}
+
+inline void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(bytes);
+}
+
+/// A control's name: a kind word and a number ("Edit", 11).
+inline QString name(const char *kind, int number)
+{
+    return QLatin1String(kind) + QString::number(number);
+}
+
 
 /// An open dialog whose user's answers are scripted; records each question asked.
 class ScriptedOpenDialog : public OpenDialog
