@@ -28,6 +28,11 @@ run_one() {
   QT_QPA_PLATFORM=offscreen "$build/fuzz/$target" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 \
     -max_len=262144 -print_final_stats=1 "$work" >"$log" 2>&1 || rc=$?
   grep -E 'stat::number_of_executed_units|ERROR|SUMMARY' "$log" || true
+  # LeakSanitizer's exit-time check can itself crash while stopping the program's threads (Qt
+  # and fontconfig keep some); that is no finding about our code, while a real report says ERROR.
+  if [ $rc -ne 0 ] && grep -q 'LeakSanitizer has encountered a fatal error' "$log" && ! grep -q 'ERROR:' "$log"; then
+    echo "$target: the leak checker failed at exit (not a finding)"; rc=0
+  fi
   [ $rc -eq 0 ] || { tail -n 40 "$log"; echo "$target failed (exit $rc)"; }
   rm -rf "$work" "$log"
   return $rc
