@@ -35,6 +35,11 @@ void PreviewDrag::setElementSize(SizeSource elementSize)
     mElementSize = std::move(elementSize);
 }
 
+void PreviewDrag::setMouseSink(MouseSink sink)
+{
+    mMouseSink = std::move(sink);
+}
+
 void PreviewDrag::addElement(QWidget *element)
 {
     addReceiver(element, element);
@@ -118,19 +123,23 @@ void PreviewDrag::handleMouse(QWidget *receiver, QWidget *element, QMouseEvent *
     // element, the next event counts from its new place.
     const QPoint local = event->position().toPoint();
     const QPoint point = receiver == element ? local : receiver->mapTo(element, local);
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick: // a double click's second press
+    MouseStep step = MouseStep::Release;
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+        step = MouseStep::Press; // a double click's second press is a press
+    else if (event->type() == QEvent::MouseMove && event->buttons() != Qt::NoButton)
+        step = MouseStep::Move;
+    if (mMouseSink) {
+        mMouseSink(element, step, event->button(), event->modifiers(), point);
+        return;
+    }
+    switch (step) {
+    case MouseStep::Press:
         press(element, point);
         break;
-    case QEvent::MouseMove:
-        // A move with no button held means the release went elsewhere: the drag is over.
-        if (event->buttons() == Qt::NoButton)
-            cancel();
-        else
-            move(element, point);
+    case MouseStep::Move:
+        move(element, point);
         break;
-    default:
+    case MouseStep::Release:
         release(element);
         break;
     }

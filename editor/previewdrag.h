@@ -38,11 +38,21 @@ public:
     /// The element's width and height as its fields set them (these may be negative; a widget's
     /// own size never is).
     using SizeSource = std::function<QSize(QWidget *element)>;
+    /// What a mouse event on an element stands for. A move with no button held means the release
+    /// went elsewhere, so it counts as a release.
+    enum class MouseStep { Press, Move, Release };
+    /// Receives the elements' mouse events, position in the element's own coordinates. Must not
+    /// throw. Without one the drag's own press, move and release run.
+    using MouseSink = std::function<void(QWidget *element, MouseStep step, Qt::MouseButton button,
+                                         Qt::KeyboardModifiers shift, QPoint position)>;
 
     PreviewDrag(PanelSource currentPanel, PositionWriter writePosition, QObject *parent = nullptr);
 
     /// Without a size source the element's widget size is used.
     void setElementSize(SizeSource elementSize);
+    /// Routes the elements' mouse events through the sink (the window's mouse handlers, which
+    /// call press, move and release in turn).
+    void setMouseSink(MouseSink sink);
 
     /// Serves the element: its mouse presses, moves and releases drive the drag. For a scroll
     /// area (the list field) the events arriving on its viewport count as the element's.
@@ -75,6 +85,7 @@ private:
     PanelSource mCurrentPanel;
     PositionWriter mWritePosition;
     SizeSource mElementSize;
+    MouseSink mMouseSink;
     /// Every widget that receives an element's mouse events, with the element it stands for.
     std::unordered_map<QObject *, QWidget *> mReceivers;
     bool mDragActive = false;

@@ -14,7 +14,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -370,12 +369,6 @@ void TForm1::bindEvents()
 
     connect(mPageControl, &QTabWidget::currentChanged, this,
             [this] { guarded([this] { PageControl1Change(mPageControl); }); });
-
-    for (QWidget *element : std::initializer_list<QWidget *>{mTitleFrame, mLyricsFrame, mListName, mList,
-                                                              mList->viewport()})
-        element->installEventFilter(this);
-    for (PictureBox *image : mImageTable)
-        image->installEventFilter(this);
 }
 
 void TForm1::setTabOrder()
@@ -474,6 +467,7 @@ void TForm1::syncField(QLineEdit *field, const QString &text)
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
+    // Only the buttons are watched (clickBinding): Enter on a focused button clicks it.
     if (event->type() == QEvent::KeyPress) {
         auto *button = qobject_cast<QPushButton *>(watched);
         const auto *key = static_cast<QKeyEvent *>(event);
@@ -482,11 +476,7 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
             button->click();
             return true;
         }
-        return false;
     }
-    // The preview elements' mouse events go to the drag handlers (unit1_drag.cpp).
-    if (QWidget *element = previewElement(watched))
-        return previewEvent(static_cast<QWidget *>(watched), element, event);
     return false;
 }
 

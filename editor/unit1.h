@@ -20,7 +20,6 @@ class QDialog;
 class QFrame;
 class QLabel;
 class QLineEdit;
-class QMouseEvent;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
@@ -182,8 +181,6 @@ private:
     QSize previewSize(QWidget *element) const;
     void makePreviewDrag();
     QWidget *previewElement(QObject *receiver) const;
-    bool previewEvent(QWidget *receiver, QWidget *element, QEvent *event);
-    void previewMouse(QWidget *receiver, QWidget *element, const QMouseEvent &event);
     void writeDragPosition(QWidget *element, int left, int top);
     /// The panel of the showing tab; none while no tab shows. Start-up and the tab change use it.
     QFrame *panelOfShowingTab() const;

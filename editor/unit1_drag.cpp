@@ -6,11 +6,9 @@
 #include "platform/shapebox.h"
 #include "skin/numbers.h"
 
-#include <QContextMenuEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 
@@ -20,72 +18,41 @@ namespace novu {
 
 void TForm1::makePreviewDrag()
 {
-    // The window's event filter feeds the engine through the three mouse handlers; the engine
-    // serves no element of its own, so each event is handled once.
+    // The engine takes the elements' mouse events and hands them to the three mouse handlers,
+    // which drive it in turn.
     mDrag = new PreviewDrag([this]() -> QWidget * { return mCurrentPanel; },
                             [this](QWidget *element, int left, int top) { writeDragPosition(element, left, top); },
                             this);
     mDrag->setElementSize([this](QWidget *element) { return previewSize(element); });
+    mDrag->setMouseSink([this](QWidget *element, PreviewDrag::MouseStep step, Qt::MouseButton button,
+                               Qt::KeyboardModifiers shift, QPoint at) {
+        guarded([&] {
+            switch (step) {
+            case PreviewDrag::MouseStep::Press:
+                Image1MouseDown(element, button, shift, at.x(), at.y());
+                break;
+            case PreviewDrag::MouseStep::Move:
+                Image1MouseMove(element, shift, at.x(), at.y());
+                break;
+            case PreviewDrag::MouseStep::Release:
+                Image1MouseUp(element, button, shift, at.x(), at.y());
+                break;
+            }
+        });
+    });
+    for (QWidget *element : std::initializer_list<QWidget *>{mTitleFrame, mLyricsFrame, mListName, mList})
+        mDrag->addElement(element);
+    for (PictureBox *image : mImageTable)
+        mDrag->addElement(image);
 }
 
 QWidget *TForm1::previewElement(QObject *receiver) const
 {
-    // The list field's mouse events arrive on its viewport.
-    if (receiver == mList || receiver == mList->viewport())
-        return mList;
-    for (QWidget *element : std::initializer_list<QWidget *>{mTitleFrame, mLyricsFrame, mListName})
+    for (QWidget *element : std::initializer_list<QWidget *>{mTitleFrame, mLyricsFrame, mListName, mList})
         if (receiver == element)
             return element;
     const auto image = std::find(mImageTable.begin(), mImageTable.end(), receiver);
     return image == mImageTable.end() ? nullptr : *image;
-}
-
-bool TForm1::previewEvent(QWidget *receiver, QWidget *element, QEvent *event)
-{
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick: // a double click's second press
-    case QEvent::MouseMove:
-    case QEvent::MouseButtonRelease:
-        previewMouse(receiver, element, *static_cast<QMouseEvent *>(event));
-        return true; // a preview takes no caret, text selection or drag-and-drop
-    case QEvent::ContextMenu:
-        // Any button drags; a menu opening on a right press would take the pointer mid-drag.
-        return static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Mouse;
-    case QEvent::Hide:
-        // Only a tab change hides a preview element, and with it the pointer grab of its drag.
-        mDrag->cancel();
-        return false;
-    default:
-        return false;
-    }
-}
-
-void TForm1::previewMouse(QWidget *receiver, QWidget *element, const QMouseEvent &event)
-{
-    // In the element's own coordinates, taken where it stands now: after a step has moved it, the
-    // next event counts from its new place.
-    const QPoint local = event.position().toPoint();
-    const QPoint at = receiver == element ? local : receiver->mapTo(element, local);
-    const Qt::KeyboardModifiers shift = event.modifiers();
-    guarded([&] {
-        switch (event.type()) {
-        case QEvent::MouseMove:
-            // A move with no button held means the release went elsewhere: it ends the drag as
-            // that release would have.
-            if (event.buttons() == Qt::NoButton)
-                Image1MouseUp(element, Qt::NoButton, shift, at.x(), at.y());
-            else
-                Image1MouseMove(element, shift, at.x(), at.y());
-            break;
-        case QEvent::MouseButtonRelease:
-            Image1MouseUp(element, event.button(), shift, at.x(), at.y());
-            break;
-        default:
-            Image1MouseDown(element, event.button(), shift, at.x(), at.y());
-            break;
-        }
-    });
 }
 
 void TForm1::Image1MouseDown(QObject *Sender, Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y)
