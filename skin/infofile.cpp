@@ -24,17 +24,28 @@ void appendLine(QByteArray &out, const QByteArray &line)
     out += "\r\n";
 }
 
+/// A refused text as a message quotes it: a long one (a whole picture read as an info file, say)
+/// is cut, so that the message stays readable.
+QString quoted(const QString &text)
+{
+    constexpr qsizetype MaxQuoted = 64;
+    if (text.size() <= MaxQuoted)
+        return text;
+    const qsizetype cut = text[MaxQuoted - 1].isHighSurrogate() ? MaxQuoted - 1 : MaxQuoted;
+    return text.first(cut) + u'…';
+}
+
 /// A value's bytes, refused when the file could not hold it or would not read it back.
 QByteArray valueBytes(const QString &text, const QString &what)
 {
     if (text.contains(u'\r') || text.contains(QChar(char16_t(CtrlZ))))
         throw IoError(QStringLiteral("%1 の「%2」は改行または Ctrl-Z を含むため、情報ファイルに書き込めません")
-                          .arg(what, text));
+                          .arg(what, quoted(text)));
     const auto bytes = cp932::encode(text);
     if (!bytes)
         throw IoError(
             QStringLiteral("%1 の「%2」はシフトJIS（コードページ 932）で書けない文字を含むため、情報ファイルに書き込めません")
-                .arg(what, text));
+                .arg(what, quoted(text)));
     return *bytes;
 }
 

@@ -359,6 +359,19 @@ TEST_F(CliTest, CombineWithAMissingPictureFailsAndKeepsTheEarlierPair)
     EXPECT_EQ(readFile(path(QStringLiteral("out.txt"))), "earlier info");
 }
 
+// A picture given by mistake as the info file reads as texts the info file cannot hold: refused,
+// quoting a short head of the offending text rather than kilobytes of picture.
+TEST_F(CliTest, CombineWithAPictureAsTheInfoFileFailsBriefly)
+{
+    const ToolRun run = runTool(QStringList{QStringLiteral("combine"), QStringLiteral("--dir"), mDir.path(), QStringLiteral("--info"),
+                                            corpus(QStringLiteral("bmp/g/pal8.bmp"))}
+                                + slotPictures());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("…」は"))) << run.err.toStdString();
+    EXPECT_LT(run.err.size(), 300) << run.err.toStdString();
+    EXPECT_TRUE(QDir(mDir.path()).isEmpty());
+}
+
 TEST_F(CliTest, CombineFromAMissingSettingsFileFails)
 {
     const ToolRun run = runTool({QStringLiteral("combine"), QStringLiteral("--settings"), path(QStringLiteral("tavi.ini")),

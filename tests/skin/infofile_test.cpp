@@ -250,4 +250,38 @@ TEST(InfoFileWriter, RefusesATextItCannotHoldNamingTheValueAndKeepsTheFile)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"out.txt"_s});
 }
 
+// A refused text is quoted whole when it is of a value's usual length, and cut when it is long,
+// as a picture chosen by mistake in place of an info file gives.
+TEST(InfoFileWriter, RefusalQuotesALongTextCut)
+{
+    SkinProject p;
+    p.setValue(33, u"12€"_s);
+    try {
+        infofile::encode(p, ReadStats{});
+        ADD_FAILURE() << "encoded";
+    } catch (const IoError &e) {
+        EXPECT_EQ(e.text(), u"FONT色 の「12€」はシフトJIS（コードページ 932）で書けない文字を含むため、情報ファイルに書き込めません"_s);
+    }
+    const QString head(63, u'x');
+    const struct
+    {
+        QString text, quoted;
+    } rows[] = {
+        {head + u"€"_s, head + u"€"_s},
+        {head + u"y€"_s + QString(5000, u'z'), head + u"y…"_s},
+        {head + u"\U0001F600"_s + QString(5000, u'z'), head + u"…"_s}, // never half a character
+    };
+    for (const auto &row : rows) {
+        SkinProject q;
+        q.setCoord(1, row.text);
+        try {
+            infofile::encode(q, ReadStats{});
+            ADD_FAILURE() << "encoded";
+        } catch (const IoError &e) {
+            EXPECT_TRUE(e.text().startsWith(u"スロット 1（本体）の x 座標 の「"_s + row.quoted + u"」は"_s))
+                << e.text().left(200).toStdString();
+        }
+    }
+}
+
 } // namespace
