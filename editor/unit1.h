@@ -172,6 +172,11 @@ private:
         QWidget *element;
         Property property;
     };
+    /// Qt keeps a widget's place and size within QWIDGETSIZE_MAX; a field may hold any 32-bit
+    /// value. The preview shows the nearest place it can while the field keeps the value as typed.
+    /// Both limits lie far outside every panel, so a drag starting there ends where it would from
+    /// the true value.
+    static int shownPlace(int place);
     LayoutTarget layoutTarget(int value) const;
     void applyLayoutValue(int value);
     void setPreviewSize(QWidget *element, QSize size);

@@ -16,14 +16,6 @@ namespace {
 
 constexpr int TitleColourValue = 33;
 
-/// Qt keeps a widget's place and size within QWIDGETSIZE_MAX; a field may hold any 32-bit value.
-/// The preview shows the nearest it can while the field keeps the value as typed. Both limits lie
-/// far outside every panel, so a drag starting there ends where it would from the true value.
-int shownPlace(int place)
-{
-    return std::clamp(place, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-}
-
 /// A widget cannot be narrower than nothing: a zero or negative size shows as an empty box.
 int shownLength(int length)
 {
@@ -50,6 +42,11 @@ int referenceOfColour(const QColor &colour)
 }
 
 } // namespace
+
+int TForm1::shownPlace(int place)
+{
+    return std::clamp(place, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
 
 TForm1::LayoutTarget TForm1::layoutTarget(int value) const
 {

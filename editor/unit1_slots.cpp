@@ -56,9 +56,9 @@ void TForm1::Edit11Change(QObject *Sender)
         return;
     PictureBox *image = mImageTable[SkinProject::slotOfCoord(i) - 1];
     if (SkinProject::coordIsX(i))
-        image->move(*number, image->y());
+        image->move(shownPlace(*number), image->y());
     else
-        image->move(image->x(), *number);
+        image->move(image->x(), shownPlace(*number));
 }
 
 void TForm1::BrowseSlotFile(int n)

@@ -257,6 +257,11 @@ TEST_F(SlotRowTest, CoordinatesMoveThePictureAndIgnoreTextsThatAreNoNumber)
     }
     EXPECT_EQ(image(2)->pos(), QPoint(12, 9000));
     EXPECT_EQ(image(12)->pos(), QPoint(31, 7));
+    // Far outside every panel: shown at the farthest place a widget can have, as the layout
+    // values are.
+    xField(2)->setText(QStringLiteral("2147483647"));
+    yField(2)->setText(QStringLiteral("-2147483648"));
+    EXPECT_EQ(image(2)->pos(), QPoint(QWIDGETSIZE_MAX, -QWIDGETSIZE_MAX));
     EXPECT_EQ(mErrors.texts, QStringList()) << "coordinate fields report nothing";
 }
 
