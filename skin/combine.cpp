@@ -287,15 +287,8 @@ void SkinBuilder::combine(SkinProject &project, ProgressObserver &progress)
     // The info file's name is taken now, after the last slot, like its texts.
     checkOutputName(project.outputName());
     const QString infoFile = infoPath(project);
-    const QByteArray infoBytes = infofile::encode(project, mStats);
     QSaveFile info(infoFile);
-    if (!info.open(QIODevice::WriteOnly))
-        throw IoError(QStringLiteral("情報ファイル %1 を作成できません（%2）")
-                          .arg(infoFile, detail::createFailureReason(infoFile, info)));
-    errno = 0;
-    if (info.write(infoBytes) != infoBytes.size() || !info.flush())
-        throw IoError(QStringLiteral("情報ファイル %1 に書き込めません（%2）")
-                          .arg(infoFile, detail::writeFailureReason(errno, info)));
+    infofile::stage(info, project, mStats);
     commitPair(image.file(), imageFile, info, infoFile);
 }
 

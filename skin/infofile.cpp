@@ -49,6 +49,13 @@ QByteArray valueBytes(const QString &text, const QString &what)
     return *bytes;
 }
 
+/// errno is taken as the failing call left it.
+[[noreturn]] void throwWriteFailure(const QSaveFile &file)
+{
+    throw IoError(QStringLiteral("情報ファイル %1 に書き込めません（%2）")
+                      .arg(file.fileName(), detail::writeFailureReason(errno, file)));
+}
+
 /// Reads no more of the file than the 95 lines need: up to the 95th carriage return, a Ctrl-Z
 /// or the end.
 QByteArray readNeeded(detail::ReadFile &file, const QString &path)
@@ -90,17 +97,25 @@ QByteArray encode(const SkinProject &project, const ReadStats &stats)
     return out;
 }
 
-void write(const QString &path, const SkinProject &project, const ReadStats &stats)
+void stage(QSaveFile &file, const SkinProject &project, const ReadStats &stats)
 {
     const QByteArray bytes = encode(project, stats);
-    QSaveFile file(path);
+    const QString path = file.fileName();
     if (!file.open(QIODevice::WriteOnly))
         throw IoError(QStringLiteral("情報ファイル %1 を作成できません（%2）")
                           .arg(path, detail::createFailureReason(path, file)));
     errno = 0;
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw IoError(QStringLiteral("情報ファイル %1 に書き込めません（%2）")
-                          .arg(path, detail::writeFailureReason(errno, file)));
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        throwWriteFailure(file);
+}
+
+void write(const QString &path, const SkinProject &project, const ReadStats &stats)
+{
+    QSaveFile file(path);
+    stage(file, project, stats);
+    errno = 0;
+    if (!file.commit())
+        throwWriteFailure(file);
 }
 
 QList<QByteArray> splitLines(const QByteArray &bytes)

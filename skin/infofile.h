@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QSaveFile;
+
 namespace novu {
 
 /// The skin info file: 95 CR LF lines in code page 932.
@@ -14,11 +16,15 @@ namespace infofile {
 inline constexpr int LineCount = 95;
 
 /// The file's bytes for the project's current texts and the given statistics. Throws IoError
-/// naming the value when a text cannot be written in code page 932.
+/// naming the value when a text cannot be written in code page 932, or holds a carriage return or
+/// Ctrl-Z, which the reader would cut.
 QByteArray encode(const SkinProject &project, const ReadStats &stats);
 
-/// Writes encode() to path, replacing the file only when complete. A text holding a carriage
-/// return or Ctrl-Z, which the reader would cut, is refused like one code page 932 cannot hold.
+/// Writes encode() into file (not yet open) and leaves the commit to the caller, which may have
+/// another file to replace together with it. Throws IoError when it cannot be created or written.
+void stage(QSaveFile &file, const SkinProject &project, const ReadStats &stats);
+
+/// Writes encode() to path, replacing the file only when complete.
 void write(const QString &path, const SkinProject &project, const ReadStats &stats);
 
 /// Sets the coordinates, layout values and OutputName from the file's lines in line order; each
