@@ -57,7 +57,7 @@ QStringList lineProblems(const QByteArray &bytes, const QList<QByteArray> &lines
 QStringList statisticFormProblems(const QList<QByteArray> &lines)
 {
     QStringList problems;
-    for (int line = readCountLine(1); line <= tailSizeLine(SkinProject::SlotCount); ++line) {
+    for (int line = infofile::readCountLine(1); line <= infofile::tailSizeLine(SkinProject::SlotCount); ++line) {
         const QString text = cp932::decode(lines.at(line - 1));
         const std::optional<int> value = tryTextToInteger(text);
         if (value && IntegerToText(*value) != text)

@@ -2,6 +2,7 @@
 
 #include "skin/cp932.h"
 #include "skin/errors.h"
+#include "skin/infofile.h"
 #include "skin/numbers.h"
 
 #include <QFile>
@@ -27,15 +28,15 @@ void checkSlot(int n, int readCount, int tailSize, QStringList &problems)
 {
     if (readCount < 1) {
         problems.append(QStringLiteral("slot %1: read count %2 (line %3) is below 1")
-                            .arg(n).arg(readCount).arg(readCountLine(n)));
+                            .arg(n).arg(readCount).arg(infofile::readCountLine(n)));
     }
     if (tailSize < 0 || tailSize >= BlockSize) {
         problems.append(QStringLiteral("slot %1: last block size %2 (line %3) is outside 0..%4")
-                            .arg(n).arg(tailSize).arg(tailSizeLine(n)).arg(BlockSize - 1));
+                            .arg(n).arg(tailSize).arg(infofile::tailSizeLine(n)).arg(BlockSize - 1));
     } else if (tailSize != 0 && readCount == 1) {
         // One read is the final empty one: no block was read, so none can be short.
         problems.append(QStringLiteral("slot %1: last block size %2 (line %3) needs a read count of at least 2, not 1")
-                            .arg(n).arg(tailSize).arg(tailSizeLine(n)));
+                            .arg(n).arg(tailSize).arg(infofile::tailSizeLine(n)));
     }
 }
 
@@ -94,8 +95,8 @@ StatsReading readStats(const QList<QByteArray> &lines)
 {
     StatsReading result;
     for (int n = 1; n <= SkinProject::SlotCount; ++n) {
-        const std::optional<int> readCount = statistic(lines, readCountLine(n), result.problems);
-        const std::optional<int> tailSize = statistic(lines, tailSizeLine(n), result.problems);
+        const std::optional<int> readCount = statistic(lines, infofile::readCountLine(n), result.problems);
+        const std::optional<int> tailSize = statistic(lines, infofile::tailSizeLine(n), result.problems);
         if (!readCount || !tailSize)
             continue;
         checkSlot(n, *readCount, *tailSize, result.problems);

@@ -12,10 +12,6 @@
 
 namespace novu::cli {
 
-/// Line numbers of slot n's statistics in a skin info file.
-inline int readCountLine(int n) { return 38 + n; }
-inline int tailSizeLine(int n) { return 57 + n; }
-
 /// The image beside a skin info file, as Combine writes the pair: the info path with its
 /// extension (after the last dot of the file name) replaced by ".bmp", or ".bmp" appended.
 QString imagePathBeside(const QString &infoPath);

@@ -14,7 +14,7 @@ namespace novu::infofile {
 namespace {
 
 constexpr int CoordLines = SkinProject::CoordCount;                   // lines 1-38
-constexpr int FirstLayoutLine = CoordLines + 2 * SkinProject::SlotCount + 1; // line 77
+constexpr int FirstLayoutLine = tailSizeLine(SkinProject::SlotCount) + 1;  // line 77
 constexpr int OutputNameLine = LineCount;                              // line 95
 constexpr char CtrlZ = 26;
 
