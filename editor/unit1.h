@@ -142,7 +142,9 @@ private:
     }
     void clickBinding(QPushButton *button, Handler handler);
     void actionBinding(QAction *action, Handler handler);
-    QString chooseSplitSource();
+    /// The open dialog in the program folder, as Split and Open info file use it: the first file
+    /// chosen, or nothing when cancelled.
+    QString chooseInProgramFolder();
     void restoreSlotPaths() noexcept; ///< the start-up restore; drops its first error and stops
     ProgressObserver &progress();
 

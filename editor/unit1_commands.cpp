@@ -22,10 +22,10 @@ void TForm1::Button2Click(QObject *)
     if (mBuilder.isRunning())
         return;
     // The outputs go to the process's current folder: the chosen file's folder once chosen.
-    mBuilder.split([this] { return chooseSplitSource(); }, QString(), progress());
+    mBuilder.split([this] { return chooseInProgramFolder(); }, QString(), progress());
 }
 
-QString TForm1::chooseSplitSource()
+QString TForm1::chooseInProgramFolder()
 {
     mPlatform.od.setInitialDir(mPlatform.programFolder);
     if (!mPlatform.od.execute(this))
@@ -37,10 +37,9 @@ void TForm1::Button22Click(QObject *)
 {
     if (mBuilder.isRunning())
         return;
-    mPlatform.od.setInitialDir(mPlatform.programFolder);
-    if (!mPlatform.od.execute(this))
-        return;
-    infofile::read(mPlatform.od.files().first(), mProject);
+    const QString chosen = chooseInProgramFolder();
+    if (!chosen.isEmpty())
+        infofile::read(chosen, mProject);
 }
 
 void TForm1::Exit1Click(QObject *)
