@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <array>
 #include <optional>
 
 namespace novu::cli {
@@ -94,14 +95,18 @@ QByteArray readWholeFile(const QString &path)
 StatsReading readStats(const QList<QByteArray> &lines)
 {
     StatsReading result;
+    // Parsed in line order, so that the problems are named in the order of the file.
+    std::array<std::optional<int>, SkinProject::SlotCount> readCounts, tailSizes;
+    for (int n = 1; n <= SkinProject::SlotCount; ++n)
+        readCounts[n - 1] = statistic(lines, infofile::readCountLine(n), result.problems);
+    for (int n = 1; n <= SkinProject::SlotCount; ++n)
+        tailSizes[n - 1] = statistic(lines, infofile::tailSizeLine(n), result.problems);
     for (int n = 1; n <= SkinProject::SlotCount; ++n) {
-        const std::optional<int> readCount = statistic(lines, infofile::readCountLine(n), result.problems);
-        const std::optional<int> tailSize = statistic(lines, infofile::tailSizeLine(n), result.problems);
-        if (!readCount || !tailSize)
+        if (!readCounts[n - 1] || !tailSizes[n - 1])
             continue;
-        checkSlot(n, *readCount, *tailSize, result.problems);
-        result.stats.readCount[n - 1] = *readCount;
-        result.stats.tailSize[n - 1] = *tailSize;
+        checkSlot(n, *readCounts[n - 1], *tailSizes[n - 1], result.problems);
+        result.stats.readCount[n - 1] = *readCounts[n - 1];
+        result.stats.tailSize[n - 1] = *tailSizes[n - 1];
     }
     return result;
 }

@@ -550,6 +550,20 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"PieceNotAPicture", [](QList<QByteArray> &, QByteArray &image) { image[24630] = 'X'; },
                    "slot 2: the piece is no bmp, ico, emf or wmf picture"}));
 
+TEST_F(CliTest, CheckNamesTheProblemsInTheOrderOfTheLines)
+{
+    combine(slotPictures(), mDir.path());
+    QList<QByteArray> lines = crlfLines(readFile(path(QStringLiteral("out.txt"))));
+    lines[41] = "x";  // read count of slot 4
+    lines[59] = "y";  // last block size of slot 3
+    writeFile(path(QStringLiteral("out.txt")), crlfJoined(lines));
+    const ToolRun run = runTool({QStringLiteral("check"), path(QStringLiteral("out.txt"))});
+    EXPECT_EQ(run.exitCode, 1);
+    const qsizetype first = run.err.indexOf(QStringLiteral("line 42: "));
+    const qsizetype second = run.err.indexOf(QStringLiteral("line 60: "));
+    EXPECT_TRUE(first >= 0 && second > first) << run.err.toStdString();
+}
+
 TEST_F(CliTest, CheckNamesAPieceThatDoesNotLoadWithTheLoadersOwnError)
 {
     QStringList pictures = slotPictures();
