@@ -1,9 +1,8 @@
 #include "platform/picture/metafiledib.h"
 
+#include "platform/picture/bmp.h"
 #include "platform/picture/bytes.h"
-
-#include <QBuffer>
-#include <QImageReader>
+#include "skin/errors.h"
 
 #include <algorithm>
 
@@ -97,8 +96,8 @@ void checkBits(const DibHeader &h, const ByteReader &bits)
 
 QByteArray syntheticBmp(const DibHeader &h, const ByteReader &info, const ByteReader &bits)
 {
-    // A file header in front of the DIB lets Qt's BMP reader decode it, RLE included. Writers
-    // often store fewer colours than the header implies: the missing ones are black.
+    // A file header in front of the DIB makes it a bitmap file, RLE included. Writers often store
+    // fewer colours than the header implies: the missing ones are black.
     const qint64 infoBytes = h.headerSize + h.colourTableBytes;
     const qint64 total = 14 + infoBytes + bits.size();
     QByteArray bmp;
@@ -133,11 +132,12 @@ Dib decodeDib(const ByteReader &info, const ByteReader &bits, quint32 usage)
         return dib;
     }
     checkBits(h, bits);
-    QByteArray bmp = syntheticBmp(h, info, bits);
-    QBuffer buffer(&bmp);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "bmp");
-    dib.image = reader.read();
+    // Decoded as the same bitmap on its own would be, so it draws alike inside a metafile.
+    try {
+        dib.image = loadBitmap(syntheticBmp(h, info, bits)).image;
+    } catch (const PictureError &) {
+        // A bitmap the loader refuses is left undrawn; the metafile around it still loads.
+    }
     return dib;
 }
 

@@ -348,16 +348,21 @@ void PrintTo(const EmfCase &row, std::ostream *os)
 
 /// A 96 x 96 picture (one inch: 25.4 mm at 10 device pixels a millimetre) that fills `box`
 /// red with a null pen, after the setup records.
-QByteArray emfWithRectangle(const EmfCase &c)
+void putEmfHeader(Bytes &b)
 {
-    Bytes b;
     b.u32(1).u32(88);                           // EMR_HEADER, 88 bytes
     b.i32(0).i32(0).i32(253).i32(253);          // bounds (device pixels)
     b.i32(0).i32(0).i32(2540).i32(2540);        // frame (0.01 mm): one inch square
     b.u32(0x464D4520).u32(0x10000);             // signature, version
-    b.u32(0).u32(0);                            // nBytes, nRecords: filled in below
+    b.u32(0).u32(0);                            // nBytes, nRecords: filled in at the end
     b.u16(3).u16(0).u32(0).u32(0).u32(0);       // handles, reserved, description, palette
     b.i32(1000).i32(750).i32(100).i32(75);      // device: 1000 x 750 px = 100 x 75 mm
+}
+
+QByteArray emfWithRectangle(const EmfCase &c)
+{
+    Bytes b;
+    putEmfHeader(b);
     for (const auto &[type, values] : c.setup) {
         b.u32(type).u32(quint32(8 + 4 * values.size()));
         for (qint32 v : values)
@@ -419,6 +424,61 @@ const EmfCase kEmfCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Mapping, EmfMapping, testing::ValuesIn(kEmfCases));
+
+struct DibPixelCase
+{
+    const char *name;
+    quint32 compression;
+    std::vector<quint32> masks;  // after the 40-byte header, for BITFIELDS
+    quint16 pixel;               // one 16-bit pixel
+    QRgb expected;
+};
+
+void PrintTo(const DibPixelCase &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+/// The 96 x 96 picture of emfWithRectangle, filled by StretchDIBits from a 1 x 1 16-bit bitmap.
+QByteArray emfWithOnePixelDib(const DibPixelCase &c)
+{
+    Bytes b;
+    putEmfHeader(b);
+    const quint32 infoBytes = 40 + 4 * quint32(c.masks.size());
+    b.u32(81).u32(80 + infoBytes + 4);             // EMR_STRETCHDIBITS
+    b.i32(0).i32(0).i32(253).i32(253);             // bounds
+    b.i32(0).i32(0).i32(0).i32(0).i32(1).i32(1);   // dest x, y; source x, y, width, height
+    b.u32(80).u32(infoBytes).u32(80 + infoBytes).u32(4);  // the info block and the bits
+    b.u32(0).u32(0x00CC0020).i32(254).i32(254);    // colours as RGB, SRCCOPY, dest width, height
+    b.u32(40).i32(1).i32(1).u16(1).u16(16).u32(c.compression).u32(0).u32(0).u32(0).u32(0).u32(0);
+    for (quint32 mask : c.masks)
+        b.u32(mask);
+    b.u16(c.pixel).u16(0);                         // the pixel, its row padded to 4 bytes
+    b.emr(14, {0, 16, 20});                        // EMR_EOF
+    put32(b.bytes(), 48, quint32(b.bytes().size()));
+    put32(b.bytes(), 52, 3);
+    return b.bytes();
+}
+
+class EmfDibPixel : public testing::TestWithParam<DibPixelCase>
+{
+};
+
+// A bitmap inside a metafile is decoded as the same bitmap on its own: each channel scaled to
+// its full 8 bits (pure red 5-5-5 is 255, not 248).
+TEST_P(EmfDibPixel, DrawsTheColourTheBitmapLoaderDecodes)
+{
+    const Picture picture = loadEnhancedMetafile(emfWithOnePixelDib(GetParam()));
+    ASSERT_EQ(picture.image.size(), QSize(96, 96));
+    EXPECT_EQ(picture.image.pixel(48, 48) & 0xffffff, GetParam().expected & 0xffffff);
+}
+
+const DibPixelCase kDibPixelCases[] = {
+    {"Rgb555Red", 0, {}, 0x7C00, qRgb(255, 0, 0)},
+    {"Bitfields565Green", 3, {0xF800, 0x07E0, 0x001F}, 0x07E0, qRgb(0, 255, 0)},
+};
+
+INSTANTIATE_TEST_SUITE_P(Pixels, EmfDibPixel, testing::ValuesIn(kDibPixelCases));
 
 struct WmfCase
 {
