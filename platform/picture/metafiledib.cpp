@@ -87,8 +87,7 @@ DibHeader readHeader(const ByteReader &info, quint32 usage)
 void checkBits(const DibHeader &h, const ByteReader &bits)
 {
     if (h.compression == kRgb || h.compression == kBitfields) {
-        const qint64 stride = ((h.width * h.bitCount + 31) / 32) * 4;
-        bits.need(0, stride * qAbs(h.height));
+        bits.need(0, picturebytes::dibStride(h.width, h.bitCount) * qAbs(h.height));
     } else if (bits.size() < 2) {
         fail();  // not even an end-of-bitmap code
     }
@@ -148,7 +147,7 @@ Dib decodePackedDib(const ByteReader &packed, quint32 usage)
     if (h.compression == kRgb && h.bitCount <= 8 && h.bitCount > 0) {
         // Writers often store fewer colours than the header implies; the pixels then start
         // right after the colours that are there.
-        const qint64 bitsBytes = ((h.width * h.bitCount + 31) / 32) * 4 * qAbs(h.height);
+        const qint64 bitsBytes = picturebytes::dibStride(h.width, h.bitCount) * qAbs(h.height);
         const qint64 room = packed.size() - h.headerSize - bitsBytes;
         if (room < h.colourTableBytes && room >= h.entrySize)
             infoBytes = h.headerSize + room / h.entrySize * h.entrySize;
