@@ -54,8 +54,9 @@ public:
     /// call press, move and release in turn).
     void setMouseSink(MouseSink sink);
 
-    /// Serves the element: its mouse presses, moves and releases drive the drag. For a scroll
-    /// area (the list field) the events arriving on its viewport count as the element's.
+    /// Serves the element: its mouse presses, moves and releases drive the drag (through the mouse
+    /// sink when one is set). For a scroll area (the list field) the events arriving on its
+    /// viewport count as the element's.
     void addElement(QWidget *element);
 
     /// The press on an element: starts a drag (or restarts it) from origin, in the element's own
