@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "qtprinters.h"
+#include "toolrun.h"
 
 #include <gtest/gtest.h>
 
@@ -21,49 +22,7 @@
 namespace novu {
 namespace {
 
-struct ToolRun
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-ToolRun runTool(const QStringList &args, const QString &workingFolder = {})
-{
-    QProcess process;
-    process.setProgram(QStringLiteral(NOVU_SKIN_EXE));
-    process.setArguments(args);
-    if (!workingFolder.isEmpty())
-        process.setWorkingDirectory(workingFolder);
-    process.start();
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {
-        process.kill();
-        return {};
-    }
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
-
-QString corpus(const QString &relative)
-{
-    return QStringLiteral(NOVU_CORPUS_DIR "/") + relative;
-}
-
-// 19 real pictures of all four kinds, of sizes below, across and far beyond one block.
-QStringList slotPictures()
-{
-    static const char *const names[SkinProject::SlotCount] = {
-        "bmp/g/rgb24.bmp",   "bmp/g/pal1.bmp",       "bmp/g/pal4.bmp",         "bmp/g/pal8.bmp",
-        "bmp/g/pal4rle.bmp", "bmp/g/rgb16.bmp",      "bmp/g/pal8os2.bmp",      "bmp/g/pal8w124.bmp",
-        "bmp/g/rgb32.bmp",   "ico/g/image-rs-smile.ico", "emf/g/libgdiplus-test.emf",
-        "wmf/g/libwmf-arrow01.wmf", "ico/g/dotnet-16x16_one_entry_4bit.ico", "wmf/g/libwmf-formula1.wmf",
-        "bmp/g/pal8topdown.bmp", "bmp/g/pal1bg.bmp", "emf/g/pillow-drawing.emf", "bmp/g/rgb16-565.bmp",
-        "bmp/g/pal8nonsquare.bmp"};
-    QStringList paths;
-    for (const char *name : names)
-        paths.append(corpus(QString::fromLatin1(name)));
-    return paths;
-}
+using namespace clitest;
 
 QByteArray readFile(const QString &path)
 {

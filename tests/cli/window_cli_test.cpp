@@ -2,52 +2,21 @@
 // window is filled in through its widgets and combines into its program folder, then the real
 // executable combines the same pictures with the values the window left behind.
 #include "tests/editor/windowfixture.h"
+#include "toolrun.h"
 
 #include <QFile>
 #include <QInputMethodEvent>
-#include <QProcess>
 
 namespace novu::testing {
 namespace {
 
-struct ToolRun
-{
-    int exitCode = -1;
-    QString err;
-};
+using clitest::runTool;
+using clitest::ToolRun;
+using clitest::slotPictures;
 
-ToolRun runTool(const QStringList &args)
-{
-    QProcess process;
-    process.start(QStringLiteral(NOVU_SKIN_EXE), args);
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {
-        process.kill();
-        return {};
-    }
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardError())};
-}
-
-// Field names by number, as the users' documentation lists them.
 QString slotPathField(int n)
 {
-    return QStringLiteral("Edit%1").arg(n <= 10 ? n : 31 + 3 * (n - 11));
-}
-
-// Pictures of all four kinds that the window's loader takes, so typing ends on a loaded preview.
-QStringList slotPictures()
-{
-    static const char *const names[SkinProject::SlotCount] = {
-        "bmp/g/pal8.bmp",      "bmp/g/rgb24.bmp",         "bmp/g/pal4rle.bmp",
-        "ico/g/dotnet-48x48_one_entry_1bit.ico",          "emf/g/libuemf-test_mm_text_ref.emf",
-        "wmf/g/libwmf-arrow01.wmf", "bmp/g/pal1.bmp",     "bmp/g/rgb16-565.bmp",
-        "bmp/g/pal8os2.bmp",   "bmp/g/rgb32.bmp",         "bmp/g/pal8w126.bmp",
-        "ico/g/image-rs-bmp-24bpp-mask.ico",              "bmp/g/pal8rle.bmp",
-        "emf/g/pillow-drawing.emf", "bmp/g/pal4.bmp",     "bmp/g/pal8topdown.bmp",
-        "wmf/g/libwmf-formula1.wmf", "bmp/g/pal1wb.bmp",  "bmp/g/pal8nonsquare.bmp"};
-    QStringList paths;
-    for (const char *name : names)
-        paths << QStringLiteral(NOVU_CORPUS_DIR "/") + QLatin1String(name);
-    return paths;
+    return name("Edit", n <= 10 ? n : 31 + 3 * (n - 11));
 }
 
 /// Replaces a field's text key by key, as a user selecting it all and typing over it does. A
