@@ -1,6 +1,7 @@
 // Dragging on the real window's previews: presses, moves and releases go through the window
 // system path of the offscreen platform, so Qt's own pointer grab decides who receives them, and
 // each step writes the element's x and y fields, whose handlers place it again.
+#include "mouseinput.h"
 #include "windowfixture.h"
 
 #include <QApplication>
@@ -26,10 +27,7 @@ protected:
 
     void TearDown() override
     {
-        // The test library remembers held buttons across tests: let go of all of them.
-        for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
-            if (QTestPrivate::qtestMouseButtons.testFlag(button))
-                QTest::mouseRelease(mForm->windowHandle(), button, {}, mPointer);
+        releaseHeldButtons(mForm->windowHandle(), mPointer);
         WindowTest::TearDown();
     }
 
@@ -256,25 +254,17 @@ TEST_F(DragWindowTest, ATabChangeDuringADragEndsIt)
     EXPECT_EQ(fields("Edit11", "Edit12"), QPoint(5, 5));
 }
 
-/// Sends a mouse event straight to a receiver, for what the pointer path cannot produce.
-void send(QWidget *receiver, QEvent::Type type, QPoint point, Qt::MouseButtons buttons)
-{
-    QMouseEvent event(type, QPointF(point), QPointF(receiver->mapToGlobal(point)),
-                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, {});
-    QApplication::sendEvent(receiver, &event);
-}
-
 TEST_F(DragWindowTest, ADoubleClicksSecondPressDragsAndAMoveWithNoButtonEndsADrag)
 {
     QWidget *image = child("Image2");
-    send(image, QEvent::MouseButtonDblClick, QPoint(10, 10), Qt::LeftButton);
-    send(image, QEvent::MouseMove, QPoint(14, 13), Qt::LeftButton);
+    sendMouse(image, QEvent::MouseButtonDblClick, QPoint(10, 10), Qt::LeftButton);
+    sendMouse(image, QEvent::MouseMove, QPoint(14, 13), Qt::LeftButton);
     EXPECT_EQ(fields("Edit13", "Edit14"), QPoint(4, 131));
 
     // A widget that tracks the mouse sees moves with no button held: the release went elsewhere.
     image->setMouseTracking(true);
-    send(image, QEvent::MouseMove, QPoint(30, 30), Qt::NoButton);
-    send(image, QEvent::MouseMove, QPoint(40, 40), Qt::LeftButton);
+    sendMouse(image, QEvent::MouseMove, QPoint(30, 30), Qt::NoButton);
+    sendMouse(image, QEvent::MouseMove, QPoint(40, 40), Qt::LeftButton);
     EXPECT_EQ(image->pos(), QPoint(4, 131));
 }
 

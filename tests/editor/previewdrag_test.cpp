@@ -1,6 +1,7 @@
 // Dragging preview elements with real mouse input: presses, moves and releases go through the
 // window system path of the offscreen platform, so Qt's own pointer grab decides who gets them.
 #include "editor/previewdrag.h"
+#include "mouseinput.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -18,6 +19,7 @@
 #include <vector>
 
 using novu::PreviewDrag;
+using novu::testing::sendMouse;
 
 namespace {
 
@@ -57,13 +59,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&mWindow));
     }
 
-    void TearDown() override
-    {
-        // The test library remembers held buttons across tests: let go of all of them.
-        for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
-            if (QTestPrivate::qtestMouseButtons.testFlag(button))
-                QTest::mouseRelease(mWindow.windowHandle(), button, {}, mPointer);
-    }
+    void TearDown() override { novu::testing::releaseHeldButtons(mWindow.windowHandle(), mPointer); }
 
     QFrame *makePanel(QPoint place, int width)
     {
@@ -96,15 +92,6 @@ protected:
     {
         mPointer = windowPoint;
         QTest::mouseRelease(mWindow.windowHandle(), button, {}, mPointer);
-    }
-
-    /// Sends a mouse event straight to a receiver, buttons as given (for what the pointer path
-    /// cannot produce: a move that does not move, a double click's press).
-    static void send(QWidget *receiver, QEvent::Type type, QPoint point, Qt::MouseButtons buttons)
-    {
-        QMouseEvent event(type, QPointF(point), QPointF(receiver->mapToGlobal(point)),
-                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, {});
-        QApplication::sendEvent(receiver, &event);
     }
 
     void recordWrite(QWidget *element, int left, int top)
@@ -254,7 +241,7 @@ TEST_F(DragScene, AMoveThatDoesNotMoveStillClampsAndWrites)
     mCurrentPanel = mPanels[0];
     mBoxes[0]->move(350, 250);
     pressOn(mBoxes[0], QPoint(10, 10));
-    send(mBoxes[0], QEvent::MouseMove, QPoint(10, 10), Qt::LeftButton);
+    sendMouse(mBoxes[0], QEvent::MouseMove, QPoint(10, 10), Qt::LeftButton);
     ASSERT_EQ(mWrites.size(), 1u);
     EXPECT_EQ(mWrites[0].place, QPoint(296, 208));
     EXPECT_EQ(mBoxes[0]->pos(), QPoint(296, 208));
@@ -266,7 +253,7 @@ TEST_F(DragScene, MovesWithoutADragChangeNothing)
     mPointer = mBoxes[0]->mapTo(&mWindow, QPoint(10, 10));
     QTest::mouseMove(mWindow.windowHandle(), mPointer);
     moveBy(QPoint(15, 15));
-    send(mBoxes[0], QEvent::MouseMove, QPoint(40, 40), Qt::LeftButton); // a held button alone is no drag
+    sendMouse(mBoxes[0], QEvent::MouseMove, QPoint(40, 40), Qt::LeftButton); // a held button alone is no drag
     EXPECT_EQ(mBoxes[0]->pos(), QPoint(150, 100));
     EXPECT_TRUE(mWrites.empty());
 }
@@ -274,8 +261,8 @@ TEST_F(DragScene, MovesWithoutADragChangeNothing)
 TEST_F(DragScene, ADoubleClicksSecondPressStartsADrag)
 {
     mCurrentPanel = mPanels[0];
-    send(mBoxes[0], QEvent::MouseButtonDblClick, QPoint(10, 10), Qt::LeftButton);
-    send(mBoxes[0], QEvent::MouseMove, QPoint(14, 13), Qt::LeftButton);
+    sendMouse(mBoxes[0], QEvent::MouseButtonDblClick, QPoint(10, 10), Qt::LeftButton);
+    sendMouse(mBoxes[0], QEvent::MouseMove, QPoint(14, 13), Qt::LeftButton);
     EXPECT_EQ(mBoxes[0]->pos(), QPoint(154, 103));
 }
 
@@ -311,7 +298,7 @@ TEST_F(DragScene, AMoveWithNoButtonHeldEndsADragWhoseReleaseWasLost)
     mBoxes[0]->setMouseTracking(true);
     mCurrentPanel = mPanels[0];
     mDrag.press(mBoxes[0], QPoint(10, 10)); // the release never came
-    send(mBoxes[0], QEvent::MouseMove, QPoint(30, 30), Qt::NoButton);
+    sendMouse(mBoxes[0], QEvent::MouseMove, QPoint(30, 30), Qt::NoButton);
     EXPECT_FALSE(mDrag.isActive());
     EXPECT_EQ(mBoxes[0]->pos(), QPoint(150, 100));
 }
