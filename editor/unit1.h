@@ -47,7 +47,6 @@ public:
 
     SkinProject &project() { return mProject; }
     SkinBuilder &builder() { return mBuilder; }
-    const PlatformServices &platform() const { return mPlatform; }
     /// The preview panel of the showing tab, which bounds a drag; none while no tab shows.
     QFrame *currentPanel() const { return mCurrentPanel; }
 
