@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build-fuzz
 CC=clang CXX=clang++ cmake -S . -B $build -DNOVU_FUZZ=ON -DNOVU_SANITIZE=ON -DNOVU_BENCH=OFF >/dev/null
-corpus=$(cd .. && pwd)/shared/corpus
+corpus=tests/data/corpus
 
 # target name -> seed folder(s)
 declare -A seeds=(
@@ -22,7 +22,7 @@ run_one() {
   local target=$1 secs=$2
   cmake --build $build -j "$(nproc)" --target "$target" >/dev/null
   local work; work=$(mktemp -d)
-  # Seeds are copied flat into a scratch corpus so the shared folder is never written.
+  # Seeds are copied flat into a scratch corpus so the corpus in the tree is never written.
   find ${seeds[$target]} -type f -exec cp -t "$work" {} + 2>/dev/null || true
   local log="$work.log" rc=0
   QT_QPA_PLATFORM=offscreen "$build/fuzz/$target" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 \
