@@ -1,15 +1,30 @@
-# The two set-up commands of the README. Each installs what is missing, then builds.
+# The README's commands. Each installs what is missing, then builds.
+#   make           build both programs (novu-skin-tool, novu-skin)
+#   make run       build and start the window
+#   make test      build with the tests and run every test
+# CMAKE_FLAGS adds CMake options (CI passes -DNOVU_WERROR=ON: warnings are errors).
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: run test build deps sanitize clean
+.PHONY: all run test build test-build deps test-deps sanitize clean
+
+all: build
 
 deps:
 	@scripts/install-deps.sh
 
+test-deps:
+	@scripts/install-deps.sh --test
+
+# A first plain build leaves the tests out (they need libraries `make` does not install); once
+# `make test` has switched them on, the build folder keeps them.
 build: deps
-	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD) $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DBUILD_TESTING=OFF) $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
+
+test-build: test-deps
+	@cmake -S . -B $(BUILD) -DBUILD_TESTING=ON $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
 # The program keeps its files (tavi.ini, the skin files) in its own folder, and looks for
@@ -17,12 +32,15 @@ build: deps
 run: build
 	cd $(BUILD)/app && ./novu-skin-tool
 
-test: build
+test: test-build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The same tests built with AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize:
-	@$(MAKE) --no-print-directory test BUILD=build-sanitize CMAKE_FLAGS="-DNOVU_SANITIZE=ON -DNOVU_BENCH=OFF"
+	@$(MAKE) --no-print-directory test BUILD=build-sanitize CMAKE_FLAGS="$(CMAKE_FLAGS) -DNOVU_SANITIZE=ON -DNOVU_BENCH=OFF"
 
+# Removes what the build made, never what the program wrote: the settings file and the skins
+# in the program folder (build/app) stay.
 clean:
-	rm -rf build build-sanitize build-fuzz
+	-@[ ! -f $(BUILD)/CMakeCache.txt ] || cmake --build $(BUILD) --target clean
+	rm -rf build-sanitize build-fuzz

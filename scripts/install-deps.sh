@@ -1,16 +1,31 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, testing and running the skin builder needs.
-# Does nothing when all of them are present, so `make run` and `make test` can call it every time.
+# Installs the Debian packages the skin builder needs, and does nothing when all are present, so
+# the Makefile can call it every time.
+#   scripts/install-deps.sh          what building and running the program need (make, make run)
+#   scripts/install-deps.sh --test   also what the tests, the sanitizer build, fuzzing and the
+#                                    screenshots need (make test, CI)
 set -euo pipefail
 
+# Building and running.
 packages=(
   cmake make g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-qpa-plugins
+  fonts-ipafont-gothic
+  xdg-utils
+)
+# Tests (GoogleTest, Qt Test is in qt6-base-dev), benchmarks, sanitizer runtimes, clang for the
+# fuzzers, Xvfb for screenshots.
+test_packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
-  fonts-ipafont-gothic
-  xvfb xauth xdg-utils
+  xvfb xauth
 )
+
+case "${1:-}" in
+  --test) packages+=("${test_packages[@]}") ;;
+  "") ;;
+  *) echo "usage: $0 [--test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
@@ -21,5 +36,8 @@ done
 echo "Installing: ${missing[*]}"
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Another install (unattended upgrades, a second terminal) may hold the package manager's lock:
+# wait for it instead of failing.
+apt_get() { $sudo env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 "$@"; }
+apt_get update -qq
+apt_get install -y -qq --no-install-recommends "${missing[@]}"
