@@ -1,13 +1,22 @@
-// Test entry point: every test program gets a QApplication on the offscreen platform, so widget
-// tests run without a display and core tests can use Qt's file classes freely.
+// Test entry point. Widget tests get a QApplication on the offscreen platform, so they run
+// without a display; tests of the core layers get a QCoreApplication, so nothing in them can
+// lean on a GUI by accident.
+#ifdef NOVU_TEST_WIDGETS
 #include <QApplication>
+#else
+#include <QCoreApplication>
+#endif
 #include <gtest/gtest.h>
 
 int main(int argc, char **argv)
 {
+#ifdef NOVU_TEST_WIDGETS
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+#else
+    QCoreApplication app(argc, argv);
+#endif
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

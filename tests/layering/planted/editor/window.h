@@ -1,0 +1,1 @@
+// Planted: only here so that the upward includes name a real file.
