@@ -1,6 +1,7 @@
 #include "unit1.h"
 
 #include "formlayout.h"
+#include "platform/editbox.h"
 #include "platform/picturebox.h"
 #include "platform/shapebox.h"
 #include "platform/windowfont.h"
@@ -47,7 +48,7 @@ int pageIndex(Page page)
 /// A field holds any text, however long: a value read from a skin info file must not be cut.
 QLineEdit *newEdit(QWidget *parent, const QString &name, const QRect &box, const QString &initial)
 {
-    auto *edit = new QLineEdit(parent);
+    auto *edit = new EditBox(parent);
     edit->setObjectName(name);
     edit->setMaxLength(std::numeric_limits<int>::max());
     edit->setGeometry(box);

@@ -1,0 +1,61 @@
+#include "editbox.h"
+
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
+
+namespace novu {
+
+namespace {
+
+/// QLineEdit keeps this many pixels free on each side, inside its text margins; negative margins
+/// of the same size give the text the whole inside of the frame, as a 25-pixel field needs.
+constexpr int LineEditGap = 2;
+
+/// IPAPGothic, the window font's stand-in, draws a digit 7.5 pixels wide at 12 pixels: "888" takes
+/// 22.6 of the 23 pixels inside a 25-pixel field's frame, and the caret after it one more. A
+/// quarter pixel less per character lets both fit, where the text would scroll by a pixel.
+constexpr qreal Tracking = -0.25;
+
+/// Rows at the top and bottom of the inside whose sides belong to the frame's rounded corners.
+constexpr int CornerSize = 2;
+
+} // namespace
+
+EditBox::EditBox(QWidget *parent) : QLineEdit(parent)
+{
+    setTextMargins(-LineEditGap, 0, -LineEditGap, 0);
+    // Only the spacing is set here; family and size still come from the window.
+    QFont spacing;
+    spacing.setLetterSpacing(QFont::AbsoluteSpacing, Tracking);
+    setFont(spacing);
+}
+
+QRect EditBox::textArea() const
+{
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    return style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+}
+
+void EditBox::paintEvent(QPaintEvent *event)
+{
+    QLineEdit::paintEvent(event);
+    // QLineEdit clips its text to the text area widened by its gap, which now reaches into the
+    // frame: paint the frame's sides again over whatever text was scrolled there. Only their
+    // straight part, clear of the rounded corners, where the frame is opaque and painting it a
+    // second time gives the same pixels.
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const QRect inside = textArea();
+    const QRect rows = inside.adjusted(0, CornerSize, 0, -CornerSize);
+    if (rows.height() <= 0)
+        return;
+    QRegion sides(QRect(0, rows.top(), inside.left(), rows.height()));
+    sides += QRect(inside.right() + 1, rows.top(), width() - inside.right() - 1, rows.height());
+    QPainter painter(this);
+    painter.setClipRegion(sides);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, this);
+}
+
+} // namespace novu

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QLineEdit>
+
+namespace novu {
+
+/// A single-line edit with margins as narrow as the Windows edit control's: the text uses the whole
+/// width inside the frame, so a 25-pixel field shows three digits, or a minus sign and two digits,
+/// whole. Text scrolled past either end never paints over the frame.
+class EditBox : public QLineEdit
+{
+    Q_OBJECT
+public:
+    explicit EditBox(QWidget *parent = nullptr);
+
+    /// The part of the box the text and the caret may use: the inside of the frame.
+    QRect textArea() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+} // namespace novu
