@@ -1,6 +1,8 @@
-// Program start: the main window, then the hidden About dialog, then the event loop until the
-// main window closes. Nothing is asked or saved at the end.
+// Program start: Qt's texts in the user's language and the window font everywhere, the main
+// window, then the hidden About dialog, then the event loop until the main window closes.
+// Nothing is asked or saved at the end.
 #include "editor/unit1.h"
+#include "platform/applicationlook.h"
 #include "platform/services.h"
 #include "unit2.h"
 
@@ -11,6 +13,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/novu/mainicon.ico")));
+    novu::prepareApplicationLook();
 
     novu::DesktopPlatform platform;
     novu::TForm1 form1(platform.services());

@@ -1,6 +1,7 @@
 // Renders the real main window, one PNG per tab, and the About dialog, into the folder given as
 // the first argument. scripts/screenshot.sh runs it under Xvfb so the real fonts and style apply.
 #include "editor/unit1.h"
+#include "platform/applicationlook.h"
 #include "platform/services.h"
 #include "unit2.h"
 
@@ -33,6 +34,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/novu/mainicon.ico")));
+    novu::prepareApplicationLook();
     const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath());
 
     novu::DesktopPlatform platform;

@@ -1,14 +1,18 @@
 #pragma once
 
 #include <QFont>
+#include <QStringList>
 
 class QWidget;
 
 namespace novu {
 
-/// The font every window of the tool uses: "ＭＳ Ｐゴシック" where it exists, else its
-/// metric-compatible stand-in IPAPGothic, else any Japanese font; 12 pixels high.
+/// The font every window of the tool uses: "ＭＳ Ｐゴシック" where it exists, else its stand-in
+/// IPAPGothic, else any Japanese font; 12 pixels high.
 QFont windowFont();
+
+/// The families installed that can show Japanese text, as the font database lists them.
+QStringList japaneseFamilies();
 
 /// The look a form starts with: the window font and the button-face background.
 void applyFormLook(QWidget *form);

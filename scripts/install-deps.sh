@@ -6,10 +6,11 @@
 #                                    screenshots need (make test, CI)
 set -euo pipefail
 
-# Building and running.
+# Building and running (Qt's own dialogs take their texts in the user's language from
+# qt6-translations-l10n).
 packages=(
   cmake make g++ pkg-config
-  qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-qpa-plugins
+  qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-qpa-plugins qt6-translations-l10n
   fonts-ipafont-gothic
   xdg-utils
 )

@@ -1,0 +1,47 @@
+#include "applicationlook.h"
+
+#include "windowfont.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+namespace novu {
+
+namespace {
+
+const QString &translatorName()
+{
+    static const QString name = QStringLiteral("novu-qt-translations");
+    return name;
+}
+
+} // namespace
+
+void prepareApplicationLook()
+{
+    installQtTranslations();
+    QApplication::setFont(windowFont());
+}
+
+bool installQtTranslations()
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    for (QTranslator *earlier : app->findChildren<QTranslator *>(translatorName(), Qt::FindDirectChildrenOnly)) {
+        QCoreApplication::removeTranslator(earlier);
+        delete earlier;
+    }
+    // Qt's widgets, dialogs and message box buttons all take their texts from the qtbase catalogue.
+    auto *translator = new QTranslator(app);
+    translator->setObjectName(translatorName());
+    if (!translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    QCoreApplication::installTranslator(translator);
+    return true;
+}
+
+} // namespace novu

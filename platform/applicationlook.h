@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace novu {
+
+/// What the program sets up once its QApplication exists, before any window: Qt's own texts in
+/// the user's language (installQtTranslations) and the window font for everything Qt draws itself:
+/// menus, message boxes, the open and colour dialogs.
+void prepareApplicationLook();
+
+/// Loads and installs Qt's translations for the locale QLocale() gives (the user's, unless a
+/// default was set), replacing those an earlier call installed. The window's own captions are no
+/// translations and stay as they are. False when there is none for the language (English, or the
+/// translations package missing): Qt then speaks English.
+bool installQtTranslations();
+
+} // namespace novu
