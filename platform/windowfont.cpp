@@ -1,10 +1,37 @@
 #include "windowfont.h"
 
+#include <QEvent>
 #include <QFontDatabase>
+#include <QMenu>
 #include <QPalette>
 #include <QWidget>
 
 namespace novu {
+
+namespace {
+
+/// Keeps what Qt would undo each time a form is shown. Qt shows which control has the focus only
+/// once the keyboard has moved it, and forgets that on every showing; but Enter and Space act on
+/// the focused button from the first moment, so the cue shows from the first moment. The form's
+/// menus are windows of their own and would take the direction of Qt's language, not the form's.
+class FormLookKeeper : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched == parent()) {
+            auto *form = static_cast<QWidget *>(watched);
+            form->setAttribute(Qt::WA_KeyboardFocusChange);
+            for (QMenu *menu : form->findChildren<QMenu *>())
+                menu->setLayoutDirection(form->layoutDirection());
+        }
+        return false;
+    }
+};
+
+} // namespace
 
 QFont windowFont()
 {
@@ -37,6 +64,9 @@ void applyFormLook(QWidget *form)
     palette.setColor(QPalette::Window, palette.color(QPalette::Button));
     form->setPalette(palette);
     form->setAutoFillBackground(true);
+    // The controls stand at fixed places: a right-to-left language of Qt's texts must not mirror them.
+    form->setLayoutDirection(Qt::LeftToRight);
+    form->installEventFilter(new FormLookKeeper(form));
 }
 
 } // namespace novu

@@ -14,7 +14,8 @@ QFont windowFont();
 /// The families installed that can show Japanese text, as the font database lists them.
 QStringList japaneseFamilies();
 
-/// The look a form starts with: the window font and the button-face background.
+/// The look a form starts with: the window font, the button-face background, the focus cue shown
+/// from the start, and left to right whatever the language of Qt's own texts.
 void applyFormLook(QWidget *form);
 
 } // namespace novu

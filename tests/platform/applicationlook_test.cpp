@@ -1,5 +1,5 @@
 // Program start's look: Qt's own dialogs and message boxes speak the locale's language and use the
-// window font.
+// window font, while a form keeps its own captions and its left-to-right places.
 #include "platform/applicationlook.h"
 #include "platform/colordialog.h"
 #include "platform/errorreport.h"
@@ -141,6 +141,17 @@ TEST_F(ApplicationLookTest, QtsDialogsAndTheErrorBoxUseTheWindowFont)
     ColorDialog colours;
     inspectModal<QColorDialog>([&] { colours.execute(nullptr); },
                                [&](QColorDialog *dialog) { EXPECT_EQ(familyOf(dialog), family); });
+}
+
+TEST_F(ApplicationLookTest, AFormStaysLeftToRightInARightToLeftLanguage)
+{
+    startIn("he_IL");
+    EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::RightToLeft) << "Qt's own dialogs follow the language";
+    QWidget form;
+    applyFormLook(&form);
+    auto *label = new QLabel(QStringLiteral("x"), &form);
+    EXPECT_EQ(form.layoutDirection(), Qt::LeftToRight);
+    EXPECT_EQ(label->layoutDirection(), Qt::LeftToRight);
 }
 
 } // namespace

@@ -1,0 +1,131 @@
+// The window as program start leaves it: Qt's menus in the window font, every field of the
+// layout's sizes showing three digits whole, the focus shown from the start, left to right in any
+// language.
+#include "../editor/windowfixture.h"
+#include "../platform/editshots.h"
+
+#include "app/unit2.h"
+#include "platform/applicationlook.h"
+#include "platform/editbox.h"
+#include "platform/windowfont.h"
+
+#include <QFontInfo>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStyleOption>
+#include <QTimer>
+
+#include <map>
+
+namespace novu::testing {
+namespace {
+
+/// The window made after the program's start-up look, in the locale the test chooses.
+class LookTest : public WindowTest
+{
+protected:
+    void SetUp() override
+    {
+        prepareApplicationLook();
+        WindowTest::SetUp();
+    }
+
+    void TearDown() override
+    {
+        WindowTest::TearDown();
+        QLocale::setDefault(mSavedLocale);
+        installQtTranslations();
+    }
+
+    const QLocale mSavedLocale;
+};
+
+QStyle::State stateOf(QWidget *widget)
+{
+    QStyleOption option;
+    option.initFrom(widget);
+    return option.state;
+}
+
+TEST_F(LookTest, EveryFieldOfTheLayoutsSizesShowsThreeDigitsOrAMinusAndTwoWhole)
+{
+    std::map<std::pair<int, int>, int> fieldsOfSize;
+    for (QLineEdit *field : mForm->findChildren<QLineEdit *>()) {
+        const QSize size = field->size();
+        if (size.height() != 20 || size.width() > 49)
+            continue;
+        ++fieldsOfSize[{size.width(), size.height()}];
+        auto *box = qobject_cast<EditBox *>(field);
+        ASSERT_NE(box, nullptr) << field->objectName().toStdString() << " is no EditBox";
+        for (const QString &text : {QStringLiteral("888"), QStringLiteral("-88")}) {
+            const Columns shown = shownColumns(field, text);
+            EXPECT_EQ(shown.width(), inkWidth(text, field->font()))
+                << field->objectName().toStdString() << " cuts " << text.toStdString();
+            EXPECT_GE(shown.first, box->textArea().left()) << field->objectName().toStdString();
+            EXPECT_LE(shown.last, box->textArea().right()) << field->objectName().toStdString();
+        }
+    }
+    // 38 coordinate fields and 17 layout value fields of 25 pixels, the font colour field of 49.
+    EXPECT_EQ(fieldsOfSize, (std::map<std::pair<int, int>, int>{{{25, 20}, 55}, {{49, 20}, 1}}));
+}
+
+TEST_F(LookTest, FocusOnCombineIsShownFromTheStart)
+{
+    showActive();
+    auto *combine = child<QPushButton>("Button1");
+    ASSERT_EQ(QApplication::focusWidget(), combine);
+    EXPECT_TRUE(stateOf(combine) & QStyle::State_HasFocus);
+    EXPECT_TRUE(stateOf(combine) & QStyle::State_KeyboardFocusChange) << "the style draws the cue";
+    const QImage focused = shotOf(combine);
+
+    child<QLineEdit>("Edit72")->setFocus(Qt::MouseFocusReason);
+    EXPECT_NE(shotOf(combine), focused) << "the focused button looks different";
+    combine->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(shotOf(combine), focused) << "the cue comes back with the focus, also by the mouse";
+}
+
+TEST_F(LookTest, AboutShowsTheFocusOnOk)
+{
+    auto *about = new TForm2(mForm.get());
+    mForm->setAboutDialog(about);
+    showActive();
+    bool seen = false;
+    QTimer::singleShot(0, about, [&] {
+        auto *ok = about->findChild<QPushButton *>(QStringLiteral("Button1"));
+        seen = ok && about->focusWidget() == ok;
+        EXPECT_TRUE(seen && (stateOf(ok) & QStyle::State_KeyboardFocusChange)) << "the style draws the cue";
+        about->done(QDialog::Rejected);
+    });
+    child<QAction>("About1")->trigger();
+    EXPECT_TRUE(seen) << "OK had the focus";
+}
+
+TEST_F(LookTest, MenusAndAboutUseTheWindowFont)
+{
+    const QString family = QFontInfo(windowFont()).family();
+    for (const char *name : {"File1", "Help1"}) {
+        const QFont font = child<QMenu>(name)->font();
+        EXPECT_EQ(QFontInfo(font).family(), family) << name;
+        EXPECT_EQ(font.pixelSize(), 12) << name;
+    }
+    EXPECT_EQ(QFontInfo(mForm->menuBar()->font()).family(), family);
+    TForm2 about(mForm.get());
+    EXPECT_EQ(QFontInfo(about.findChild<QLabel *>(QStringLiteral("Label1"))->font()).family(), family);
+}
+
+TEST_F(LookTest, WindowAndItsMenusStayLeftToRightInARightToLeftLanguage)
+{
+    QLocale::setDefault(QLocale(QStringLiteral("he_IL")));
+    installQtTranslations();
+    ASSERT_EQ(QGuiApplication::layoutDirection(), Qt::RightToLeft);
+    mForm->show();
+    EXPECT_EQ(mForm->layoutDirection(), Qt::LeftToRight);
+    for (const char *name : {"File1", "Help1"})
+        EXPECT_EQ(child<QMenu>(name)->layoutDirection(), Qt::LeftToRight) << name;
+    EXPECT_EQ(child<QLineEdit>("Edit1")->layoutDirection(), Qt::LeftToRight);
+}
+
+} // namespace
+} // namespace novu::testing
