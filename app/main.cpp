@@ -4,10 +4,12 @@
 #include "editor/unit1.h"
 #include "platform/applicationlook.h"
 #include "platform/services.h"
+#include "platform/windowfont.h"
 #include "unit2.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <QTimer>
 
 int main(int argc, char **argv)
 {
@@ -19,8 +21,13 @@ int main(int argc, char **argv)
     novu::TForm1 form1(platform.services());
     auto *form2 = new novu::TForm2(&form1); // hidden until About; lives as long as the window
     form1.setAboutDialog(form2);
+    platform.services().errorReport.setParentWindow(&form1);
 
     form1.show();
+    // Once the window is up, so the box stands over it.
+    QTimer::singleShot(0, &form1, [&platform] {
+        novu::reportMissingJapaneseFont(platform.services().errorReport, novu::japaneseFamilies());
+    });
     QApplication::exec();
     return 0;
 }

@@ -1,11 +1,14 @@
 #include "applicationlook.h"
 
+#include "errorreport.h"
 #include "windowfont.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+
+#include <cstdio>
 
 namespace novu {
 
@@ -41,6 +44,24 @@ bool installQtTranslations()
         return false;
     }
     QCoreApplication::installTranslator(translator);
+    return true;
+}
+
+QString missingJapaneseFontText()
+{
+    return QStringLiteral("No Japanese font is installed, so the window's Japanese texts show as empty "
+                          "boxes. Install one, for example the Debian package fonts-ipafont-gothic "
+                          "(IPAPGothic), and start the program again.");
+}
+
+bool reportMissingJapaneseFont(ErrorReport &report, const QStringList &japaneseFamilies)
+{
+    if (!japaneseFamilies.isEmpty())
+        return false;
+    const QString text = missingJapaneseFontText();
+    std::fprintf(stderr, "%s: %s\n", qPrintable(report.title()), qPrintable(text));
+    std::fflush(stderr);
+    report.show(text);
     return true;
 }
 

@@ -1,6 +1,6 @@
-// The window as program start leaves it: Qt's menus in the window font, every field of the
-// layout's sizes showing three digits whole, the focus shown from the start, left to right in any
-// language.
+// The window as program start leaves it: Qt's menus and boxes in the window font, every field of
+// the layout's sizes showing three digits whole, the focus shown from the start, and a missing
+// Japanese font told once.
 #include "../editor/windowfixture.h"
 #include "../platform/editshots.h"
 
@@ -14,6 +14,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QStyleOption>
 #include <QTimer>
 
@@ -125,6 +126,53 @@ TEST_F(LookTest, WindowAndItsMenusStayLeftToRightInARightToLeftLanguage)
     for (const char *name : {"File1", "Help1"})
         EXPECT_EQ(child<QMenu>(name)->layoutDirection(), Qt::LeftToRight) << name;
     EXPECT_EQ(child<QLineEdit>("Edit1")->layoutDirection(), Qt::LeftToRight);
+}
+
+TEST_F(LookTest, MissingJapaneseFontIsToldOnceOnStandardErrorAndInTheBox)
+{
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(reportMissingJapaneseFont(mErrors, {QStringLiteral("IPAPGothic")}));
+    EXPECT_TRUE(reportMissingJapaneseFont(mErrors, {}));
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(mErrors.texts, QStringList{missingJapaneseFontText()});
+    EXPECT_EQ(QString::fromStdString(err), QStringLiteral("novu-skin-tool: ") + missingJapaneseFontText() + u'\n');
+    EXPECT_TRUE(missingJapaneseFontText().contains(QStringLiteral("fonts-ipafont-gothic")));
+}
+
+TEST(ProgramStartTest, WithoutAJapaneseFontTheProgramSaysSoAndGoesOn)
+{
+    // The real program in a folder of its own, seeing only the Latin fonts.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString program = folder.filePath(QStringLiteral("novu-skin-tool"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(NOVU_PROGRAM_DIR "/novu-skin-tool"), program));
+    const QString config = folder.filePath(QStringLiteral("fonts.conf"));
+    writeAll(config, QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
+                                    "<fontconfig><dir>/usr/share/fonts/truetype/dejavu</dir>"
+                                    "<cachedir>%1</cachedir></fontconfig>\n")
+                         .arg(folder.filePath(QStringLiteral("cache")))
+                         .toUtf8());
+
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("FONTCONFIG_FILE"), config);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(folder.path());
+    process.start(program, {});
+    ASSERT_TRUE(process.waitForStarted());
+    QString err;
+    const QString told = QStringLiteral("novu-skin-tool: ") + missingJapaneseFontText();
+    for (int wait = 0; wait < 60 && !err.contains(told) && process.state() == QProcess::Running; ++wait) {
+        process.waitForReadyRead(500);
+        err += QString::fromLocal8Bit(process.readAllStandardError());
+    }
+    const bool stillRunning = process.state() == QProcess::Running; // the box waits for OK
+    process.kill();
+    process.waitForFinished();
+    EXPECT_TRUE(err.contains(told)) << err.toStdString();
+    EXPECT_EQ(err.count(told), 1);
+    EXPECT_TRUE(stillRunning);
 }
 
 } // namespace
