@@ -1,5 +1,7 @@
 #include "editbox.h"
 
+#include <QDropEvent>
+#include <QMimeData>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -19,6 +21,12 @@ constexpr qreal Tracking = -0.25;
 
 /// Rows at the top and bottom of the inside whose sides belong to the frame's rounded corners.
 constexpr int CornerSize = 2;
+
+/// A file manager's drop carries the files' URLs, and their text too, which QLineEdit would insert.
+bool carriesFiles(const QDropEvent *event)
+{
+    return event->mimeData() && event->mimeData()->hasUrls();
+}
 
 } // namespace
 
@@ -56,6 +64,30 @@ void EditBox::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     painter.setClipRegion(sides);
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, this);
+}
+
+void EditBox::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (carriesFiles(event))
+        event->ignore();
+    else
+        QLineEdit::dragEnterEvent(event);
+}
+
+void EditBox::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (carriesFiles(event))
+        event->ignore();
+    else
+        QLineEdit::dragMoveEvent(event);
+}
+
+void EditBox::dropEvent(QDropEvent *event)
+{
+    if (carriesFiles(event))
+        event->ignore();
+    else
+        QLineEdit::dropEvent(event);
 }
 
 } // namespace novu

@@ -6,7 +6,8 @@ namespace novu {
 
 /// A single-line edit with margins as narrow as the Windows edit control's: the text uses the whole
 /// width inside the frame, so a 25-pixel field shows three digits, or a minus sign and two digits,
-/// whole. Text scrolled past either end never paints over the frame.
+/// whole. Text scrolled past either end never paints over the frame. Dropped files are not taken
+/// as text: the drop goes on to the widgets below, so no file:// URL ever lands in a field.
 class EditBox : public QLineEdit
 {
     Q_OBJECT
@@ -18,6 +19,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 };
 
 } // namespace novu

@@ -4,7 +4,10 @@
 #include "platform/editbox.h"
 #include "platform/windowfont.h"
 
+#include <QApplication>
+#include <QMimeData>
 #include <QTest>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -112,6 +115,34 @@ TEST_F(EditBoxTest, TakesTheFormsFontWithOnlyItsSpacingOwn)
     larger.setPixelSize(20);
     mForm.setFont(larger);
     EXPECT_EQ(edit->font().pixelSize(), 20) << "a later change of the form's font reaches the edit";
+}
+
+/// Drags data onto an edit and drops it there through real drag and drop events; returns whether
+/// the edit took the drop.
+bool dropOnto(EditBox *edit, QMimeData *data)
+{
+    const QPointF at(4, 10);
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit, &enter);
+    QDropEvent drop(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit, &drop);
+    return enter.isAccepted() || drop.isAccepted();
+}
+
+TEST_F(EditBoxTest, DroppedFilesLeaveTheTextAndGoOnWhileDroppedTextIsTaken)
+{
+    EditBox *edit = editOf({200, 20});
+    edit->setText(QStringLiteral("a.bmp"));
+    QMimeData files; // as a file manager gives them: the URLs, and their text beside them
+    files.setUrls({QUrl::fromLocalFile(QStringLiteral("/home/u/skin/play.bmp"))});
+    files.setText(QStringLiteral("file:///home/u/skin/play.bmp"));
+    EXPECT_FALSE(dropOnto(edit, &files));
+    EXPECT_EQ(edit->text(), QStringLiteral("a.bmp"));
+
+    QMimeData text;
+    text.setText(QStringLiteral("x"));
+    EXPECT_TRUE(dropOnto(edit, &text));
+    EXPECT_NE(edit->text(), QStringLiteral("a.bmp")) << "text dropped from elsewhere is typed in, as before";
 }
 
 } // namespace
