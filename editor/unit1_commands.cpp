@@ -1,6 +1,7 @@
 // The skin file commands and the shell's menu commands of the main window.
 #include "unit1.h"
 
+#include "platform/programfolder.h"
 #include "skin/infofile.h"
 
 #include <QDialog>
@@ -49,7 +50,8 @@ void TForm1::Exit1Click(QObject *)
 
 void TForm1::ReadmeR1Click(QObject *)
 {
-    mPlatform.shell.ShellOpen(QStringLiteral("readme.txt"), QString(), QString(), 5);
+    const QString readme = QStringLiteral("readme.txt");
+    mPlatform.shell.ShellOpen(readme, readmeFolder(readme));
 }
 
 void TForm1::About1Click(QObject *)

@@ -6,11 +6,8 @@
 
 namespace novu {
 
-void Shell::ShellOpen(const QString &fileName, const QString &parameters,
-                      const QString &workingFolder, int showCommand)
+void Shell::ShellOpen(const QString &fileName, const QString &workingFolder)
 {
-    Q_UNUSED(parameters);
-    Q_UNUSED(showCommand);
     open(documentUrl(fileName, workingFolder));
 }
 

@@ -13,10 +13,8 @@ public:
     virtual ~Shell() = default;
 
     /// fileName is taken relative to workingFolder, or to the process's current folder when that
-    /// is empty. parameters and showCommand are accepted for the caller's sake; the desktop's
-    /// launcher takes neither.
-    void ShellOpen(const QString &fileName, const QString &parameters, const QString &workingFolder,
-                   int showCommand);
+    /// is empty.
+    void ShellOpen(const QString &fileName, const QString &workingFolder = QString());
 
     /// The URL ShellOpen hands over.
     static QUrl documentUrl(const QString &fileName, const QString &workingFolder);
