@@ -11,9 +11,19 @@ bool isOption(const QString &arg)
     return arg.size() > 1 && arg.startsWith(u'-');
 }
 
+const FlagOption *flagNamed(const QList<FlagOption> &flags, const QString &arg)
+{
+    for (const FlagOption &flag : flags) {
+        if (arg == QStringLiteral("--") + flag.name || (!flag.letter.isNull() && arg == QStringLiteral("-") + flag.letter))
+            return &flag;
+    }
+    return nullptr;
+}
+
 } // namespace
 
-Arguments parseArguments(const QStringList &args, const QStringList &valueOptions)
+Arguments parseArguments(const QStringList &args, const QStringList &valueOptions,
+                         const QList<FlagOption> &flagOptions)
 {
     Arguments result;
     bool optionsEnded = false;
@@ -31,8 +41,14 @@ Arguments parseArguments(const QStringList &args, const QStringList &valueOption
             result.help = true;
             continue;
         }
+        if (const FlagOption *flag = flagNamed(flagOptions, arg)) {
+            result.flags.insert(flag->name);
+            continue;
+        }
         const qsizetype equals = arg.indexOf(u'=');
         const QString name = arg.mid(2, equals < 0 ? -1 : equals - 2);
+        if (arg.startsWith(u"--") && equals >= 0 && flagNamed(flagOptions, QStringLiteral("--") + name))
+            throw UsageError(QStringLiteral("option '--%1' doesn't allow an argument").arg(name));
         if (!arg.startsWith(u"--") || !valueOptions.contains(name))
             throw UsageError(QStringLiteral("unrecognized option '%1'").arg(arg));
         if (equals >= 0) {

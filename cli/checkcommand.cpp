@@ -3,15 +3,19 @@
 #include "arguments.h"
 #include "console.h"
 #include "help.h"
+#include "jsonline.h"
+#include "pictures.h"
 #include "skinpair.h"
 
-#include "platform/picture/picture.h"
 #include "skin/cp932.h"
 #include "skin/errors.h"
 #include "skin/infofile.h"
 #include "skin/numbers.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QSize>
 #include <QTemporaryDir>
 
 #include <optional>
@@ -66,89 +70,123 @@ QStringList statisticFormProblems(const QList<QByteArray> &lines)
     return problems;
 }
 
-struct PieceRow
+// What check found in one piece of the image.
+struct Piece
 {
-    QString kind = QStringLiteral("-");
-    QString size = QStringLiteral("-");
+    int slot = 0;
+    std::int64_t offset = 0;
+    std::int64_t length = 0;
+    QString kind;               ///< empty when the bytes are no picture kind
+    std::optional<QSize> size;  ///< when the piece loads
+    QStringList problems;
 };
 
 class PieceChecker
 {
 public:
-    explicit PieceChecker(QStringList &problems) : mProblems(problems) {}
-
-    PieceRow check(int n, const QByteArray &piece)
+    void check(const QByteArray &bytes, Piece &piece)
     {
-        PieceRow row;
-        const QString kind = pictureKindOf(piece);
-        if (kind.isEmpty()) {
-            mProblems.append(piece.isEmpty() ? QStringLiteral("slot %1: the piece is empty").arg(n)
-                                             : QStringLiteral("slot %1: the piece is no bmp, ico, emf or wmf picture").arg(n));
-            return row;
+        piece.kind = pictureKindOf(bytes);
+        if (piece.kind.isEmpty()) {
+            piece.problems.append(bytes.isEmpty() ? QStringLiteral("the piece is empty")
+                                                  : QStringLiteral("the piece is no bmp, ico, emf or wmf picture"));
+            return;
         }
-        row.kind = kind;
-        row.size = QStringLiteral("error");
         // The loader picks the kind by the file name, as in the window.
-        const QString path = mFolder.filePath(QStringLiteral("slot%1.%2").arg(n).arg(kind));
+        const QString path = mFolder.filePath(QStringLiteral("slot%1.%2").arg(piece.slot).arg(piece.kind));
         QFile file(path);
-        if (!mFolder.isValid() || !file.open(QIODevice::WriteOnly) || file.write(piece) != piece.size() || !file.flush()) {
-            mProblems.append(QStringLiteral("slot %1: cannot write a temporary copy of the piece").arg(n));
-            return row;
+        if (!mFolder.isValid() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
+            piece.problems.append(QStringLiteral("cannot write a temporary copy of the piece"));
+            return;
         }
         file.close();
         try {
-            const Picture picture = loadPictureFile(path);
-            row.size = QStringLiteral("%1 x %2").arg(picture.size.width()).arg(picture.size.height());
+            piece.size = loadPicture(path).size;
         } catch (const SkinError &error) {
-            mProblems.append(QStringLiteral("slot %1: %2").arg(n).arg(reportText(error.text())));
+            piece.problems.append(reportText(error.text()));
         }
-        return row;
     }
 
 private:
-    QStringList &mProblems;
     QTemporaryDir mFolder;
 };
 
-QString tableRow(const QString &slot, const QString &offset, const QString &length, const QString &kind, const QString &size)
-{
-    return QStringLiteral("%1  %2  %3  %4  %5").arg(slot, 4).arg(offset, 10).arg(length, 10).arg(kind, -4).arg(size);
-}
-
-void checkImage(const QString &imagePath, const ReadStats &stats, QStringList &problems)
+// The pieces the read statistics cut the image into; problems of the image as a whole go to
+// `problems`. No pieces when the image cannot be opened.
+QList<Piece> checkImage(const QString &imagePath, const ReadStats &stats, QStringList &problems)
 {
     QFile image(imagePath);
     if (!image.open(QIODevice::ReadOnly)) {
         problems.append(QStringLiteral("cannot open '%1': %2").arg(imagePath, image.errorString()));
-        return;
+        return {};
     }
     const std::int64_t needed = totalLength(stats);
     if (image.size() != needed) {
         problems.append(QStringLiteral("'%1' holds %2 bytes, but the read statistics add up to %3")
                             .arg(imagePath).arg(image.size()).arg(needed));
     }
-    printLine(tableRow(QStringLiteral("slot"), QStringLiteral("offset"), QStringLiteral("length"),
-                       QStringLiteral("kind"), QStringLiteral("width x height")));
-    PieceChecker pieces(problems);
+    QList<Piece> pieces;
+    PieceChecker checker;
     std::int64_t offset = 0;
     for (int n = 1; n <= SkinProject::SlotCount; ++n) {
-        const std::int64_t length = stats.slotLength(n);
-        PieceRow row;
-        if (offset + length > image.size()) {
-            problems.append(QStringLiteral("slot %1: the piece runs past the end of the image").arg(n));
-        } else if (image.seek(offset)) {
-            row = pieces.check(n, image.read(length));
-        }
-        printLine(tableRow(QString::number(n), QString::number(offset), QString::number(length), row.kind, row.size));
-        offset += length;
+        Piece &piece = pieces.emplace_back();
+        piece.slot = n;
+        piece.offset = offset;
+        piece.length = stats.slotLength(n);
+        if (offset + piece.length > image.size())
+            piece.problems.append(QStringLiteral("the piece runs past the end of the image"));
+        else if (image.seek(offset))
+            checker.check(image.read(piece.length), piece);
+        offset += piece.length;
     }
+    return pieces;
+}
+
+QString tableRow(const QString &slot, const QString &offset, const QString &length, const QString &kind, const QString &size)
+{
+    return QStringLiteral("%1  %2  %3  %4  %5").arg(slot, 4).arg(offset, 10).arg(length, 10).arg(kind, -4).arg(size);
+}
+
+void printTable(const QList<Piece> &pieces)
+{
+    printLine(tableRow(QStringLiteral("slot"), QStringLiteral("offset"), QStringLiteral("length"),
+                       QStringLiteral("kind"), QStringLiteral("width x height")));
+    for (const Piece &piece : pieces) {
+        const bool isPicture = !piece.kind.isEmpty();
+        const QString size = piece.size ? QStringLiteral("%1 x %2").arg(piece.size->width()).arg(piece.size->height())
+                                        : isPicture ? QStringLiteral("error") : QStringLiteral("-");
+        printLine(tableRow(QString::number(piece.slot), QString::number(piece.offset), QString::number(piece.length),
+                           isPicture ? piece.kind : QStringLiteral("-"), size));
+    }
+}
+
+QJsonValue orNull(bool present, const QJsonValue &value)
+{
+    return present ? value : QJsonValue(QJsonValue::Null);
+}
+
+void printJson(const QString &infoPath, const QString &imagePath, const QList<Piece> &pieces,
+               const QStringList &pairProblems)
+{
+    for (const Piece &piece : pieces) {
+        printLine(jsonLine({{QStringLiteral("slot"), piece.slot},
+                            {QStringLiteral("offset"), qint64(piece.offset)},
+                            {QStringLiteral("length"), qint64(piece.length)},
+                            {QStringLiteral("kind"), orNull(!piece.kind.isEmpty(), piece.kind)},
+                            {QStringLiteral("width"), orNull(piece.size.has_value(), piece.size.value_or(QSize()).width())},
+                            {QStringLiteral("height"), orNull(piece.size.has_value(), piece.size.value_or(QSize()).height())},
+                            {QStringLiteral("problems"), QJsonArray::fromStringList(piece.problems)}}));
+    }
+    printLine(jsonLine({{QStringLiteral("info"), infoPath},
+                        {QStringLiteral("image"), imagePath},
+                        {QStringLiteral("problems"), QJsonArray::fromStringList(pairProblems)}}));
 }
 
 } // namespace
 
 int runCheck(const QStringList &args)
 {
-    const Arguments arguments = parseArguments(args, {});
+    const Arguments arguments = parseArguments(args, {}, {JsonFlag});
     if (arguments.help) {
         printLine(commandHelp(QStringLiteral("check")));
         return ExitOk;
@@ -157,7 +195,8 @@ int runCheck(const QStringList &args)
         throw UsageError(QStringLiteral("check needs INFO and at most one IMAGE"));
     const QString infoPath = arguments.positional.at(0);
     const QString imagePath = arguments.positional.value(1, imagePathBeside(infoPath));
-    QStringList problems;
+    QStringList problems;  // of the pair, not of one piece
+    QList<Piece> pieces;
     try {
         const QByteArray bytes = readWholeFile(infoPath);
         const QList<QByteArray> lines = infofile::splitLines(bytes);
@@ -167,17 +206,30 @@ int runCheck(const QStringList &args)
         for (const QString &problem : reading.problems)
             problems.append(QStringLiteral("%1: %2").arg(infoPath, problem));
         if (reading.problems.isEmpty())
-            checkImage(imagePath, reading.stats, problems);
+            pieces = checkImage(imagePath, reading.stats, problems);
     } catch (const SkinError &error) {
         problems.append(reportText(error.text()));
     }
+    const bool json = arguments.flag(JsonFlag.name);
+    if (json)
+        printJson(infoPath, imagePath, pieces, problems);
+    else if (!pieces.isEmpty())
+        printTable(pieces);
+
+    qsizetype count = problems.size();
     for (const QString &problem : problems)
         printError(problem);
-    if (!problems.isEmpty()) {
-        printError(QStringLiteral("%1 problem(s) found").arg(problems.size()));
+    for (const Piece &piece : pieces) {
+        for (const QString &problem : piece.problems)
+            printError(QStringLiteral("slot %1: %2").arg(piece.slot).arg(problem));
+        count += piece.problems.size();
+    }
+    if (count > 0) {
+        printError(QStringLiteral("%1 problem(s) found").arg(count));
         return ExitProblem;
     }
-    printLine(QStringLiteral("no problems found"));
+    if (!json)
+        printLine(QStringLiteral("no problems found"));
     return ExitOk;
 }
 

@@ -11,7 +11,11 @@
 #include "skin/settingsstore.h"
 #include "skin/skinproject.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <filesystem>
+#include <system_error>
 
 namespace novu::cli {
 
@@ -48,22 +52,34 @@ QString folderWithSeparator(const QString &dir)
     return dir.endsWith(u'/') ? dir : dir + u'/';
 }
 
+void makeFolder(const QString &folder)
+{
+    std::error_code error;
+    std::filesystem::create_directories(QFile::encodeName(folder).toStdString(), error);
+    if (error) {
+        throw IoError(QStringLiteral("cannot create the folder '%1': %2")
+                          .arg(folder, QString::fromLocal8Bit(error.message())));
+    }
+}
+
 int runCombine(const QStringList &args)
 {
     const Arguments arguments = parseArguments(
-        args, {QStringLiteral("settings"), QStringLiteral("info"), QStringLiteral("output"), QStringLiteral("dir")});
+        args, {QStringLiteral("settings"), QStringLiteral("info"), QStringLiteral("output"), QStringLiteral("dir")},
+        {QuietFlag});
     if (arguments.help) {
         printLine(commandHelp(QStringLiteral("combine")));
         return ExitOk;
     }
     const QString folder = folderWithSeparator(arguments.option(QStringLiteral("dir")));
-    return runWithProgress([&](ProgressObserver &progress) {
+    return runWithProgress(arguments.flag(QuietFlag.name), [&](ProgressObserver &progress) {
         SkinProject project;
         takeSlotPaths(arguments, folder, project);
         if (arguments.has(QStringLiteral("info")))
             infofile::read(arguments.option(QStringLiteral("info")), project);
         if (arguments.has(QStringLiteral("output")))
             project.setOutputName(arguments.option(QStringLiteral("output")));
+        makeFolder(folder);
         SkinBuilder builder(folder);
         builder.combine(project, progress);
         return ExitOk;

@@ -15,4 +15,8 @@ int runProbe(const QStringList &args);
 /// folder when empty.
 QString folderWithSeparator(const QString &dir);
 
+/// Creates the folder and the folders above it that are missing; throws IoError naming the folder
+/// and the reason when it cannot.
+void makeFolder(const QString &folder);
+
 } // namespace novu::cli

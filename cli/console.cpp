@@ -1,27 +1,37 @@
 #include "console.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace novu::cli {
 
 namespace {
 
-void writeLine(std::FILE *stream, const QString &line)
+// Whether the whole line reached the stream's file.
+bool writeLine(std::FILE *stream, const QString &line)
 {
     const QByteArray bytes = (line + u'\n').toLocal8Bit();
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
-    std::fflush(stream);
+    const size_t size = static_cast<size_t>(bytes.size());
+    const bool written = std::fwrite(bytes.constData(), 1, size, stream) == size;
+    return std::fflush(stream) == 0 && written;
 }
 
 } // namespace
 
 void printLine(const QString &line)
 {
-    writeLine(stdout, line);
+    errno = 0;
+    if (!writeLine(stdout, line)) {
+        const int error = errno;
+        std::clearerr(stdout);
+        throw OutputError(std::string("write error: ") + (error ? std::strerror(error) : "standard output refused the text"));
+    }
 }
 
 void printError(const QString &message)
 {
+    // Standard error is where failures are told; when it fails too, nothing is left to tell.
     writeLine(stderr, QStringLiteral("novu-skin: ") + message);
 }
 

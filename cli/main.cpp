@@ -1,9 +1,13 @@
 // novu-skin: combine, split, check and probe skins from the command line, over the window's core.
+#include "application.h"
+#include "commandrun.h"
 #include "commands.h"
 #include "console.h"
 #include "help.h"
+#include "picturecommands.h"
 
-#include <QGuiApplication>
+#include <QString>
+#include <QStringList>
 
 #include <exception>
 
@@ -11,31 +15,16 @@ namespace novu::cli {
 
 namespace {
 
-using Runner = int (*)(const QStringList &);
-
 Runner runnerFor(const QString &command)
 {
     if (command == u"combine")
         return &runCombine;
     if (command == u"split")
         return &runSplit;
-    if (command == u"check")
-        return &runCheck;
-    if (command == u"probe")
-        return &runProbe;
     return nullptr;
 }
 
-int usageFailure(const QString &message, const QString &command)
-{
-    printError(message);
-    const QString helpCall = command.isEmpty() ? QStringLiteral("novu-skin --help")
-                                               : QStringLiteral("novu-skin %1 --help").arg(command);
-    printError(QStringLiteral("Try '%1' for more information.").arg(helpCall));
-    return ExitUsage;
-}
-
-int run(const QStringList &args)
+int run(const QStringList &args, ApplicationSlot &slot)
 {
     if (args.isEmpty())
         return usageFailure(QStringLiteral("missing command"), {});
@@ -48,14 +37,12 @@ int run(const QStringList &args)
         printLine(versionText());
         return ExitOk;
     }
+    if (isPictureCommand(first))
+        return runPictureCommand(first, args.mid(1), slot);
     const Runner runner = runnerFor(first);
     if (!runner)
         return usageFailure(QStringLiteral("unknown command '%1'").arg(first), {});
-    try {
-        return runner(args.mid(1));
-    } catch (const UsageError &error) {
-        return usageFailure(error.text(), first);
-    }
+    return runCommand(runner, first, args.mid(1));
 }
 
 } // namespace
@@ -79,12 +66,11 @@ int main(int argc, char **argv)
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args.append(QString::fromLocal8Bit(argv[i]));
-    // Qt sees no arguments of ours: a file named like one of its options stays a file.
-    int qtArgc = 1;
-    QGuiApplication app(qtArgc, argv);
+    novu::cli::ApplicationSlot slot(argv[0]);
+    slot.application = std::make_unique<QCoreApplication>(slot.argc, slot.argv);
     QCoreApplication::setApplicationName(QStringLiteral("novu-skin"));
     try {
-        return novu::cli::run(args);
+        return novu::cli::run(args, slot);
     } catch (const std::exception &error) {
         novu::cli::printError(QString::fromLocal8Bit(error.what()));
         return novu::cli::ExitProblem;

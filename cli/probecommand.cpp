@@ -3,8 +3,9 @@
 #include "arguments.h"
 #include "console.h"
 #include "help.h"
+#include "jsonline.h"
+#include "pictures.h"
 
-#include "platform/picture/picture.h"
 #include "skin/errors.h"
 #include "skin/numbers.h"
 
@@ -12,21 +13,31 @@ namespace novu::cli {
 
 int runProbe(const QStringList &args)
 {
-    const Arguments arguments = parseArguments(args, {});
+    const Arguments arguments = parseArguments(args, {}, {JsonFlag});
     if (arguments.help) {
         printLine(commandHelp(QStringLiteral("probe")));
         return ExitOk;
     }
     if (arguments.positional.isEmpty())
         throw UsageError(QStringLiteral("probe needs at least one PICTURE"));
+    const bool json = arguments.flag(JsonFlag.name);
     int status = ExitOk;
     for (const QString &path : arguments.positional) {
         try {
-            const Picture picture = loadPictureFile(path);
-            printLine(QStringLiteral("%1: %2 x %3").arg(path).arg(picture.size.width()).arg(picture.size.height()));
+            const Picture picture = loadPicture(path);
+            if (json) {
+                printLine(jsonLine({{QStringLiteral("file"), path},
+                                    {QStringLiteral("width"), picture.size.width()},
+                                    {QStringLiteral("height"), picture.size.height()}}));
+            } else {
+                printLine(QStringLiteral("%1: %2 x %3").arg(path).arg(picture.size.width()).arg(picture.size.height()));
+            }
         } catch (const SkinError &error) {
             // The text exactly as the window's error report shows it.
-            printError(QStringLiteral("%1: %2").arg(path, reportText(error.text())));
+            const QString text = reportText(error.text());
+            printError(QStringLiteral("%1: %2").arg(path, text));
+            if (json)
+                printLine(jsonLine({{QStringLiteral("file"), path}, {QStringLiteral("error"), text}}));
             status = ExitProblem;
         }
     }

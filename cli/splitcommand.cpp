@@ -83,7 +83,7 @@ void splitImage(const QString &imagePath, const ReadStats &stats, const QString 
 
 int runSplit(const QStringList &args)
 {
-    const Arguments arguments = parseArguments(args, {QStringLiteral("dir")});
+    const Arguments arguments = parseArguments(args, {QStringLiteral("dir")}, {QuietFlag});
     if (arguments.help) {
         printLine(commandHelp(QStringLiteral("split")));
         return ExitOk;
@@ -92,7 +92,7 @@ int runSplit(const QStringList &args)
         throw UsageError(QStringLiteral("split needs INFO and at most one IMAGE"));
     const QString infoPath = arguments.positional.at(0);
     const QString imagePath = arguments.positional.value(1, imagePathBeside(infoPath));
-    return runWithProgress([&](ProgressObserver &progress) {
+    return runWithProgress(arguments.flag(QuietFlag.name), [&](ProgressObserver &progress) {
         const StatsReading reading = readStats(infofile::splitLines(readWholeFile(infoPath)));
         for (const QString &problem : reading.problems)
             printError(QStringLiteral("%1: %2").arg(infoPath, problem));
@@ -101,6 +101,7 @@ int runSplit(const QStringList &args)
         const QString folder = folderWithSeparator(arguments.option(QStringLiteral("dir")));
         checkOutputs(folder, {imagePath, infoPath});
         checkImageSize(imagePath, reading.stats);
+        makeFolder(folder);
         splitImage(imagePath, reading.stats, folder, progress);
         return ExitOk;
     });

@@ -18,7 +18,7 @@ constexpr int BarWidth = 38;
 
 } // namespace
 
-TerminalProgress::TerminalProgress() : mEnabled(isatty(STDERR_FILENO) == 1) {}
+TerminalProgress::TerminalProgress(bool quiet) : mEnabled(!quiet && isatty(STDERR_FILENO) == 1) {}
 
 TerminalProgress::~TerminalProgress()
 {
@@ -50,9 +50,9 @@ void TerminalProgress::finish()
     mDrawn = false;
 }
 
-int runWithProgress(const std::function<int(ProgressObserver &)> &work)
+int runWithProgress(bool quiet, const std::function<int(ProgressObserver &)> &work)
 {
-    TerminalProgress progress;
+    TerminalProgress progress(quiet);
     try {
         return work(progress);
     } catch (const SkinError &error) {

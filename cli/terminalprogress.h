@@ -7,11 +7,11 @@
 namespace novu::cli {
 
 /// Combine's and Split's progress as a bar on standard error, drawn only when standard error is a
-/// terminal, so that logs and pipes get no control characters.
+/// terminal, so that logs and pipes get no control characters, and not at all when quiet.
 class TerminalProgress : public ProgressObserver
 {
 public:
-    TerminalProgress();
+    explicit TerminalProgress(bool quiet);
     ~TerminalProgress() override;
 
     void setProgress(int maximum, int position) override;
@@ -25,8 +25,8 @@ private:
     bool mDrawn = false;
 };
 
-/// Runs combine's or split's work with the bar. A SkinError ends the bar's line and is reported in
-/// the window's words, giving ExitProblem; otherwise the work's own exit status.
-int runWithProgress(const std::function<int(ProgressObserver &)> &work);
+/// Runs combine's or split's work with the bar (none when quiet). A SkinError ends the bar's line
+/// and is reported in the window's words, giving ExitProblem; otherwise the work's own exit status.
+int runWithProgress(bool quiet, const std::function<int(ProgressObserver &)> &work);
 
 } // namespace novu::cli

@@ -4,7 +4,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "qtprinters.h"
@@ -140,6 +144,40 @@ TEST_F(CliTest, ProgressBarIsDrawnOnlyOnATerminal)
     const QByteArray splitBar = terminalErrorOutput(
         {QStringLiteral("split"), path(QStringLiteral("out.txt")), QStringLiteral("--dir"), mDir.path()});
     EXPECT_TRUE(splitBar.contains("] 19/19")) << splitBar.toStdString();
+
+    // Quiet: nothing at all, even on a terminal.
+    EXPECT_EQ(terminalErrorOutput(QStringList{QStringLiteral("combine"), QStringLiteral("-q"), QStringLiteral("--dir"), mDir.path()}
+                                  + slotPictures()),
+              QByteArray());
+    EXPECT_EQ(terminalErrorOutput({QStringLiteral("split"), QStringLiteral("--quiet"), path(QStringLiteral("out.txt")),
+                                   QStringLiteral("--dir"), mDir.path()}),
+              QByteArray());
+}
+
+// --dir names a folder that need not exist: combine and split make it, parents and all, and say
+// which folder they could not make and why.
+TEST_F(CliTest, CombineAndSplitMakeTheFolderTheyAreGiven)
+{
+    const QStringList pictures = slotPictures();
+    combine(pictures, path(QStringLiteral("skins/blue")));
+    EXPECT_EQ(readFile(path(QStringLiteral("skins/blue/out.bmp"))), joined(pictures));
+
+    const ToolRun split = runTool({QStringLiteral("split"), QStringLiteral("skins/blue/out.txt"), QStringLiteral("--dir"),
+                                   QStringLiteral("pieces/blue")},
+                                  mDir.path());
+    ASSERT_EQ(split.exitCode, 0) << split.err.toStdString();
+    EXPECT_EQ(readFile(path(QStringLiteral("pieces/blue/ss19.bmp"))), readFile(pictures.at(18)));
+
+    writeFile(path(QStringLiteral("afile")), "not a folder");
+    for (const QStringList &args : {QStringList{QStringLiteral("combine"), QStringLiteral("--dir"), QStringLiteral("afile/skin")} + pictures,
+                                    QStringList{QStringLiteral("split"), QStringLiteral("skins/blue/out.txt"), QStringLiteral("--dir"),
+                                                QStringLiteral("afile/pieces")}}) {
+        const ToolRun run = runTool(args, mDir.path());
+        EXPECT_EQ(run.exitCode, 1) << args.first().toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("cannot create the folder 'afile/"))) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("Not a directory"))) << run.err.toStdString();
+    }
+    EXPECT_EQ(readFile(path(QStringLiteral("afile"))), "not a folder");
 }
 
 TEST_F(CliTest, SplitCutsPiecesOfEveryLengthAtTheirBoundaries)
@@ -395,7 +433,15 @@ INSTANTIATE_TEST_SUITE_P(
                   "probe needs at least one PICTURE"},
         UsageCase{"NoCommand", [](const QStringList &) { return QStringList{}; }, "missing command"},
         UsageCase{"UnknownCommand", [](const QStringList &) { return QStringList{QStringLiteral("join")}; },
-                  "unknown command 'join'"}));
+                  "unknown command 'join'"},
+        UsageCase{"FlagWithValue",
+                  [](const QStringList &p) { return QStringList{QStringLiteral("probe"), QStringLiteral("--json=yes")} + p; },
+                  "option '--json' doesn't allow an argument"},
+        UsageCase{"QuietForCheck",
+                  [](const QStringList &p) { return QStringList{QStringLiteral("check"), QStringLiteral("-q")} + p.mid(0, 1); },
+                  "unrecognized option '-q'"},
+        UsageCase{"JsonForCombine", [](const QStringList &p) { return combineWith(p) << QStringLiteral("--json"); },
+                  "unrecognized option '--json'"}));
 
 // One row of check's table: slot, offset, length, kind, width x height.
 struct TableRow
@@ -587,10 +633,224 @@ TEST(CliHelpTest, HelpAndVersion)
         EXPECT_TRUE(run.out.contains(QStringLiteral("使い方: novu-skin ") + command)) << command.toStdString();
     }
 
+    // GNU style: the name and version, the copyright, the licence.
     const ToolRun version = runTool({QStringLiteral("--version")});
     EXPECT_EQ(version.exitCode, 0);
-    EXPECT_EQ(version.out, QStringLiteral("novu-skin (NOVU skin builder) " NOVU_VERSION "\n"));
+    const QStringList lines = version.out.split(u'\n');
+    ASSERT_GE(lines.size(), 3) << version.out.toStdString();
+    EXPECT_EQ(lines.at(0), QStringLiteral("novu-skin (NOVU skin builder) " NOVU_VERSION));
+    EXPECT_TRUE(lines.at(1).startsWith(QStringLiteral("Copyright (c) 20"))) << version.out.toStdString();
+    EXPECT_EQ(lines.at(2), QStringLiteral("License MIT: <https://opensource.org/licenses/MIT>."));
 }
+
+// Output that does not reach standard output is a failure, told on standard error.
+struct FullOutputCase
+{
+    const char *name;
+    QStringList args;
+};
+
+void PrintTo(const FullOutputCase &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class FullOutputTest : public testing::TestWithParam<FullOutputCase>
+{
+};
+
+TEST_P(FullOutputTest, FailsWithTheReason)
+{
+    QProcess process;
+    process.setProgram(QStringLiteral(NOVU_SKIN_EXE));
+    QStringList args;
+    for (const QString &arg : GetParam().args)
+        args.append(arg.startsWith(u'@') ? corpus(arg.mid(1)) : arg);
+    process.setArguments(args);
+    process.setStandardOutputFile(QStringLiteral("/dev/full"));
+    process.start();
+    ASSERT_TRUE(process.waitForFinished(120000));
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_TRUE(process.readAllStandardError().contains("novu-skin: write error: No space left on device"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, FullOutputTest,
+    testing::Values(FullOutputCase{"Help", {QStringLiteral("--help")}},
+                    FullOutputCase{"Version", {QStringLiteral("--version")}},
+                    FullOutputCase{"CommandHelp", {QStringLiteral("combine"), QStringLiteral("--help")}},
+                    FullOutputCase{"Probe", {QStringLiteral("probe"), QStringLiteral("@bmp/g/pal8.bmp")}},
+                    FullOutputCase{"ProbeJson", {QStringLiteral("probe"), QStringLiteral("--json"), QStringLiteral("@bmp/g/pal8.bmp")}}));
+
+TEST_F(CliTest, CheckOfAFullOutputFails)
+{
+    combine(slotPictures(), mDir.path());
+    QProcess process;
+    process.setProgram(QStringLiteral(NOVU_SKIN_EXE));
+    process.setArguments({QStringLiteral("check"), path(QStringLiteral("out.txt"))});
+    process.setStandardOutputFile(QStringLiteral("/dev/full"));
+    process.start();
+    ASSERT_TRUE(process.waitForFinished(120000));
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_TRUE(process.readAllStandardError().contains("write error"));
+}
+
+QList<QJsonObject> jsonLines(const QString &out)
+{
+    QList<QJsonObject> objects;
+    for (const QString &line : out.split(u'\n', Qt::SkipEmptyParts)) {
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(line.toUtf8(), &error);
+        EXPECT_TRUE(document.isObject()) << line.toStdString() << ": " << error.errorString().toStdString();
+        objects.append(document.object());
+    }
+    return objects;
+}
+
+TEST_F(CliTest, ProbeAsJsonGivesOneObjectPerPicture)
+{
+    const QString good = corpus(QStringLiteral("wmf/g/libwmf-arrow01.wmf"));
+    const QString text = path(QStringLiteral("notes.txt"));
+    writeFile(text, "hello");
+    const ToolRun run = runTool({QStringLiteral("probe"), QStringLiteral("--json"), good, text});
+    EXPECT_EQ(run.exitCode, 1);
+    const QList<QJsonObject> objects = jsonLines(run.out);
+    ASSERT_EQ(objects.size(), 2) << run.out.toStdString();
+    EXPECT_EQ(objects[0], (QJsonObject{{QStringLiteral("file"), good}, {QStringLiteral("width"), 169}, {QStringLiteral("height"), 158}}));
+    EXPECT_EQ(objects[1], (QJsonObject{{QStringLiteral("file"), text},
+                                       {QStringLiteral("error"), QStringLiteral("拡張子 .txt の画像形式は処理できません.")}}));
+    EXPECT_TRUE(run.err.contains(QStringLiteral("拡張子 .txt"))) << "errors still go to standard error";
+}
+
+TEST_F(CliTest, CheckAsJsonGivesOneObjectPerPieceThenThePair)
+{
+    QStringList pictures = slotPictures();
+    pictures[4] = corpus(QStringLiteral("bmp/b/badbitcount.bmp"));
+    combine(pictures, mDir.path());
+    QByteArray image = readFile(path(QStringLiteral("out.bmp")));
+    image.append("tail");
+    writeFile(path(QStringLiteral("out.bmp")), image);
+
+    const ToolRun run = runTool({QStringLiteral("check"), QStringLiteral("--json"), path(QStringLiteral("out.txt"))});
+    EXPECT_EQ(run.exitCode, 1);
+    const QList<QJsonObject> objects = jsonLines(run.out);
+    ASSERT_EQ(objects.size(), SkinProject::SlotCount + 1) << run.out.toStdString();
+    EXPECT_EQ(objects[0], (QJsonObject{{QStringLiteral("slot"), 1}, {QStringLiteral("offset"), 0},
+                                       {QStringLiteral("length"), QFile(pictures.at(0)).size()}, {QStringLiteral("kind"), QStringLiteral("bmp")},
+                                       {QStringLiteral("width"), 127}, {QStringLiteral("height"), 64},
+                                       {QStringLiteral("problems"), QJsonArray()}}));
+    const QJsonObject broken = objects[4];
+    EXPECT_EQ(broken.value(QStringLiteral("slot")), 5);
+    EXPECT_EQ(broken.value(QStringLiteral("kind")), QStringLiteral("bmp"));
+    EXPECT_TRUE(broken.value(QStringLiteral("width")).isNull());
+    EXPECT_TRUE(broken.value(QStringLiteral("height")).isNull());
+    EXPECT_EQ(broken.value(QStringLiteral("problems")).toArray().size(), 1);
+    const QJsonObject pair = objects.last();
+    EXPECT_EQ(pair.value(QStringLiteral("info")), path(QStringLiteral("out.txt")));
+    EXPECT_EQ(pair.value(QStringLiteral("image")), path(QStringLiteral("out.bmp")));
+    const QJsonArray problems = pair.value(QStringLiteral("problems")).toArray();
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_TRUE(problems[0].toString().contains(QStringLiteral("but the read statistics add up to"))) << problems[0].toString().toStdString();
+    EXPECT_FALSE(run.out.contains(QStringLiteral("no problems found")));
+}
+
+// The commands that load no picture start no more of Qt than its core: the Gui libraries are
+// loaded by the picture commands alone.
+TEST(CliStartTest, OnlyThePictureCommandsLoadQtGui)
+{
+    const auto loadsGui = [](const QStringList &args) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(NOVU_SKIN_EXE), args);
+        process.waitForFinished(120000);
+        return process.readAllStandardError().contains("libQt6Gui.so");
+    };
+    EXPECT_FALSE(loadsGui({QStringLiteral("--version")}));
+    EXPECT_FALSE(loadsGui({QStringLiteral("combine"), QStringLiteral("--help")}));
+    EXPECT_FALSE(loadsGui({QStringLiteral("split"), QStringLiteral("--help")}));
+    EXPECT_TRUE(loadsGui({QStringLiteral("probe"), corpus(QStringLiteral("bmp/g/pal8.bmp"))}));
+}
+
+// The man page and the shell completion name every option the help names.
+TEST(CliHelpTest, ManPageAndCompletionNameEveryOption)
+{
+    const QString manPage = QString::fromUtf8(readFile(QStringLiteral(NOVU_SOURCE_DIR "/cli/novu-skin.1.in")));
+    const QString completion = QString::fromUtf8(readFile(QStringLiteral(NOVU_SOURCE_DIR "/cli/novu-skin.bash")));
+    ASSERT_FALSE(manPage.isEmpty());
+    ASSERT_FALSE(completion.isEmpty());
+    static const QRegularExpression option(QStringLiteral("(?<![\\w-])(--?[a-z][a-z-]*)"));
+    for (const QString &command : {QStringLiteral("combine"), QStringLiteral("split"), QStringLiteral("check"), QStringLiteral("probe")}) {
+        const QString help = runTool({command, QStringLiteral("--help")}).out;
+        EXPECT_TRUE(manPage.contains(QStringLiteral(".B ") + command)) << command.toStdString();
+        EXPECT_TRUE(completion.contains(command)) << command.toStdString();
+        for (const QRegularExpressionMatch &match : option.globalMatch(help)) {
+            const QString name = match.captured(1);
+            QString roff = name;
+            roff.replace(u'-', QStringLiteral("\\-"));
+            EXPECT_TRUE(manPage.contains(roff)) << command.toStdString() << " " << name.toStdString();
+            EXPECT_TRUE(completion.contains(name)) << command.toStdString() << " " << name.toStdString();
+        }
+    }
+}
+
+// The bash completion, run as bash runs it: the words typed so far, the completions offered.
+struct CompletionCase
+{
+    const char *name;
+    std::vector<const char *> words;  ///< after "novu-skin"; the last is the one being completed
+    std::vector<const char *> offered;
+};
+
+void PrintTo(const CompletionCase &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class CompletionTest : public testing::TestWithParam<CompletionCase>
+{
+};
+
+TEST_P(CompletionTest, OffersWhatTheCommandTakes)
+{
+    QTemporaryDir folder;
+    for (const char *file : {"body.BMP", "logo.emf", "notes.txt", "skin.txt", "skin.bmp", "tavi.ini"})
+        writeFile(folder.filePath(QLatin1String(file)), "x");
+    QDir(folder.path()).mkdir(QStringLiteral("pieces"));
+    if (::testing::Test::HasFatalFailure())
+        return;
+    QStringList quoted{QStringLiteral("novu-skin")};
+    for (const char *word : GetParam().words)
+        quoted.append(u'\'' + QString::fromUtf8(word) + u'\'');
+    QStringList offered;
+    for (const char *word : GetParam().offered)
+        offered.append(QString::fromUtf8(word));
+    const QString script = QStringLiteral("source '%1'; COMP_WORDS=(%2); COMP_CWORD=%3; _novu_skin; "
+                                          "printf '%s\\n' \"${COMPREPLY[@]}\" | LC_ALL=C sort")
+                               .arg(QStringLiteral(NOVU_SOURCE_DIR "/cli/novu-skin.bash"), quoted.join(u' '))
+                               .arg(quoted.size() - 1);
+    QProcess bash;
+    bash.setWorkingDirectory(folder.path());
+    bash.start(QStringLiteral("bash"), {QStringLiteral("-c"), script});
+    ASSERT_TRUE(bash.waitForFinished(60000));
+    EXPECT_EQ(QString::fromUtf8(bash.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts), offered)
+        << QString::fromUtf8(bash.readAllStandardError()).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, CompletionTest,
+    testing::Values(
+        CompletionCase{"Commands", {""}, {"--help", "--version", "check", "combine", "probe", "split"}},
+        CompletionCase{"CommandByItsStart", {"c"}, {"check", "combine"}},
+        CompletionCase{"CombineOptions", {"combine", "--"}, {"--dir", "--help", "--info", "--output", "--quiet", "--settings"}},
+        CompletionCase{"CheckOptions", {"check", "-"}, {"--help", "--json"}},
+        CompletionCase{"PicturesAnyCase", {"probe", ""}, {"body.BMP", "logo.emf", "pieces", "skin.bmp"}},
+        CompletionCase{"SettingsFile", {"combine", "--settings", ""}, {"pieces", "tavi.ini"}},
+        CompletionCase{"InfoThenImage", {"split", ""}, {"notes.txt", "pieces", "skin.txt"}},
+        CompletionCase{"ImageAfterInfo", {"check", "skin.txt", "s"}, {"skin.bmp"}},
+        CompletionCase{"NothingAfterImage", {"check", "skin.txt", "skin.bmp", ""}, {}},
+        CompletionCase{"DirIsAFolder", {"split", "skin.txt", "--dir", ""}, {"pieces"}}));
 
 } // namespace
 } // namespace novu

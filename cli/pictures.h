@@ -1,0 +1,17 @@
+#pragma once
+
+#include "application.h"
+
+#include "platform/picture/picture.h"
+
+#include <QString>
+
+namespace novu::cli {
+
+/// The run's application, for loadPicture() to replace; set by the picture commands' entry.
+void useApplicationSlot(ApplicationSlot &slot);
+
+/// Loads a picture as the window does, first making the application the picture needs.
+Picture loadPicture(const QString &path);
+
+} // namespace novu::cli
