@@ -7,7 +7,7 @@ BUILD ?= build
 JOBS  ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all run test build test-build deps test-deps sanitize clean
+.PHONY: all run test build test-build deps test-deps sanitize clean package
 
 all: build
 
@@ -34,6 +34,11 @@ run: build
 
 test: test-build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The Debian package of both programs, build/novu-skin-tool_<version>_<arch>.deb.
+package: build
+	@scripts/install-deps.sh --package
+	@cmake --build $(BUILD) --target package
 
 # The same tests built with AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize:

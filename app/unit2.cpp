@@ -39,7 +39,7 @@ TForm2::TForm2(QWidget *parent) : QDialog(parent)
     picture->adjustSize(); // auto-size: the picture's 32 x 32
 
     newLabel(this, "Label1", {48, 24}, QStringLiteral("NOVU用SKIN作成TooL"));
-    newLabel(this, "Label2", {80, 48}, QStringLiteral("Ver0.82β"));
+    newLabel(this, "Label2", {80, 48}, QStringLiteral("Ver" NOVU_VERSION "β"));
 
     mButton1 = new QPushButton(QStringLiteral("OK"), this);
     mButton1->setObjectName(QStringLiteral("Button1"));

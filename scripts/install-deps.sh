@@ -2,8 +2,10 @@
 # Installs the Debian packages the skin builder needs, and does nothing when all are present, so
 # the Makefile can call it every time.
 #   scripts/install-deps.sh          what building and running the program need (make, make run)
-#   scripts/install-deps.sh --test   also what the tests, the sanitizer build, fuzzing and the
-#                                    screenshots need (make test, CI)
+#   scripts/install-deps.sh --package  also what the Debian package needs (make package)
+#   scripts/install-deps.sh --test   also what the tests, the sanitizer build, fuzzing, the
+#                                    screenshots and the checks of the installed files and the
+#                                    package need (make test, CI)
 set -euo pipefail
 
 # Building and running (Qt's own dialogs take their texts in the user's language from
@@ -15,17 +17,21 @@ packages=(
   xdg-utils
 )
 # Tests (GoogleTest, Qt Test is in qt6-base-dev), benchmarks, sanitizer runtimes, clang for the
-# fuzzers, Xvfb for screenshots.
+# fuzzers, Xvfb for screenshots, the validators of the installed files and lintian for the package.
 test_packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth
+  desktop-file-utils appstream lintian
 )
+# The package: its dependencies are found by dpkg-shlibdeps.
+package_packages=(dpkg-dev)
 
 case "${1:-}" in
-  --test) packages+=("${test_packages[@]}") ;;
+  --test) packages+=("${test_packages[@]}" "${package_packages[@]}") ;;
+  --package) packages+=("${package_packages[@]}") ;;
   "") ;;
-  *) echo "usage: $0 [--test]" >&2; exit 2 ;;
+  *) echo "usage: $0 [--test|--package]" >&2; exit 2 ;;
 esac
 
 missing=()

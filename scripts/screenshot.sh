@@ -12,5 +12,5 @@ mkdir -p "$out"
 out=$(cd "$out" && pwd)
 # A screen at 96 pixels per inch, as the window's layout is measured.
 xvfb-run -a -s "-screen 0 1280x800x24 -dpi 96" \
-  env QT_QPA_PLATFORM=xcb "$build/app/novu-window-shots" "$out"
+  env QT_QPA_PLATFORM=xcb "$build/tools/novu-window-shots" "$out"
 echo "screenshots in $out"

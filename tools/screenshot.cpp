@@ -3,7 +3,7 @@
 #include "editor/unit1.h"
 #include "platform/applicationlook.h"
 #include "platform/services.h"
-#include "unit2.h"
+#include "app/unit2.h"
 
 #include <QApplication>
 #include <QDir>

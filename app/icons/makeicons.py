@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
-"""Draws the program's two icons and writes them as files, so the pictures are our own:
+"""Draws the program's icons and writes them as files, so the pictures are our own:
 mainicon.ico (32 x 32, 16 colours, the application icon), about.ico (32 x 32, 256 colours, the
-About dialog's picture) and novu-skin-tool.png (the application icon for the desktop).
+About dialog's picture), and the desktop's icon in the hicolor theme: novu-skin-tool.svg and
+hicolor/<n>x<n>/novu-skin-tool.png, drawn from the same shapes as the SVG at every size.
 Run from this folder; the outputs are kept in the repository."""
 import math
+import os
 import struct
 import zlib
 
@@ -98,24 +100,107 @@ def ico(pixel, palette, bits):
     return struct.pack('<HHH', 0, 1, 1) + entry + image
 
 
-def png(pixel, palette):
-    raw = b''
-    for y in range(SIZE):
-        raw += b'\0'
-        for x in range(SIZE):
-            i = pixel(x, y)
-            raw += bytes(palette[i]) + b'\xff' if i is not None else b'\0\0\0\0'
+def png_bytes(size, rgba_rows):
+    raw = b''.join(b'\0' + row for row in rgba_rows)
 
     def chunk(kind, data):
         return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data))
-    return (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', SIZE, SIZE, 8, 6, 0, 0, 0))
+    return (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', size, size, 8, 6, 0, 0, 0))
             + chunk(b'IDAT', zlib.compress(raw, 9)) + chunk(b'IEND', b''))
 
+
+# The desktop icon as shapes on a 32-unit square, the application icon's design without its
+# pixel grid: a rounded tile with a black rim, navy over maroon on the diagonal, a yellow quaver.
+NAVY, MAROON, BLACK, YELLOW = (0, 0, 128), (128, 0, 0), (0, 0, 0), (255, 255, 0)
+TILE_RADIUS, RIM = 6.5, 1.0
+HEADS = ((11.0, 24.0), (23.0, 24.0))
+HEAD_RADII = (3.6, 2.6)
+STEMS = ((13.0, 8.0, 15.0, 24.0), (25.0, 6.0, 27.0, 23.0))    # left, top, right, bottom
+BEAM = ((13.0, 8.0), (27.0, 5.85), (27.0, 8.85), (13.0, 11.0))
+
+
+def in_rounded_square(x, y, low, high, r):
+    dx = max(low + r - x, 0, x - (high - r))
+    dy = max(low + r - y, 0, y - (high - r))
+    return dx * dx + dy * dy <= r * r
+
+
+def in_beam(x, y):
+    (x0, y0), (x1, y1), _, (_, y3) = BEAM
+    if not x0 <= x <= x1:
+        return False
+    top = y0 + (y1 - y0) * (x - x0) / (x1 - x0)
+    return top <= y <= top + (y3 - y0)
+
+
+def in_note(x, y):
+    rx, ry = HEAD_RADII
+    return (any(((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2 <= 1 for cx, cy in HEADS)
+            or any(l <= x <= r and t <= y <= b for l, t, r, b in STEMS) or in_beam(x, y))
+
+
+def desktop_colour(x, y):
+    if not in_rounded_square(x, y, 0, SIZE, TILE_RADIUS):
+        return None
+    if not in_rounded_square(x, y, RIM, SIZE - RIM, TILE_RADIUS - RIM):
+        return BLACK
+    if in_note(x, y):
+        return YELLOW
+    return NAVY if x + y < SIZE else MAROON
+
+
+def desktop_png(size):
+    """The shapes at size x size pixels, each pixel the mean of a grid of samples."""
+    n = 8 if size <= 64 else 4
+    scale = SIZE / size
+    rows = []
+    for py in range(size):
+        row = bytearray()
+        for px in range(size):
+            r = g = b = a = 0
+            for sy in range(n):
+                for sx in range(n):
+                    c = desktop_colour((px + (sx + 0.5) / n) * scale, (py + (sy + 0.5) / n) * scale)
+                    if c is not None:
+                        r, g, b, a = r + c[0], g + c[1], b + c[2], a + 1
+            row += bytes((r // a, g // a, b // a, round(255 * a / (n * n)))) if a else b'\0\0\0\0'
+        rows.append(bytes(row))
+    return png_bytes(size, rows)
+
+
+def desktop_svg():
+    def hex_colour(c):
+        return '#%02x%02x%02x' % c
+    rx, ry = HEAD_RADII
+    inner = SIZE - 2 * RIM
+    parts = [
+        '<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">' % ((SIZE,) * 4),
+        '  <defs><clipPath id="inside"><rect x="%g" y="%g" width="%g" height="%g" rx="%g"/></clipPath></defs>'
+        % (RIM, RIM, inner, inner, TILE_RADIUS - RIM),
+        '  <rect width="%d" height="%d" rx="%g" fill="%s"/>' % (SIZE, SIZE, TILE_RADIUS, hex_colour(BLACK)),
+        '  <g clip-path="url(#inside)">',
+        '    <rect width="%d" height="%d" fill="%s"/>' % (SIZE, SIZE, hex_colour(MAROON)),
+        '    <path d="M0 0H%dL0 %dZ" fill="%s"/>' % (SIZE, SIZE, hex_colour(NAVY)),
+        '    <g fill="%s">' % hex_colour(YELLOW),
+    ]
+    parts += ['      <ellipse cx="%g" cy="%g" rx="%g" ry="%g"/>' % (cx, cy, rx, ry) for cx, cy in HEADS]
+    parts += ['      <rect x="%g" y="%g" width="%g" height="%g"/>' % (l, t, r - l, b - t) for l, t, r, b in STEMS]
+    parts.append('      <path d="M%s Z"/>' % ' L'.join('%g %g' % p for p in BEAM))
+    parts += ['    </g>', '  </g>', '</svg>', '']
+    return '\n'.join(parts)
+
+
+DESKTOP_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
 
 if __name__ == '__main__':
     with open('mainicon.ico', 'wb') as f:
         f.write(ico(main_pixel, VGA16, 4))
     with open('about.ico', 'wb') as f:
         f.write(ico(about_pixel, about_palette(), 8))
-    with open('novu-skin-tool.png', 'wb') as f:
-        f.write(png(main_pixel, VGA16))
+    with open('novu-skin-tool.svg', 'w') as f:
+        f.write(desktop_svg())
+    for size in DESKTOP_SIZES:
+        folder = os.path.join('hicolor', '%dx%d' % (size, size))
+        os.makedirs(folder, exist_ok=True)
+        with open(os.path.join(folder, 'novu-skin-tool.png'), 'wb') as f:
+            f.write(desktop_png(size))
