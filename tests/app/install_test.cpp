@@ -1,9 +1,9 @@
 // The installed program as a Linux user meets it: `cmake --install` into a prefix, the files
 // there, the validators' word on them, both programs run from the prefix (as another user when
 // the tests run as root) writing nothing under it, and the Debian package that lintian checks.
+#include "foldercontents.h"
 #include "tests/cli/toolrun.h"
 
-#include <QDateTime>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -20,6 +20,8 @@
 
 namespace novu {
 namespace {
+
+using testing::contentsOf;
 
 struct ProcessRun
 {
@@ -43,22 +45,6 @@ ProcessRun runProcess(const QString &program, const QStringList &args, const QPr
     }
     return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
             QString::fromUtf8(process.readAllStandardError())};
-}
-
-/// Every file and folder under a folder with its size and time, so that any write shows.
-QStringList contentsOf(const QString &folder)
-{
-    QStringList entries;
-    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        const QFileInfo info = it.fileInfo();
-        entries.append(QStringLiteral("%1 %2 %3").arg(info.filePath().mid(folder.size())).arg(info.size())
-                           .arg(info.lastModified().toMSecsSinceEpoch()));
-    }
-    entries.sort();
-    return entries;
 }
 
 QStringList filesUnder(const QString &folder)

@@ -1,31 +1,18 @@
 // Where the program keeps its files: its own folder when that is a folder of its own it may write,
 // the per-user folder when it is installed or may not write there; and where Help > Readme finds
 // the readme.
-#include "tests/editor/windowfixture.h"
+#include "foldercontents.h"
 #include "tests/cli/toolrun.h"
+#include "tests/editor/windowfixture.h"
 
 #include "platform/programfolder.h"
 
 #include <QAction>
-#include <QDirIterator>
 
 #include <unistd.h>
 
 namespace novu::testing {
 namespace {
-
-/// Every file and folder under a folder, with its size, so that a test sees anything written.
-QStringList contentsOf(const QString &folder)
-{
-    QStringList entries;
-    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        entries.append(it.fileInfo().filePath().mid(folder.size()) + u' ' + QString::number(it.fileInfo().size()));
-    }
-    entries.sort();
-    return entries;
-}
 
 void makeFolder(const QString &path)
 {
