@@ -296,7 +296,8 @@ TEST(PackageTest, LintianAcceptsTheDebianPackage)
     const QString deb = folder.filePath(debs.first());
 
     const ProcessRun fields = runProcess(QStringLiteral("dpkg-deb"), {QStringLiteral("--field"), deb, QStringLiteral("Depends")});
-    for (const char *package : {"libqt6core6", "libqt6gui6", "libqt6widgets6", "qt6-qpa-plugins", "fonts-ipafont-gothic"})
+    for (const char *package : {"libqt6core6", "libqt6gui6", "libqt6widgets6", "qt6-qpa-plugins", "qt6-translations-l10n",
+                                "fonts-ipafont-gothic"})
         EXPECT_TRUE(fields.out.contains(QLatin1String(package))) << package << " in " << fields.out.toStdString();
 
     const QString unpacked = folder.filePath(QStringLiteral("unpacked"));
