@@ -1,6 +1,7 @@
 #include "skinproject.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace novu {
 
@@ -40,11 +41,6 @@ const std::array<SkinSlot, SkinProject::SlotCount> &slotTable()
     return table;
 }
 
-/// Defaults of the layout values 20..37, in value-number order.
-constexpr std::array<const char16_t *, SkinProject::ValueCount - SkinProject::SlotCount>
-    LayoutDefaults = {u"0", u"0", u"145", u"20", u"0", u"0", u"145", u"20", u"0",
-                      u"0", u"0", u"0",   u"9",  u"0", u"0", u"0",   u"135", u"12"};
-
 void checkRange(int number, int last, const char *what)
 {
     if (number < 1 || number > last)
@@ -67,12 +63,19 @@ const SkinSlot &SkinProject::slot(int n)
     return slotTable()[n - 1];
 }
 
+const LayoutValueRow &SkinProject::layoutRow(int v)
+{
+    if (v < FirstLayoutValue || v > ValueCount)
+        throw std::out_of_range("layout value number");
+    return LayoutValueRows[static_cast<std::size_t>(v - FirstLayoutValue)];
+}
+
 QString SkinProject::defaultValue(int v)
 {
     checkRange(v, ValueCount, "value number");
     if (v < FirstLayoutValue)
         return {};
-    return QString::fromUtf16(LayoutDefaults[v - FirstLayoutValue]);
+    return QString::fromUtf16(layoutRow(v).defaultText);
 }
 
 QString SkinProject::defaultCoord(int c)
@@ -85,27 +88,15 @@ QString SkinProject::defaultCoord(int c)
 Page SkinProject::pageOfValue(int v)
 {
     checkRange(v, ValueCount, "value number");
-    if (v < FirstLayoutValue)
-        return slot(v).page;
-    if (v <= 27)
-        return Page::List;
-    if (v <= 31)
-        return Page::Lyrics;
-    return Page::Main;
+    return v < FirstLayoutValue ? slot(v).page : pageOf(layoutRow(v).area);
 }
 
 QString SkinProject::describeValue(int v)
 {
     checkRange(v, ValueCount, "value number");
-    static const std::array<const char16_t *, ValueCount - SlotCount> layout = {
-        u"リスト名の x", u"リスト名の y", u"リスト名のサイズ x", u"リスト名のサイズ y",
-        u"リストの x", u"リストの y", u"リストのサイズ x", u"リストのサイズ y",
-        u"歌詞表示枠位置 x", u"歌詞表示枠位置 y", u"歌詞表示枠サイズ x", u"歌詞表示枠サイズ y",
-        u"FONTサイズ", u"FONT色", u"表示枠位置 x", u"表示枠位置 y", u"表示枠サイズ x",
-        u"表示枠サイズ y"};
     if (v < FirstLayoutValue)
         return QStringLiteral("スロット %1（%2）のファイル名").arg(v).arg(slot(v).caption);
-    return QString::fromUtf16(layout[v - FirstLayoutValue]);
+    return QString::fromUtf16(layoutRow(v).description);
 }
 
 QString SkinProject::describeCoord(int c)
@@ -146,13 +137,41 @@ void SkinProject::setOutputName(const QString &text)
     store(mOutputName, text, Change::OutputName, 0);
 }
 
+QString SkinProject::text(Change::Kind kind, int number) const
+{
+    switch (kind) {
+    case Change::Value:
+        return value(number);
+    case Change::Coord:
+        return coord(number);
+    case Change::OutputName:
+        break;
+    }
+    return outputName();
+}
+
+void SkinProject::setText(Change::Kind kind, int number, const QString &text)
+{
+    switch (kind) {
+    case Change::Value:
+        setValue(number, text);
+        return;
+    case Change::Coord:
+        setCoord(number, text);
+        return;
+    case Change::OutputName:
+        setOutputName(text);
+        return;
+    }
+}
+
 void SkinProject::store(QString &slotText, const QString &text, Change::Kind kind, int number)
 {
     if (slotText == text)
         return;
-    slotText = text;
+    QString previous = std::exchange(slotText, text);
     if (mListener)
-        mListener(Change{kind, number});
+        mListener(Change{kind, number, std::move(previous)});
 }
 
 } // namespace novu

@@ -20,6 +20,75 @@ struct SkinSlot
     QString defaultY;
 };
 
+/// The layout values by name, numbered on after the 19 slot paths (value numbers 20-37).
+enum class LayoutValue {
+    ListNameX = 20, ListNameY, ListNameWidth, ListNameHeight,
+    ListX, ListY, ListWidth, ListHeight,
+    LyricsX, LyricsY, LyricsWidth, LyricsHeight,
+    TitleFontSize, TitleFontColour, TitleX, TitleY, TitleWidth, TitleHeight,
+};
+
+constexpr int number(LayoutValue v)
+{
+    return static_cast<int>(v);
+}
+
+/// The player's text areas; each is shown on its tab's preview by one element.
+enum class TextArea { ListName, List, LyricsFrame, TitleFrame };
+inline constexpr std::array TextAreas{TextArea::ListName, TextArea::List, TextArea::LyricsFrame, TextArea::TitleFrame};
+
+/// What a layout value sets on its text area.
+enum class AreaProperty { Left, Top, Width, Height, FontSize, FontColour };
+
+constexpr Page pageOf(TextArea area)
+{
+    return area == TextArea::TitleFrame ? Page::Main : area == TextArea::LyricsFrame ? Page::Lyrics : Page::List;
+}
+
+/// One layout value: its number, its field in the window (name, left and top on its tab, width),
+/// what it sets on the preview, its default text and how messages name it.
+struct LayoutValueRow
+{
+    LayoutValue value;
+    const char *field;
+    int left, top, width;
+    TextArea area;
+    AreaProperty property;
+    const char16_t *defaultText;
+    const char16_t *description;
+};
+
+/// Every layout value, in value-number order. The list group follows the meaning (name field x, y,
+/// width, height, then list field), not the numbers in the fields' names.
+inline constexpr auto LayoutValueRows = std::to_array<LayoutValueRow>({
+    {LayoutValue::ListNameX, "Edit58", 72, 128, 25, TextArea::ListName, AreaProperty::Left, u"0", u"リスト名の x"},
+    {LayoutValue::ListNameY, "Edit59", 112, 128, 25, TextArea::ListName, AreaProperty::Top, u"0", u"リスト名の y"},
+    {LayoutValue::ListNameWidth, "Edit62", 192, 128, 25, TextArea::ListName, AreaProperty::Width, u"145",
+     u"リスト名のサイズ x"},
+    {LayoutValue::ListNameHeight, "Edit63", 232, 128, 25, TextArea::ListName, AreaProperty::Height, u"20",
+     u"リスト名のサイズ y"},
+    {LayoutValue::ListX, "Edit60", 72, 152, 25, TextArea::List, AreaProperty::Left, u"0", u"リストの x"},
+    {LayoutValue::ListY, "Edit61", 112, 152, 25, TextArea::List, AreaProperty::Top, u"0", u"リストの y"},
+    {LayoutValue::ListWidth, "Edit64", 192, 152, 25, TextArea::List, AreaProperty::Width, u"145", u"リストのサイズ x"},
+    {LayoutValue::ListHeight, "Edit65", 232, 152, 25, TextArea::List, AreaProperty::Height, u"20", u"リストのサイズ y"},
+    {LayoutValue::LyricsX, "Edit66", 120, 112, 25, TextArea::LyricsFrame, AreaProperty::Left, u"0", u"歌詞表示枠位置 x"},
+    {LayoutValue::LyricsY, "Edit67", 163, 112, 25, TextArea::LyricsFrame, AreaProperty::Top, u"0", u"歌詞表示枠位置 y"},
+    {LayoutValue::LyricsWidth, "Edit68", 120, 136, 25, TextArea::LyricsFrame, AreaProperty::Width, u"0",
+     u"歌詞表示枠サイズ x"},
+    {LayoutValue::LyricsHeight, "Edit69", 163, 136, 25, TextArea::LyricsFrame, AreaProperty::Height, u"0",
+     u"歌詞表示枠サイズ y"},
+    {LayoutValue::TitleFontSize, "Edit70", 64, 272, 25, TextArea::TitleFrame, AreaProperty::FontSize, u"9",
+     u"FONTサイズ"},
+    {LayoutValue::TitleFontColour, "Edit71", 64, 296, 49, TextArea::TitleFrame, AreaProperty::FontColour, u"0",
+     u"FONT色"},
+    {LayoutValue::TitleX, "Edit73", 248, 272, 25, TextArea::TitleFrame, AreaProperty::Left, u"0", u"表示枠位置 x"},
+    {LayoutValue::TitleY, "Edit74", 296, 272, 25, TextArea::TitleFrame, AreaProperty::Top, u"0", u"表示枠位置 y"},
+    {LayoutValue::TitleWidth, "Edit75", 248, 296, 25, TextArea::TitleFrame, AreaProperty::Width, u"135",
+     u"表示枠サイズ x"},
+    {LayoutValue::TitleHeight, "Edit76", 296, 296, 25, TextArea::TitleFrame, AreaProperty::Height, u"12",
+     u"表示枠サイズ y"},
+});
+
 /// Everything the user edits to make one skin, held as texts exactly as entered and addressed by
 /// number: value 1-19 are the slot paths, 20-37 the layout values; coordinate 2n-1 is the x and 2n
 /// the y of slot n; OutputName stands apart.
@@ -27,21 +96,24 @@ class SkinProject
 {
 public:
     static constexpr int SlotCount = 19;
-    static constexpr int ValueCount = 37;
-    static constexpr int FirstLayoutValue = 20;
-    static constexpr int CoordCount = 38;
+    static constexpr int FirstLayoutValue = number(LayoutValueRows.front().value);
+    static constexpr int LayoutValueCount = static_cast<int>(LayoutValueRows.size());
+    static constexpr int ValueCount = SlotCount + LayoutValueCount;
+    static constexpr int CoordCount = 2 * SlotCount;
 
     /// What changed, as the listener is told.
     struct Change
     {
         enum Kind { Value, Coord, OutputName } kind;
-        int number; ///< value or coordinate number; 0 for OutputName
+        int number;       ///< value or coordinate number; 0 for OutputName
+        QString previous; ///< the text before the change
     };
     using Listener = std::function<void(const Change &)>;
 
     SkinProject();
 
     static const SkinSlot &slot(int n);                 ///< n = 1..19
+    static const LayoutValueRow &layoutRow(int v);      ///< v = 20..37
     static QString defaultValue(int v);                 ///< v = 1..37
     static QString defaultCoord(int c);                 ///< c = 1..38
     static int slotOfCoord(int c) { return (c + 1) / 2; }
@@ -54,17 +126,24 @@ public:
 
     /// Numbers outside their range throw std::out_of_range: they are programming errors.
     QString value(int v) const;
+    QString value(LayoutValue v) const { return value(number(v)); }
     QString coord(int c) const;
     QString outputName() const { return mOutputName; }
     QString slotPath(int n) const { return value(n); }
+
+    /// The text of a change's value, coordinate or OutputName as it is now.
+    QString text(Change::Kind kind, int number) const;
 
     /// Writing an equal text does nothing. A different text is stored, then the listener runs
     /// before the write returns; whatever the listener throws reaches the caller, with the new text
     /// already stored.
     void setValue(int v, const QString &text);
+    void setValue(LayoutValue v, const QString &text) { setValue(number(v), text); }
     void setCoord(int c, const QString &text);
     void setOutputName(const QString &text);
     void setSlotPath(int n, const QString &text) { setValue(n, text); }
+    /// Writes whichever of the three a change names.
+    void setText(Change::Kind kind, int number, const QString &text);
 
     void setListener(Listener listener) { mListener = std::move(listener); }
 
@@ -76,5 +155,16 @@ private:
     QString mOutputName;
     Listener mListener;
 };
+
+namespace detail {
+constexpr bool layoutRowsNumberedInOrder()
+{
+    for (int i = 0; i < SkinProject::LayoutValueCount; ++i)
+        if (number(LayoutValueRows[static_cast<std::size_t>(i)].value) != SkinProject::SlotCount + 1 + i)
+            return false;
+    return true;
+}
+} // namespace detail
+static_assert(detail::layoutRowsNumberedInOrder(), "layout value rows go on from the slot paths, in order");
 
 } // namespace novu

@@ -1,3 +1,4 @@
+#include "skin/numbers.h"
 #include "skin/skinproject.h"
 
 #include <QStringList>
@@ -12,21 +13,40 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-TEST(SkinProject, DefaultsOfAnUntouchedProject)
+// The default texts themselves are pinned by the known info file of an untouched project
+// (infofile_test); here: what an untouched project holds follows from them.
+TEST(SkinProject, AnUntouchedProjectHoldsTheDefaults)
 {
     const SkinProject p;
     for (int v = 1; v <= 19; ++v)
         EXPECT_TRUE(p.value(v).isEmpty()) << v;
-    const QStringList layout = {u"0"_s,  u"0"_s, u"145"_s, u"20"_s, u"0"_s, u"0"_s,
-                                u"145"_s, u"20"_s, u"0"_s,  u"0"_s,  u"0"_s, u"0"_s,
-                                u"9"_s,  u"0"_s, u"0"_s,  u"0"_s,  u"135"_s, u"12"_s};
-    for (int v = 20; v <= 37; ++v)
-        EXPECT_EQ(p.value(v), layout[v - 20]) << v;
+    for (int v = 20; v <= 37; ++v) {
+        EXPECT_EQ(p.value(v), SkinProject::defaultValue(v)) << v;
+        EXPECT_TRUE(tryTextToInteger(p.value(v))) << v << ": every default is a number the preview shows";
+    }
     for (int c = 1; c <= 38; ++c) {
-        const bool lyrics = c >= 21 && c <= 28;
+        const bool lyrics = SkinProject::slot(SkinProject::slotOfCoord(c)).page == Page::Lyrics;
         EXPECT_EQ(p.coord(c), lyrics ? QString() : u"0"_s) << c;
+        EXPECT_EQ(p.coord(c), SkinProject::defaultCoord(c)) << c;
     }
     EXPECT_EQ(p.outputName(), u"out");
+}
+
+TEST(SkinProject, LayoutValuesByNameKeepTheirNumbers)
+{
+    EXPECT_EQ(SkinProject::FirstLayoutValue, 20);
+    EXPECT_EQ(SkinProject::ValueCount, 37);
+    EXPECT_EQ(number(LayoutValue::ListNameX), 20);
+    EXPECT_EQ(number(LayoutValue::TitleHeight), 37);
+    // Value 22 is the list name field's width, in Edit62, not the list field's left.
+    const LayoutValueRow &row = SkinProject::layoutRow(22);
+    EXPECT_EQ(row.value, LayoutValue::ListNameWidth);
+    EXPECT_STREQ(row.field, "Edit62");
+    EXPECT_EQ(row.area, TextArea::ListName);
+    EXPECT_EQ(row.property, AreaProperty::Width);
+    EXPECT_EQ(SkinProject::describeValue(33), u"FONT色");
+    EXPECT_THROW(SkinProject::layoutRow(19), std::out_of_range);
+    EXPECT_THROW(SkinProject::layoutRow(38), std::out_of_range);
 }
 
 TEST(SkinProject, SlotTableAndNumbering)
@@ -61,23 +81,15 @@ protected:
     {
         project.setListener([this](const SkinProject::Change &c) {
             // The new text is already stored when the listener runs.
-            seen.push_back({c.kind, c.number, current(c)});
+            seen.push_back({c.kind, c.number, project.text(c.kind, c.number), c.previous});
         });
-    }
-    QString current(const SkinProject::Change &c) const
-    {
-        switch (c.kind) {
-        case SkinProject::Change::Value: return project.value(c.number);
-        case SkinProject::Change::Coord: return project.coord(c.number);
-        case SkinProject::Change::OutputName: return project.outputName();
-        }
-        return {};
     }
     struct Seen
     {
         SkinProject::Change::Kind kind;
         int number;
         QString text;
+        QString previous;
     };
     SkinProject project;
     std::vector<Seen> seen;
@@ -93,12 +105,25 @@ TEST_F(SkinProjectListener, RunsOnceForEachDifferentTextWithTheTextStored)
     EXPECT_EQ(seen[0].kind, SkinProject::Change::Value);
     EXPECT_EQ(seen[0].number, 22);
     EXPECT_EQ(seen[0].text, u"146");
+    EXPECT_EQ(seen[0].previous, u"145");
     EXPECT_EQ(seen[1].kind, SkinProject::Change::Coord);
     EXPECT_EQ(seen[1].text, u" 12");
     EXPECT_EQ(seen[2].kind, SkinProject::Change::OutputName);
     EXPECT_EQ(seen[2].text, u"skin");
+    EXPECT_EQ(seen[2].previous, u"out");
     EXPECT_EQ(seen[3].number, 3);
     EXPECT_EQ(project.slotPath(3), u"a.bmp");
+}
+
+TEST_F(SkinProjectListener, WritingByKindReachesTheSameTexts)
+{
+    project.setText(SkinProject::Change::Coord, 38, u"7"_s);
+    project.setText(SkinProject::Change::Value, number(LayoutValue::TitleWidth), u"200"_s);
+    project.setText(SkinProject::Change::OutputName, 0, u"skin"_s);
+    EXPECT_EQ(project.coord(38), u"7");
+    EXPECT_EQ(project.value(LayoutValue::TitleWidth), u"200");
+    EXPECT_EQ(project.outputName(), u"skin");
+    EXPECT_EQ(seen.size(), 3u);
 }
 
 TEST_F(SkinProjectListener, EqualTextRunsNothing)
