@@ -2,6 +2,7 @@
 // window, then the hidden About dialog, then the event loop until the main window closes.
 // Nothing is asked or saved at the end.
 #include "editor/unit1.h"
+#include "menucommands.h"
 #include "platform/applicationlook.h"
 #include "platform/services.h"
 #include "platform/windowfont.h"
@@ -20,7 +21,7 @@ int main(int argc, char **argv)
     novu::DesktopPlatform platform;
     novu::TForm1 form1(platform.services());
     auto *form2 = new novu::TForm2(&form1); // hidden until About; lives as long as the window
-    form1.setAboutDialog(form2);
+    new novu::MenuCommands(form1, *form2, platform.services()); // owned by the window
     platform.services().errorReport.setParentWindow(&form1);
 
     form1.show();

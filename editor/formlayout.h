@@ -50,80 +50,78 @@ inline constexpr std::array<RowOffsets, 3> RowsOfPage{{
     {{8, 16}, {72, 8}, {280, 16}, {288, 8}, {320, 16}, {328, 8}, {359, 8}},    // list
 }};
 
-/// The numbers in the names of a slot's controls: Label<caption>, Edit<path>, Label<labelX>,
-/// Edit<xField>, Label<labelY>, Edit<yField>, Button<browse>; its preview image is Image<slot>.
-struct SlotNames
+/// The names of a slot's controls, by slot (slot n at n-1): the caption label, the path field,
+/// the label "x" and the x field, the label "y" and the y field, the browse button and the preview
+/// image. The window and its tests address the controls through this table.
+struct SlotControls
 {
-    int caption, path, labelX, xField, labelY, yField, browse;
+    const char *caption, *path, *labelX, *xField, *labelY, *yField, *browse, *image;
 };
-inline constexpr std::array<SlotNames, SkinProject::SlotCount> SlotRows{{
-    {1, 1, 11, 11, 12, 12, 3},    {2, 2, 13, 13, 14, 14, 4},    {3, 3, 15, 15, 16, 16, 5},
-    {4, 4, 17, 17, 18, 18, 6},    {5, 5, 19, 19, 20, 20, 7},    {6, 6, 21, 21, 22, 22, 8},
-    {7, 7, 23, 23, 24, 24, 9},    {8, 8, 25, 25, 26, 26, 10},   {9, 9, 27, 27, 28, 28, 11},
-    {10, 10, 29, 29, 30, 30, 12}, {31, 31, 32, 32, 33, 33, 13}, {34, 34, 35, 35, 36, 36, 14},
-    {37, 37, 38, 38, 39, 39, 15}, {40, 40, 41, 41, 42, 42, 16}, {43, 43, 44, 44, 45, 45, 17},
-    {46, 46, 47, 47, 48, 48, 18}, {49, 49, 50, 50, 51, 51, 19}, {52, 52, 53, 53, 54, 54, 20},
-    {55, 55, 56, 56, 57, 57, 21},
+inline constexpr std::array<SlotControls, SkinProject::SlotCount> SlotControlNames{{
+    {"Label1", "Edit1", "Label11", "Edit11", "Label12", "Edit12", "Button3", "Image1"},
+    {"Label2", "Edit2", "Label13", "Edit13", "Label14", "Edit14", "Button4", "Image2"},
+    {"Label3", "Edit3", "Label15", "Edit15", "Label16", "Edit16", "Button5", "Image3"},
+    {"Label4", "Edit4", "Label17", "Edit17", "Label18", "Edit18", "Button6", "Image4"},
+    {"Label5", "Edit5", "Label19", "Edit19", "Label20", "Edit20", "Button7", "Image5"},
+    {"Label6", "Edit6", "Label21", "Edit21", "Label22", "Edit22", "Button8", "Image6"},
+    {"Label7", "Edit7", "Label23", "Edit23", "Label24", "Edit24", "Button9", "Image7"},
+    {"Label8", "Edit8", "Label25", "Edit25", "Label26", "Edit26", "Button10", "Image8"},
+    {"Label9", "Edit9", "Label27", "Edit27", "Label28", "Edit28", "Button11", "Image9"},
+    {"Label10", "Edit10", "Label29", "Edit29", "Label30", "Edit30", "Button12", "Image10"},
+    {"Label31", "Edit31", "Label32", "Edit32", "Label33", "Edit33", "Button13", "Image11"},
+    {"Label34", "Edit34", "Label35", "Edit35", "Label36", "Edit36", "Button14", "Image12"},
+    {"Label37", "Edit37", "Label38", "Edit38", "Label39", "Edit39", "Button15", "Image13"},
+    {"Label40", "Edit40", "Label41", "Edit41", "Label42", "Edit42", "Button16", "Image14"},
+    {"Label43", "Edit43", "Label44", "Edit44", "Label45", "Edit45", "Button17", "Image15"},
+    {"Label46", "Edit46", "Label47", "Edit47", "Label48", "Edit48", "Button18", "Image16"},
+    {"Label49", "Edit49", "Label50", "Edit50", "Label51", "Edit51", "Button19", "Image17"},
+    {"Label52", "Edit52", "Label53", "Edit53", "Label54", "Edit54", "Button20", "Image18"},
+    {"Label55", "Edit55", "Label56", "Edit56", "Label57", "Edit57", "Button21", "Image19"},
 }};
 
 /// The labels in front of the layout value fields, and the title frame heading.
 struct LabelPlace
 {
     Page page;
-    int number;
+    const char *name;
     QPoint at;
     const char16_t *text;
 };
-inline constexpr std::array<LabelPlace, 27> LayoutLabels{{
-    {Page::Main, 87, {0, 256}, u"タイトル表示枠部分の設定"},
-    {Page::Main, 79, {0, 280}, u"FONTサイズ"},
-    {Page::Main, 80, {0, 304}, u"FONT色"},
-    {Page::Main, 78, {168, 280}, u"表示枠位置"},
-    {Page::Main, 81, {240, 280}, u"x"},
-    {Page::Main, 82, {281, 280}, u"y"},
-    {Page::Main, 83, {168, 304}, u"表示枠サイズ"},
-    {Page::Main, 84, {240, 304}, u"x"},
-    {Page::Main, 85, {280, 304}, u"y"},
-    {Page::Lyrics, 70, {8, 120}, u"歌詞表示枠位置"},
-    {Page::Lyrics, 71, {112, 120}, u"x"},
-    {Page::Lyrics, 72, {152, 120}, u"y"},
-    {Page::Lyrics, 73, {8, 144}, u"歌詞表示枠サイズ"},
-    {Page::Lyrics, 74, {112, 144}, u"x"},
-    {Page::Lyrics, 75, {152, 144}, u"y"},
-    {Page::List, 58, {8, 136}, u"リスト名"},
-    {Page::List, 59, {64, 136}, u"x"},
-    {Page::List, 60, {104, 136}, u"y"},
-    {Page::List, 64, {144, 136}, u"サイズ"},
-    {Page::List, 65, {184, 136}, u"x"},
-    {Page::List, 66, {224, 136}, u"y"},
-    {Page::List, 61, {24, 160}, u"リスト"},
-    {Page::List, 62, {64, 160}, u"x"},
-    {Page::List, 63, {104, 160}, u"y"},
-    {Page::List, 67, {144, 160}, u"サイズ"},
-    {Page::List, 68, {184, 160}, u"x"},
-    {Page::List, 69, {224, 160}, u"y"},
-}};
+inline constexpr auto LayoutLabels = std::to_array<LabelPlace>({
+    {Page::Main, "Label87", {0, 256}, u"タイトル表示枠部分の設定"},
+    {Page::Main, "Label79", {0, 280}, u"FONTサイズ"},
+    {Page::Main, "Label80", {0, 304}, u"FONT色"},
+    {Page::Main, "Label78", {168, 280}, u"表示枠位置"},
+    {Page::Main, "Label81", {240, 280}, u"x"},
+    {Page::Main, "Label82", {281, 280}, u"y"},
+    {Page::Main, "Label83", {168, 304}, u"表示枠サイズ"},
+    {Page::Main, "Label84", {240, 304}, u"x"},
+    {Page::Main, "Label85", {280, 304}, u"y"},
+    {Page::Lyrics, "Label70", {8, 120}, u"歌詞表示枠位置"},
+    {Page::Lyrics, "Label71", {112, 120}, u"x"},
+    {Page::Lyrics, "Label72", {152, 120}, u"y"},
+    {Page::Lyrics, "Label73", {8, 144}, u"歌詞表示枠サイズ"},
+    {Page::Lyrics, "Label74", {112, 144}, u"x"},
+    {Page::Lyrics, "Label75", {152, 144}, u"y"},
+    {Page::List, "Label58", {8, 136}, u"リスト名"},
+    {Page::List, "Label59", {64, 136}, u"x"},
+    {Page::List, "Label60", {104, 136}, u"y"},
+    {Page::List, "Label64", {144, 136}, u"サイズ"},
+    {Page::List, "Label65", {184, 136}, u"x"},
+    {Page::List, "Label66", {224, 136}, u"y"},
+    {Page::List, "Label61", {24, 160}, u"リスト"},
+    {Page::List, "Label62", {64, 160}, u"x"},
+    {Page::List, "Label63", {104, 160}, u"y"},
+    {Page::List, "Label67", {144, 160}, u"サイズ"},
+    {Page::List, "Label68", {184, 160}, u"x"},
+    {Page::List, "Label69", {224, 160}, u"y"},
+});
 
 /// The colour button beside the title font colour field.
 inline constexpr Place ColourButton{"Button23", {120, 296, 33, 25}, u"色"};
 
-/// The layout value fields, by value number (20-37) in value order.
-struct FieldPlace
-{
-    int value;
-    int edit;
-    QPoint at;
-    int width;
-};
+/// The layout value fields stand where their rows (LayoutValueRows) place them, this high.
 inline constexpr int LayoutFieldHeight = 20;
-inline constexpr std::array<FieldPlace, 18> LayoutFieldPlaces{{
-    {20, 58, {72, 128}, 25},  {21, 59, {112, 128}, 25}, {22, 62, {192, 128}, 25},
-    {23, 63, {232, 128}, 25}, {24, 60, {72, 152}, 25},  {25, 61, {112, 152}, 25},
-    {26, 64, {192, 152}, 25}, {27, 65, {232, 152}, 25}, {28, 66, {120, 112}, 25},
-    {29, 67, {163, 112}, 25}, {30, 68, {120, 136}, 25}, {31, 69, {163, 136}, 25},
-    {32, 70, {64, 272}, 25},  {33, 71, {64, 296}, 49},  {34, 73, {248, 272}, 25},
-    {35, 74, {296, 272}, 25}, {36, 75, {248, 296}, 25}, {37, 76, {296, 296}, 25},
-}};
 
 /// The preview panels, one per tab; the first is 401 wide, the others 409.
 inline constexpr std::array<QRect, 3> PanelBoxes{{
@@ -144,5 +142,43 @@ inline constexpr Place TitleFrame{"Label86", {8, 248, 135, 12}, u"ここに曲�
 inline constexpr Place LyricsFrame{"sh1", {120, 208, 145, 97}, u""};
 inline constexpr Place ListNameField{"cb1", {120, 192, 145, 20}, u"リスト名表示部"};
 inline constexpr Place ListField{"ls1", {120, 216, 145, 89}, u"リスト表示部"};
+
+constexpr const Place &placeOf(TextArea area)
+{
+    switch (area) {
+    case TextArea::ListName:
+        return ListNameField;
+    case TextArea::List:
+        return ListField;
+    case TextArea::LyricsFrame:
+        return LyricsFrame;
+    case TextArea::TitleFrame:
+        break;
+    }
+    return TitleFrame;
+}
+
+/// Tab moves the focus through these controls in this order and wraps round; Shift+Tab goes the
+/// other way. The window's own controls come first, then each sheet's: controls on a hidden sheet
+/// take no focus, so one ring serves every tab. "PageControl1" stands for its tab strip. The
+/// progress bar and the preview panels take no focus and have no place in it.
+inline constexpr auto TabOrder = std::to_array<const char *>({
+    "Button1", "Button2", "Button22", "Edit72", "PageControl1",
+    // the main body tab: the ten path fields, then the ten browse buttons, then x and y by slot
+    "Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7", "Edit8", "Edit9", "Edit10",
+    "Button3", "Button4", "Button5", "Button6", "Button7", "Button8", "Button9", "Button10", "Button11", "Button12",
+    "Edit11", "Edit12", "Edit13", "Edit14", "Edit15", "Edit16", "Edit17", "Edit18", "Edit19", "Edit20",
+    "Edit21", "Edit22", "Edit23", "Edit24", "Edit25", "Edit26", "Edit27", "Edit28", "Edit29", "Edit30",
+    "Edit70", "Edit71", "Button23", "Edit73", "Edit74", "Edit75", "Edit76",
+    // the lyrics tab, row by row
+    "Edit31", "Edit32", "Edit33", "Button13", "Edit34", "Edit35", "Edit36", "Button14",
+    "Edit37", "Edit38", "Edit39", "Button15", "Edit40", "Edit41", "Edit42", "Button16",
+    "Edit66", "Edit67", "Edit68", "Edit69",
+    // the list tab, row by row, then its fields by their names' order, then the two text boxes
+    "Edit43", "Edit44", "Edit45", "Button17", "Edit46", "Edit47", "Edit48", "Button18",
+    "Edit49", "Edit50", "Edit51", "Button19", "Edit52", "Edit53", "Edit54", "Button20",
+    "Edit55", "Edit56", "Edit57", "Button21",
+    "Edit58", "Edit59", "Edit60", "Edit61", "Edit62", "Edit63", "Edit64", "Edit65", "cb1", "ls1",
+});
 
 } // namespace novu::formlayout

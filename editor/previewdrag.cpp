@@ -22,8 +22,8 @@ QPoint clampToPanel(qint64 left, qint64 top, QSize element, QSize panel)
             int(clampAxis(top, element.height(), panel.height()))};
 }
 
-PreviewDrag::PreviewDrag(PanelSource currentPanel, PositionWriter writePosition, QObject *parent)
-    : QObject(parent), mCurrentPanel(std::move(currentPanel)), mWritePosition(std::move(writePosition))
+PreviewDrag::PreviewDrag(PanelSource currentPanel, MouseSink mouseSink, QObject *parent)
+    : QObject(parent), mCurrentPanel(std::move(currentPanel)), mMouseSink(std::move(mouseSink))
 {
     if (qGuiApp)
         connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
@@ -33,11 +33,6 @@ PreviewDrag::PreviewDrag(PanelSource currentPanel, PositionWriter writePosition,
 void PreviewDrag::setElementSize(SizeSource elementSize)
 {
     mElementSize = std::move(elementSize);
-}
-
-void PreviewDrag::setMouseSink(MouseSink sink)
-{
-    mMouseSink = std::move(sink);
 }
 
 void PreviewDrag::addElement(QWidget *element)
@@ -63,19 +58,20 @@ void PreviewDrag::press(QWidget *element, QPoint origin)
     watchWindowOf(element);
 }
 
-void PreviewDrag::move(QWidget *element, QPoint position)
+std::optional<QPoint> PreviewDrag::move(QWidget *element, QPoint position) const
 {
     if (!mDragActive || !element)
-        return;
+        return std::nullopt;
+    return placeBy(element, position - mDragOrigin);
+}
+
+std::optional<QPoint> PreviewDrag::placeBy(QWidget *element, QPoint offset) const
+{
     QWidget *panel = mCurrentPanel ? mCurrentPanel() : nullptr;
     if (!panel)
-        return;
-    const QPoint place = clampToPanel(qint64(element->x()) + position.x() - mDragOrigin.x(),
-                                      qint64(element->y()) + position.y() - mDragOrigin.y(),
-                                      sizeOf(element), panel->size());
-    element->move(place);
-    if (mWritePosition)
-        mWritePosition(element, place.x(), place.y());
+        return std::nullopt;
+    return clampToPanel(qint64(element->x()) + offset.x(), qint64(element->y()) + offset.y(), sizeOf(element),
+                        panel->size());
 }
 
 void PreviewDrag::release(QWidget *)
@@ -128,21 +124,8 @@ void PreviewDrag::handleMouse(QWidget *receiver, QWidget *element, QMouseEvent *
         step = MouseStep::Press; // a double click's second press is a press
     else if (event->type() == QEvent::MouseMove && event->buttons() != Qt::NoButton)
         step = MouseStep::Move;
-    if (mMouseSink) {
+    if (mMouseSink)
         mMouseSink(element, step, event->button(), event->modifiers(), point);
-        return;
-    }
-    switch (step) {
-    case MouseStep::Press:
-        press(element, point);
-        break;
-    case MouseStep::Move:
-        move(element, point);
-        break;
-    case MouseStep::Release:
-        release(element);
-        break;
-    }
 }
 
 void PreviewDrag::watchWindowOf(QWidget *element)

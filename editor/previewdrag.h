@@ -6,6 +6,7 @@
 #include <QSize>
 
 #include <functional>
+#include <optional>
 #include <unordered_map>
 
 class QMouseEvent;
@@ -19,10 +20,10 @@ namespace novu {
 /// fields is the one the preview shows. Computed wide, so no field value can overflow it.
 QPoint clampToPanel(qint64 left, qint64 top, QSize element, QSize panel);
 
-/// Drags the preview elements: any press on an element starts a drag, every move while dragging
-/// shifts the element by the pointer's offset from the pressed point, held inside the panel of the
-/// showing tab, and hands the new position to the window, which writes it into the element's x and
-/// y fields. Any release ends it. Qt grabs the pointer for the pressed widget on a press of any
+/// Drags the preview elements: any press on an element starts a drag, and every move while
+/// dragging gives the element's new place, shifted by the pointer's offset from the pressed point
+/// and held inside the panel of the showing tab; the window writes that place into the element's
+/// x and y, which moves it. Any release ends the drag. Qt grabs the pointer for the pressed widget on a press of any
 /// button, so the moves and the release of every drag reach the pressed element; a drag whose
 /// grab is lost (hidden element, blocked or deactivated window, inactive application, a move that
 /// arrives with no button held) ends as well, so no drag is ever left running.
@@ -32,38 +33,35 @@ class PreviewDrag : public QObject
 public:
     /// The preview panel of the showing tab; its width and height bound every drag.
     using PanelSource = std::function<QWidget *()>;
-    /// Writes the element's new left and top into its x and y fields. Must not throw: the field
-    /// handlers report their own errors.
-    using PositionWriter = std::function<void(QWidget *element, int left, int top)>;
     /// The element's width and height as its fields set them (these may be negative; a widget's
     /// own size never is).
     using SizeSource = std::function<QSize(QWidget *element)>;
     /// What a mouse event on an element stands for. A move with no button held means the release
     /// went elsewhere, so it counts as a release.
     enum class MouseStep { Press, Move, Release };
-    /// Receives the elements' mouse events, position in the element's own coordinates. Must not
-    /// throw. Without one the drag's own press, move and release run.
+    /// Receives the elements' mouse events (the window's mouse handlers, which call press, move
+    /// and release in turn), position in the element's own coordinates. Must not throw.
     using MouseSink = std::function<void(QWidget *element, MouseStep step, Qt::MouseButton button,
                                          Qt::KeyboardModifiers shift, QPoint position)>;
 
-    PreviewDrag(PanelSource currentPanel, PositionWriter writePosition, QObject *parent = nullptr);
+    PreviewDrag(PanelSource currentPanel, MouseSink mouseSink, QObject *parent = nullptr);
 
     /// Without a size source the element's widget size is used.
     void setElementSize(SizeSource elementSize);
-    /// Routes the elements' mouse events through the sink (the window's mouse handlers, which
-    /// call press, move and release in turn).
-    void setMouseSink(MouseSink sink);
 
-    /// Serves the element: its mouse presses, moves and releases drive the drag (through the mouse
-    /// sink when one is set). For a scroll area (the list field) the events arriving on its
-    /// viewport count as the element's.
+    /// Serves the element: its mouse presses, moves and releases go to the mouse sink. For a
+    /// scroll area (the list field) the events arriving on its viewport count as the element's.
     void addElement(QWidget *element);
 
     /// The press on an element: starts a drag (or restarts it) from origin, in the element's own
     /// coordinates.
     void press(QWidget *element, QPoint origin);
-    /// A move over an element, position in its own coordinates. Does nothing unless dragging.
-    void move(QWidget *element, QPoint position);
+    /// A move over an element, position in its own coordinates: the element's new place while
+    /// dragging, nothing otherwise (or while no panel shows).
+    std::optional<QPoint> move(QWidget *element, QPoint position) const;
+    /// The element's place shifted by offset and held inside the current panel, as a drag holds
+    /// it; nothing while no panel shows.
+    std::optional<QPoint> placeBy(QWidget *element, QPoint offset) const;
     /// A release on any element ends the drag.
     void release(QWidget *element);
     /// Ends the drag without a release (the grab was lost).
@@ -84,7 +82,6 @@ private:
     QSize sizeOf(QWidget *element) const;
 
     PanelSource mCurrentPanel;
-    PositionWriter mWritePosition;
     SizeSource mElementSize;
     MouseSink mMouseSink;
     /// Every widget that receives an element's mouse events, with the element it stands for.

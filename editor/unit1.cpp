@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace novu {
 
@@ -76,10 +77,13 @@ QLabel *newLabel(QWidget *parent, const QString &name, QPoint at, const QString 
     return label;
 }
 
-int firstSlotOf(Page page)
+/// A slot's row on its tab: 0 for the tab's first slot.
+int rowOf(int n)
 {
-    static constexpr std::array<int, 3> first{1, 11, 15};
-    return first[pageIndex(page)];
+    int row = 0;
+    for (int m = 1; m < n; ++m)
+        row += SkinProject::slot(m).page == SkinProject::slot(n).page;
+    return row;
 }
 
 } // namespace
@@ -100,26 +104,6 @@ private:
     QProgressBar *mBar;
     EventPump &mPump;
 };
-
-/// Each layout value's own change handler, by value number (20-37) in value order.
-struct TForm1::LayoutField
-{
-    int value;
-    Handler handler;
-};
-
-const std::array<TForm1::LayoutField, 18> &TForm1::layoutFields()
-{
-    static const std::array<LayoutField, 18> fields{{
-        {20, &TForm1::Edit58Change}, {21, &TForm1::Edit59Change}, {22, &TForm1::Edit62Change},
-        {23, &TForm1::Edit63Change}, {24, &TForm1::Edit60Change}, {25, &TForm1::Edit61Change},
-        {26, &TForm1::Edit64Change}, {27, &TForm1::Edit65Change}, {28, &TForm1::Edit66Change},
-        {29, &TForm1::Edit67Change}, {30, &TForm1::Edit68Change}, {31, &TForm1::Edit69Change},
-        {32, &TForm1::Edit70Change}, {33, &TForm1::Edit71Change}, {34, &TForm1::Edit73Change},
-        {35, &TForm1::Edit74Change}, {36, &TForm1::Edit75Change}, {37, &TForm1::Edit76Change},
-    }};
-    return fields;
-}
 
 TForm1::TForm1(PlatformServices platform, QWidget *parent)
     : QMainWindow(parent), mPlatform(platform), mBuilder(platform.programFolder)
@@ -228,31 +212,31 @@ void TForm1::buildSlotRows()
 {
     for (int n = 1; n <= SkinProject::SlotCount; ++n) {
         const SkinSlot &slot = SkinProject::slot(n);
-        const SlotNames &names = SlotRows[n - 1];
+        const SlotControls &names = SlotControlNames[n - 1];
         const RowOffsets &row = RowsOfPage[pageIndex(slot.page)];
-        const QPoint down(0, RowStep * (n - firstSlotOf(slot.page)));
+        const QPoint down(0, RowStep * rowOf(n));
         QWidget *parent = sheet(slot.page);
 
-        newLabel(parent, nameOf("Label", names.caption), row.caption + down, slot.caption);
-        mFieldTable[n - 1] = newEdit(parent, nameOf("Edit", names.path), {row.path + down, PathFieldSize},
+        newLabel(parent, QLatin1String(names.caption), row.caption + down, slot.caption);
+        mFieldTable[n - 1] = newEdit(parent, QLatin1String(names.path), {row.path + down, PathFieldSize},
                                      mProject.slotPath(n));
-        newLabel(parent, nameOf("Label", names.labelX), row.labelX + down, QStringLiteral("x"));
-        mCoordTable[2 * n - 2] = newEdit(parent, nameOf("Edit", names.xField),
-                                         {row.xField + down, CoordFieldSize}, mProject.coord(2 * n - 1));
-        newLabel(parent, nameOf("Label", names.labelY), row.labelY + down, QStringLiteral("y"));
-        mCoordTable[2 * n - 1] = newEdit(parent, nameOf("Edit", names.yField),
-                                         {row.yField + down, CoordFieldSize}, mProject.coord(2 * n));
-        mBrowseTable[n - 1] = newButton(parent, nameOf("Button", names.browse),
-                                        {row.browse + down, BrowseButtonSize}, text(BrowseCaption));
+        newLabel(parent, QLatin1String(names.labelX), row.labelX + down, QStringLiteral("x"));
+        mCoordTable[2 * n - 2] = newEdit(parent, QLatin1String(names.xField), {row.xField + down, CoordFieldSize},
+                                         mProject.coord(2 * n - 1));
+        newLabel(parent, QLatin1String(names.labelY), row.labelY + down, QStringLiteral("y"));
+        mCoordTable[2 * n - 1] = newEdit(parent, QLatin1String(names.yField), {row.yField + down, CoordFieldSize},
+                                         mProject.coord(2 * n));
+        mBrowseTable[n - 1] = newButton(parent, QLatin1String(names.browse), {row.browse + down, BrowseButtonSize},
+                                        text(BrowseCaption));
     }
 }
 
 void TForm1::buildLayoutFields()
 {
-    for (const FieldPlace &place : LayoutFieldPlaces) {
-        const QRect box(place.at, QSize(place.width, LayoutFieldHeight));
-        mFieldTable[place.value - 1] = newEdit(sheet(SkinProject::pageOfValue(place.value)),
-                                               nameOf("Edit", place.edit), box, mProject.value(place.value));
+    for (const LayoutValueRow &row : LayoutValueRows) {
+        const QRect box(row.left, row.top, row.width, LayoutFieldHeight);
+        mFieldTable[number(row.value) - 1] = newEdit(sheet(pageOf(row.area)), QLatin1String(row.field), box,
+                                                     mProject.value(row.value));
     }
     mButton23 = newButton(sheet(Page::Main), QLatin1String(ColourButton.name), ColourButton.box,
                          text(ColourButton.text));
@@ -261,7 +245,7 @@ void TForm1::buildLayoutFields()
 void TForm1::buildLabels()
 {
     for (const LabelPlace &label : LayoutLabels)
-        newLabel(sheet(label.page), nameOf("Label", label.number), label.at, text(label.text));
+        newLabel(sheet(label.page), QLatin1String(label.name), label.at, text(label.text));
 }
 
 void TForm1::buildPreviews()
@@ -269,7 +253,7 @@ void TForm1::buildPreviews()
     // Created bottom to top: a later sibling lies above an earlier one.
     for (int n = 1; n <= SkinProject::SlotCount; ++n) {
         auto *image = new PictureBox(panel(SkinProject::slot(n).page));
-        image->setObjectName(nameOf("Image", n));
+        image->setObjectName(QLatin1String(SlotControlNames[n - 1].image));
         image->setGeometry({ImagePlaces[n - 1], EmptyImageSize});
         mImageTable[n - 1] = image;
     }
@@ -300,24 +284,29 @@ void TForm1::buildPreviews()
     mList->setFocusPolicy(Qt::StrongFocus);
     mList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     mList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    for (TextArea area : TextAreas)
+        mTextAreas[static_cast<std::size_t>(area)] = control(placeOf(area).name);
 }
 
 void TForm1::buildMenu()
 {
+    enum Kind { Command, Separator, ShellCommand };
     struct Item
     {
         const char *menu; ///< nullptr: on the bar itself
         const char *name;
         const char16_t *caption;
-        Handler handler;  ///< nullptr: a separator
+        Kind kind;
+        Handler handler;  ///< the window's own commands only
     };
     static const std::array<Item, 6> items{{
-        {"File1", "O1", u"情報ファイルを開く(&O)", &TForm1::Button22Click},
-        {"File1", "N1", u"-", nullptr},
-        {"File1", "Exit1", u"終了(&X)", &TForm1::Exit1Click},
-        {nullptr, "R1", u"結合(&R)", &TForm1::Button1Click},
-        {"Help1", "ReadmeR1", u"Readme(&R)", &TForm1::ReadmeR1Click},
-        {"Help1", "About1", u"バージョン情報(&V)", &TForm1::About1Click},
+        {"File1", "O1", u"情報ファイルを開く(&O)", Command, &TForm1::Button22Click},
+        {"File1", "N1", u"-", Separator, nullptr},
+        {"File1", "Exit1", u"終了(&X)", ShellCommand, nullptr},
+        {nullptr, "R1", u"結合(&R)", Command, &TForm1::Button1Click},
+        {"Help1", "ReadmeR1", u"Readme(&R)", ShellCommand, nullptr},
+        {"Help1", "About1", u"バージョン情報(&V)", ShellCommand, nullptr},
     }};
     QMenu *file = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
     file->setObjectName(QStringLiteral("File1"));
@@ -327,13 +316,16 @@ void TForm1::buildMenu()
 
     for (const Item &item : items) {
         QMenu *menu = item.menu && QLatin1String(item.menu) == file->objectName() ? file : help;
-        QAction *action = !item.menu ? combine : item.handler ? menu->addAction(QString()) : menu->addSeparator();
+        QAction *action = !item.menu ? combine : item.kind == Separator ? menu->addSeparator() : menu->addAction(QString());
         action->setObjectName(QLatin1String(item.name));
-        if (item.handler) {
-            action->setText(text(item.caption));
+        if (item.kind == Separator)
+            continue;
+        action->setText(text(item.caption));
+        if (item.kind == Command)
             actionBinding(action, item.handler);
-        }
     }
+    mShellItems = {findChild<QAction *>(QStringLiteral("Exit1")), findChild<QAction *>(QStringLiteral("ReadmeR1")),
+                   findChild<QAction *>(QStringLiteral("About1"))};
 }
 
 void TForm1::clickBinding(QPushButton *button, Handler handler)
@@ -358,15 +350,16 @@ void TForm1::bindEvents()
     for (QPushButton *browse : mBrowseTable)
         clickBinding(browse, &TForm1::Button3Click);
 
-    // Each field writes the project; the project's change runs the handler (projectChanged).
+    // Each field writes the project; the project's change runs the handling (projectChanged).
+    using Kind = SkinProject::Change::Kind;
     for (int v = 1; v <= SkinProject::ValueCount; ++v)
         connect(mFieldTable[v - 1], &QLineEdit::textChanged, this,
-                [this, v](const QString &t) { guarded([&] { mProject.setValue(v, t); }); });
+                [this, v](const QString &t) { fieldEdited(Kind::Value, v, t); });
     for (int c = 1; c <= SkinProject::CoordCount; ++c)
         connect(mCoordTable[c - 1], &QLineEdit::textChanged, this,
-                [this, c](const QString &t) { guarded([&] { mProject.setCoord(c, t); }); });
+                [this, c](const QString &t) { fieldEdited(Kind::Coord, c, t); });
     connect(mOutputName, &QLineEdit::textChanged, this,
-            [this](const QString &t) { guarded([&] { mProject.setOutputName(t); }); });
+            [this](const QString &t) { fieldEdited(Kind::OutputName, 0, t); });
 
     connect(mPageControl, &QTabWidget::currentChanged, this,
             [this] { guarded([this] { PageControl1Change(mPageControl); }); });
@@ -374,37 +367,21 @@ void TForm1::bindEvents()
 
 void TForm1::setTabOrder()
 {
-    // The window's own controls, then each sheet's; controls of a hidden sheet take no focus, so
-    // one ring serves every tab. pb and the panels take no focus and stand in no place of it.
-    std::vector<QWidget *> &order = mTabOrder;
-    order = {mButton1, mButton2, mButton22, mOutputName, mPageControl->tabBar()};
-    auto coord = [this](int n, int axis) -> QWidget * { return mCoordTable[2 * n - 2 + axis]; };
-    for (int n = 1; n <= 10; ++n)
-        order.push_back(mFieldTable[n - 1]);
-    for (int n = 1; n <= 10; ++n)
-        order.push_back(mBrowseTable[n - 1]);
-    for (int n = 1; n <= 10; ++n) {
-        order.push_back(coord(n, 0));
-        order.push_back(coord(n, 1));
-    }
-    auto field = [this](int v) -> QWidget * { return mFieldTable[v - 1]; };
-    for (QWidget *w : std::initializer_list<QWidget *>{field(32), field(33), mButton23, field(34), field(35),
-                       field(36), field(37)})
-        order.push_back(w);
-    for (int n = 11; n <= 19; ++n) {
-        for (QWidget *w : std::initializer_list<QWidget *>{field(n), coord(n, 0), coord(n, 1), mBrowseTable[n - 1]})
-            order.push_back(w);
-        if (n == 14)
-            for (int v : {28, 29, 30, 31})
-                order.push_back(field(v));
-    }
-    // The list tab's fields by their names' order: Edit58-Edit65 are values 20, 21, 24, 25, 22, 23, 26, 27.
-    for (int v : {20, 21, 24, 25, 22, 23, 26, 27})
-        order.push_back(field(v));
-    order.push_back(mListName);
-    order.push_back(mList);
-    for (std::size_t i = 1; i < order.size(); ++i)
-        QWidget::setTabOrder(order[i - 1], order[i]);
+    mTabOrder.clear();
+    for (const char *name : TabOrder)
+        mTabOrder.push_back(control(name));
+    for (std::size_t i = 1; i < mTabOrder.size(); ++i)
+        QWidget::setTabOrder(mTabOrder[i - 1], mTabOrder[i]);
+}
+
+QWidget *TForm1::control(const char *name) const
+{
+    const QLatin1String wanted(name);
+    if (wanted == QLatin1String("PageControl1"))
+        return mPageControl->tabBar();
+    QWidget *found = centralWidget()->findChild<QWidget *>(wanted);
+    Q_ASSERT_X(found, "TForm1::control", name);
+    return found;
 }
 
 bool TForm1::focusNextPrevChild(bool next)
@@ -424,19 +401,16 @@ bool TForm1::focusNextPrevChild(bool next)
     return false;
 }
 
+void TForm1::fieldEdited(SkinProject::Change::Kind kind, int number, const QString &text)
+{
+    if (mShowingText)
+        return;
+    guarded([&] { mProject.setText(kind, number, text); });
+}
+
 void TForm1::projectChanged(const SkinProject::Change &change)
 {
-    switch (change.kind) {
-    case SkinProject::Change::Value:
-        syncField(mFieldTable[change.number - 1], mProject.value(change.number));
-        break;
-    case SkinProject::Change::Coord:
-        syncField(mCoordTable[change.number - 1], mProject.coord(change.number));
-        break;
-    case SkinProject::Change::OutputName:
-        syncField(mOutputName, mProject.outputName());
-        return; // the output name has no change handling
-    }
+    showText(change);
     try {
         runChangeHandler(change);
     } catch (...) {
@@ -446,24 +420,45 @@ void TForm1::projectChanged(const SkinProject::Change &change)
     }
 }
 
-void TForm1::runChangeHandler(const SkinProject::Change &change)
+void TForm1::showText(const SkinProject::Change &change)
 {
-    if (change.kind == SkinProject::Change::Coord) {
-        Edit11Change(mCoordTable[change.number - 1]);
-        return;
-    }
-    QLineEdit *field = mFieldTable[change.number - 1];
-    if (change.number <= SkinProject::SlotCount)
-        Edit1Change(field);
-    else
-        (this->*layoutFields()[change.number - SkinProject::FirstLayoutValue].handler)(field);
+    QLineEdit *field = fieldOf(change.kind, change.number);
+    const QString text = mProject.text(change.kind, change.number);
+    if (field->text() == text)
+        return; // the user typed it
+    const bool showing = std::exchange(mShowingText, true);
+    field->setText(text);
+    mShowingText = showing;
 }
 
-void TForm1::syncField(QLineEdit *field, const QString &text)
+QLineEdit *TForm1::fieldOf(SkinProject::Change::Kind kind, int number) const
 {
-    // The field's own textChanged then writes the same text back, which the project ignores.
-    if (field->text() != text)
-        field->setText(text);
+    switch (kind) {
+    case SkinProject::Change::Value:
+        return mFieldTable[number - 1];
+    case SkinProject::Change::Coord:
+        return mCoordTable[number - 1];
+    case SkinProject::Change::OutputName:
+        break;
+    }
+    return mOutputName;
+}
+
+void TForm1::runChangeHandler(const SkinProject::Change &change)
+{
+    switch (change.kind) {
+    case SkinProject::Change::Value:
+        if (change.number <= SkinProject::SlotCount)
+            SlotPathChanged(change.number);
+        else
+            layoutValueChanged(change.number);
+        return;
+    case SkinProject::Change::Coord:
+        coordinateChanged(change.number);
+        return;
+    case SkinProject::Change::OutputName:
+        return; // the output name has no change handling
+    }
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)

@@ -16,7 +16,6 @@
 #include <vector>
 
 class QAction;
-class QDialog;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -50,8 +49,15 @@ public:
     /// The preview panel of the showing tab, which bounds a drag; none while no tab shows.
     QFrame *currentPanel() const { return mCurrentPanel; }
 
-    /// The About dialog the Help menu shows; owned elsewhere (it belongs to the application).
-    void setAboutDialog(QDialog *dialog) { mAboutDialog = dialog; }
+    /// The menu items whose commands belong to the application shell: the window shows them, the
+    /// shell carries them out.
+    struct ShellItems
+    {
+        QAction *exit;   ///< Exit1
+        QAction *readme; ///< ReadmeR1
+        QAction *about;  ///< About1
+    };
+    ShellItems shellItems() const { return mShellItems; }
 
     // The creation event: the start-up restore and the current panel.
     void FormCreate();
@@ -61,14 +67,16 @@ public:
     void Button2Click(QObject *Sender);  ///< Split
     void Button22Click(QObject *Sender); ///< Open info file
 
-    // Slot rows.
+    // Slot rows. Each handler finds its control's number and goes on by number; a control that
+    // is not in the table does nothing.
     void Button3Click(QObject *Sender);  ///< the 19 browse buttons
     void Edit1Change(QObject *Sender);   ///< the 19 slot path fields
     void Edit11Change(QObject *Sender);  ///< the 38 coordinate fields
     void BrowseSlotFile(int n);
     void SlotPathChanged(int n);
 
-    // Layout value fields, each with a handler of its own, and the colour button.
+    // Layout value fields, each with a handler of its own that applies the value of its Sender,
+    // and the colour button.
     void Edit58Change(QObject *Sender);
     void Edit59Change(QObject *Sender);
     void Edit60Change(QObject *Sender);
@@ -95,19 +103,12 @@ public:
     void Image1MouseUp(QObject *Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
     void PageControl1Change(QObject *Sender);
 
-    // Menu commands of the shell.
-    void Exit1Click(QObject *Sender);
-    void ReadmeR1Click(QObject *Sender);
-    void About1Click(QObject *Sender);
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool focusNextPrevChild(bool next) override;
 
 private:
     class Progress;
-    struct LayoutField;
-    static const std::array<LayoutField, 18> &layoutFields();
 
     // Building the window from its tables.
     void buildWindow();
@@ -122,11 +123,18 @@ private:
     void setTabOrder();
     QWidget *sheet(Page page) const;
     QFrame *panel(Page page) const;
+    /// A control of the client area by name; the tab strip stands for "PageControl1".
+    QWidget *control(const char *name) const;
 
-    // Following the project both ways.
+    // The data runs one way: a field's edit writes the project; the project's change shows the
+    // text in its field and runs the change handling, which reads the project.
+    void fieldEdited(SkinProject::Change::Kind kind, int number, const QString &text);
     void projectChanged(const SkinProject::Change &change);
+    void showText(const SkinProject::Change &change);
     void runChangeHandler(const SkinProject::Change &change);
-    static void syncField(QLineEdit *field, const QString &text);
+    QLineEdit *fieldOf(SkinProject::Change::Kind kind, int number) const;
+    void coordinateChanged(int c);
+    void layoutValueChanged(int v);
 
     /// Runs an event's work; an error ends it and goes to the standard error report, so no
     /// exception crosses Qt's signal and event machinery.
@@ -151,7 +159,7 @@ private:
     SkinProject mProject;
     SkinBuilder mBuilder;
     std::unique_ptr<Progress> mProgress;
-    QDialog *mAboutDialog = nullptr;
+    ShellItems mShellItems{};
 
     // The controls the handlers address by number, filled while the window is built.
     std::array<QLineEdit *, SkinProject::ValueCount> mFieldTable{};  ///< value v at v-1
@@ -163,23 +171,18 @@ private:
     /// True while FormCreate restores the stored paths: a change handler's error then goes back
     /// to the restore, which drops it and stops, instead of to the error report.
     bool mRestoring = false;
+    /// True while the window shows a project text in its field: that is no edit of the user's.
+    bool mShowingText = false;
     PreviewDrag *mDrag = nullptr;
 
     // The layout values on the previews, and dragging (unit1_layout.cpp, unit1_drag.cpp).
-    /// What one layout value (20-37) sets on the preview.
-    struct LayoutTarget
-    {
-        enum Property { Left, Top, Width, Height, FontSize, FontColour };
-        QWidget *element;
-        Property property;
-    };
     /// Qt keeps a widget's place and size within QWIDGETSIZE_MAX; a field may hold any 32-bit
     /// value. The preview shows the nearest place it can while the field keeps the value as typed.
     /// Both limits lie far outside every panel, so a drag starting there ends where it would from
     /// the true value.
     static int shownPlace(int place);
-    LayoutTarget layoutTarget(int value) const;
-    void applyLayoutValue(int value);
+    QWidget *element(TextArea area) const;
+    void layoutFieldChanged(QObject *field);
     void setPreviewSize(QWidget *element, QSize size);
     void setTitlePointSize(int points);
     void setTitleColour(int reference);
@@ -187,7 +190,16 @@ private:
     QSize previewSize(QWidget *element) const;
     void makePreviewDrag();
     QWidget *previewElement(QObject *receiver) const;
-    void writeDragPosition(QWidget *element, int left, int top);
+    /// Where the project holds an element's left and top: a picture's two coordinates, or a text
+    /// area's two layout values.
+    struct PlaceTexts
+    {
+        SkinProject::Change::Kind kind;
+        int x, y;
+    };
+    PlaceTexts placeTextsOf(const QWidget *element) const;
+    /// Writes a place into the project as the element's left and top, which moves the element.
+    void placeElement(QWidget *element, QPoint place);
     /// The panel of the showing tab; none while no tab shows. Start-up and the tab change use it.
     QFrame *panelOfShowingTab() const;
     /// A text area's width and height as its fields last set them, where they differ from what the
@@ -212,6 +224,8 @@ private:
     ShapeBox *mLyricsFrame = nullptr;  ///< sh1
     QLineEdit *mListName = nullptr;    ///< cb1
     QPlainTextEdit *mList = nullptr;   ///< ls1
+    /// The four text-area elements, in the order of TextArea.
+    std::array<QWidget *, TextAreas.size()> mTextAreas{};
 };
 
 } // namespace novu

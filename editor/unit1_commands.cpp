@@ -1,10 +1,7 @@
-// The skin file commands and the shell's menu commands of the main window.
+// The skin file commands of the main window: Combine, Split and Open info file.
 #include "unit1.h"
 
-#include "platform/programfolder.h"
 #include "skin/infofile.h"
-
-#include <QDialog>
 
 namespace novu {
 
@@ -41,23 +38,6 @@ void TForm1::Button22Click(QObject *)
     const QString chosen = chooseInProgramFolder();
     if (!chosen.isEmpty())
         infofile::read(chosen, mProject);
-}
-
-void TForm1::Exit1Click(QObject *)
-{
-    close(); // as the close box: the main window closes and the program ends
-}
-
-void TForm1::ReadmeR1Click(QObject *)
-{
-    const QString readme = QStringLiteral("readme.txt");
-    mPlatform.shell.ShellOpen(readme, readmeFolder(readme));
-}
-
-void TForm1::About1Click(QObject *)
-{
-    if (mAboutDialog)
-        mAboutDialog->exec();
 }
 
 } // namespace novu

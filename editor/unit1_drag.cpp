@@ -1,15 +1,19 @@
 // Dragging the preview elements, and the current panel that bounds a drag.
+//
+// One step of a drag, from the mouse to the screen:
+//   1. PreviewDrag's event filter takes the element's mouse event and hands it to Image1MouseMove;
+//   2. Image1MouseMove asks PreviewDrag for the element's new place, held inside the current
+//      panel (PreviewDrag moves nothing itself);
+//   3. placeElement writes that place into the project as the element's x and y texts, once;
+//   4. the project's change shows each text in its field and runs the field's change handling,
+//      which moves the element there.
 #include "unit1.h"
 
 #include "editor/previewdrag.h"
 #include "platform/picturebox.h"
-#include "platform/shapebox.h"
 #include "skin/numbers.h"
 
 #include <QFrame>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -20,12 +24,8 @@ void TForm1::makePreviewDrag()
 {
     // The engine takes the elements' mouse events and hands them to the three mouse handlers,
     // which drive it in turn.
-    mDrag = new PreviewDrag([this]() -> QWidget * { return mCurrentPanel; },
-                            [this](QWidget *element, int left, int top) { writeDragPosition(element, left, top); },
-                            this);
-    mDrag->setElementSize([this](QWidget *element) { return previewSize(element); });
-    mDrag->setMouseSink([this](QWidget *element, PreviewDrag::MouseStep step, Qt::MouseButton button,
-                               Qt::KeyboardModifiers shift, QPoint at) {
+    auto mouse = [this](QWidget *element, PreviewDrag::MouseStep step, Qt::MouseButton button,
+                        Qt::KeyboardModifiers shift, QPoint at) {
         guarded([&] {
             switch (step) {
             case PreviewDrag::MouseStep::Press:
@@ -39,8 +39,10 @@ void TForm1::makePreviewDrag()
                 break;
             }
         });
-    });
-    for (QWidget *element : std::initializer_list<QWidget *>{mTitleFrame, mLyricsFrame, mListName, mList})
+    };
+    mDrag = new PreviewDrag([this]() -> QWidget * { return mCurrentPanel; }, mouse, this);
+    mDrag->setElementSize([this](QWidget *element) { return previewSize(element); });
+    for (QWidget *element : mTextAreas)
         mDrag->addElement(element);
     for (PictureBox *image : mImageTable)
         mDrag->addElement(image);
@@ -48,7 +50,7 @@ void TForm1::makePreviewDrag()
 
 QWidget *TForm1::previewElement(QObject *receiver) const
 {
-    for (QWidget *element : std::initializer_list<QWidget *>{mTitleFrame, mLyricsFrame, mListName, mList})
+    for (QWidget *element : mTextAreas)
         if (receiver == element)
             return element;
     const auto image = std::find(mImageTable.begin(), mImageTable.end(), receiver);
@@ -64,8 +66,11 @@ void TForm1::Image1MouseDown(QObject *Sender, Qt::MouseButton, Qt::KeyboardModif
 
 void TForm1::Image1MouseMove(QObject *Sender, Qt::KeyboardModifiers, int X, int Y)
 {
-    if (QWidget *element = previewElement(Sender))
-        mDrag->move(element, QPoint(X, Y));
+    QWidget *element = previewElement(Sender);
+    if (!element)
+        return;
+    if (const std::optional<QPoint> place = mDrag->move(element, QPoint(X, Y)))
+        placeElement(element, *place);
 }
 
 void TForm1::Image1MouseUp(QObject *Sender, Qt::MouseButton, Qt::KeyboardModifiers, int, int)
@@ -73,22 +78,34 @@ void TForm1::Image1MouseUp(QObject *Sender, Qt::MouseButton, Qt::KeyboardModifie
     mDrag->release(previewElement(Sender));
 }
 
-void TForm1::writeDragPosition(QWidget *element, int left, int top)
+TForm1::PlaceTexts TForm1::placeTextsOf(const QWidget *element) const
 {
-    // Each write runs the field's change handler, which sets the same place again.
-    for (int v = SkinProject::FirstLayoutValue; v <= SkinProject::ValueCount; ++v) {
-        const LayoutTarget target = layoutTarget(v);
-        if (target.element == element && target.property == LayoutTarget::Left)
-            mProject.setValue(v, IntegerToText(left));
-        if (target.element == element && target.property == LayoutTarget::Top)
-            mProject.setValue(v, IntegerToText(top));
-    }
     const auto image = std::find(mImageTable.begin(), mImageTable.end(), element);
-    if (image == mImageTable.end())
-        return;
-    const int n = static_cast<int>(image - mImageTable.begin()) + 1;
-    mProject.setCoord(2 * n - 1, IntegerToText(left));
-    mProject.setCoord(2 * n, IntegerToText(top));
+    if (image != mImageTable.end()) {
+        const int n = static_cast<int>(image - mImageTable.begin()) + 1;
+        return {SkinProject::Change::Coord, 2 * n - 1, 2 * n};
+    }
+    PlaceTexts texts{SkinProject::Change::Value, 0, 0};
+    for (const LayoutValueRow &row : LayoutValueRows) {
+        if (this->element(row.area) != element)
+            continue;
+        if (row.property == AreaProperty::Left)
+            texts.x = number(row.value);
+        if (row.property == AreaProperty::Top)
+            texts.y = number(row.value);
+    }
+    return texts;
+}
+
+void TForm1::placeElement(QWidget *element, QPoint place)
+{
+    const PlaceTexts texts = placeTextsOf(element);
+    mProject.setText(texts.kind, texts.x, IntegerToText(place.x()));
+    mProject.setText(texts.kind, texts.y, IntegerToText(place.y()));
+    // A text the project holds already changes nothing, so an element that stands elsewhere than
+    // its texts say (every element may, until its fields first change) is put there directly.
+    if (element->pos() != place)
+        element->move(place);
 }
 
 QFrame *TForm1::panelOfShowingTab() const

@@ -14,8 +14,6 @@ namespace novu {
 
 namespace {
 
-constexpr int TitleColourValue = 33;
-
 /// A widget cannot be narrower than nothing: a zero or negative size shows as an empty box.
 int shownLength(int length)
 {
@@ -48,43 +46,41 @@ int TForm1::shownPlace(int place)
     return std::clamp(place, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
 }
 
-TForm1::LayoutTarget TForm1::layoutTarget(int value) const
+QWidget *TForm1::element(TextArea area) const
 {
-    using enum LayoutTarget::Property;
-    // By value number, from 20 on.
-    const std::array<LayoutTarget, 18> targets{{
-        {mListName, Left}, {mListName, Top}, {mListName, Width}, {mListName, Height},
-        {mList, Left}, {mList, Top}, {mList, Width}, {mList, Height},
-        {mLyricsFrame, Left}, {mLyricsFrame, Top}, {mLyricsFrame, Width}, {mLyricsFrame, Height},
-        {mTitleFrame, FontSize}, {mTitleFrame, FontColour},
-        {mTitleFrame, Left}, {mTitleFrame, Top}, {mTitleFrame, Width}, {mTitleFrame, Height},
-    }};
-    return targets.at(static_cast<std::size_t>(value - SkinProject::FirstLayoutValue));
+    return mTextAreas[static_cast<std::size_t>(area)];
 }
 
-void TForm1::applyLayoutValue(int value)
+void TForm1::layoutFieldChanged(QObject *field)
+{
+    const auto at = std::find(mFieldTable.begin() + SkinProject::SlotCount, mFieldTable.end(), field);
+    if (at != mFieldTable.end())
+        layoutValueChanged(static_cast<int>(at - mFieldTable.begin()) + 1);
+}
+
+void TForm1::layoutValueChanged(int v)
 {
     // A refused text ends here, before the preview is touched; the listener reports it.
-    const int number = TextToInteger(mFieldTable[value - 1]->text());
-    const LayoutTarget target = layoutTarget(value);
-    QWidget *element = target.element;
-    switch (target.property) {
-    case LayoutTarget::Left:
-        element->move(shownPlace(number), element->y());
+    const int number = TextToInteger(mProject.value(v));
+    const LayoutValueRow &row = SkinProject::layoutRow(v);
+    QWidget *target = element(row.area);
+    switch (row.property) {
+    case AreaProperty::Left:
+        target->move(shownPlace(number), target->y());
         break;
-    case LayoutTarget::Top:
-        element->move(element->x(), shownPlace(number));
+    case AreaProperty::Top:
+        target->move(target->x(), shownPlace(number));
         break;
-    case LayoutTarget::Width:
-        setPreviewSize(element, QSize(number, previewSize(element).height()));
+    case AreaProperty::Width:
+        setPreviewSize(target, QSize(number, previewSize(target).height()));
         break;
-    case LayoutTarget::Height:
-        setPreviewSize(element, QSize(previewSize(element).width(), number));
+    case AreaProperty::Height:
+        setPreviewSize(target, QSize(previewSize(target).width(), number));
         break;
-    case LayoutTarget::FontSize:
+    case AreaProperty::FontSize:
         setTitlePointSize(number);
         break;
-    case LayoutTarget::FontColour:
+    case AreaProperty::FontColour:
         setTitleColour(number);
         break;
     }
@@ -135,94 +131,94 @@ void TForm1::refitTitleFrame()
     mFieldSizes.erase(mTitleFrame);
 }
 
-void TForm1::Edit58Change(QObject *)
+void TForm1::Edit58Change(QObject *Sender)
 {
-    applyLayoutValue(20);
+    layoutFieldChanged(Sender);
 }
 
-void TForm1::Edit59Change(QObject *)
+void TForm1::Edit59Change(QObject *Sender)
 {
-    applyLayoutValue(21);
+    layoutFieldChanged(Sender);
 }
 
-void TForm1::Edit62Change(QObject *)
+void TForm1::Edit60Change(QObject *Sender)
 {
-    applyLayoutValue(22);
+    layoutFieldChanged(Sender);
 }
 
-void TForm1::Edit63Change(QObject *)
+void TForm1::Edit61Change(QObject *Sender)
 {
-    applyLayoutValue(23);
+    layoutFieldChanged(Sender);
 }
 
-void TForm1::Edit60Change(QObject *)
+void TForm1::Edit62Change(QObject *Sender)
 {
-    applyLayoutValue(24);
+    layoutFieldChanged(Sender);
 }
 
-void TForm1::Edit61Change(QObject *)
+void TForm1::Edit63Change(QObject *Sender)
 {
-    applyLayoutValue(25);
+    layoutFieldChanged(Sender);
 }
 
-void TForm1::Edit64Change(QObject *)
+void TForm1::Edit64Change(QObject *Sender)
 {
-    applyLayoutValue(26);
+    layoutFieldChanged(Sender);
 }
 
-void TForm1::Edit65Change(QObject *)
+void TForm1::Edit65Change(QObject *Sender)
 {
-    applyLayoutValue(27);
+    layoutFieldChanged(Sender);
 }
 
-void TForm1::Edit66Change(QObject *)
+void TForm1::Edit66Change(QObject *Sender)
 {
-    applyLayoutValue(28);
+    layoutFieldChanged(Sender);
 }
 
-void TForm1::Edit67Change(QObject *)
+void TForm1::Edit67Change(QObject *Sender)
 {
-    applyLayoutValue(29);
+    layoutFieldChanged(Sender);
 }
 
-void TForm1::Edit68Change(QObject *)
+void TForm1::Edit68Change(QObject *Sender)
 {
-    applyLayoutValue(30);
+    layoutFieldChanged(Sender);
 }
 
-void TForm1::Edit69Change(QObject *)
+void TForm1::Edit69Change(QObject *Sender)
 {
-    applyLayoutValue(31);
+    layoutFieldChanged(Sender);
 }
 
-void TForm1::Edit70Change(QObject *)
+void TForm1::Edit70Change(QObject *Sender)
 {
-    applyLayoutValue(32);
+    layoutFieldChanged(Sender);
 }
 
-void TForm1::Edit71Change(QObject *)
+void TForm1::Edit71Change(QObject *Sender)
 {
-    applyLayoutValue(33);
+    layoutFieldChanged(Sender);
 }
 
-void TForm1::Edit73Change(QObject *)
+void TForm1::Edit73Change(QObject *Sender)
 {
-    applyLayoutValue(34);
+    layoutFieldChanged(Sender);
 }
 
-void TForm1::Edit74Change(QObject *)
+void TForm1::Edit74Change(QObject *Sender)
 {
-    applyLayoutValue(35);
+    layoutFieldChanged(Sender);
 }
 
-void TForm1::Edit75Change(QObject *)
+void TForm1::Edit75Change(QObject *Sender)
 {
-    applyLayoutValue(36);
+    layoutFieldChanged(Sender);
 }
 
-void TForm1::Edit76Change(QObject *)
+void TForm1::Edit76Change(QObject *Sender)
 {
-    applyLayoutValue(37);
+    layoutFieldChanged(Sender);
 }
 
 void TForm1::Button23Click(QObject *)
@@ -231,7 +227,7 @@ void TForm1::Button23Click(QObject *)
     ColorDialog &dialog = mPlatform.colorDialog;
     if (!dialog.execute(this))
         return;
-    mProject.setValue(TitleColourValue, IntegerToText(referenceOfColour(dialog.color())));
+    mProject.setValue(LayoutValue::TitleFontColour, IntegerToText(referenceOfColour(dialog.color())));
 }
 
 } // namespace novu

@@ -47,15 +47,18 @@ void TForm1::Edit1Change(QObject *Sender)
 
 void TForm1::Edit11Change(QObject *Sender)
 {
-    const int i = placeIn(mCoordTable, Sender, mCoordTable.size());
-    if (!i)
-        return;
+    if (const int c = placeIn(mCoordTable, Sender, mCoordTable.size()))
+        coordinateChanged(c);
+}
+
+void TForm1::coordinateChanged(int c)
+{
     // A text that is no whole number leaves the picture where it is, without a word.
-    const std::optional<int> number = tryTextToInteger(mCoordTable[i - 1]->text());
+    const std::optional<int> number = tryTextToInteger(mProject.coord(c));
     if (!number)
         return;
-    PictureBox *image = mImageTable[SkinProject::slotOfCoord(i) - 1];
-    if (SkinProject::coordIsX(i))
+    PictureBox *image = mImageTable[SkinProject::slotOfCoord(c) - 1];
+    if (SkinProject::coordIsX(c))
         image->move(shownPlace(*number), image->y());
     else
         image->move(image->x(), shownPlace(*number));
@@ -78,7 +81,7 @@ void TForm1::SlotPathChanged(int n)
 {
     // Stored first: a path that names no picture is still remembered, and a settings file that
     // cannot be written keeps the picture from loading.
-    const QString path = mFieldTable[n - 1]->text();
+    const QString path = mProject.slotPath(n);
     mSettings->WriteSlotPath(n, path);
     mImageTable[n - 1]->loadFromFile(path);
 }

@@ -1,9 +1,10 @@
 // Renders the real main window, one PNG per tab, and the About dialog, into the folder given as
 // the first argument. scripts/screenshot.sh runs it under Xvfb so the real fonts and style apply.
+#include "app/menucommands.h"
+#include "app/unit2.h"
 #include "editor/unit1.h"
 #include "platform/applicationlook.h"
 #include "platform/services.h"
-#include "app/unit2.h"
 
 #include <QApplication>
 #include <QDir>
@@ -40,7 +41,7 @@ int main(int argc, char **argv)
     novu::DesktopPlatform platform;
     novu::TForm1 form1(platform.services());
     auto *form2 = new novu::TForm2(&form1);
-    form1.setAboutDialog(form2);
+    new novu::MenuCommands(form1, *form2, platform.services()); // owned by the window
     form1.show();
     settle();
 

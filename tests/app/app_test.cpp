@@ -1,7 +1,8 @@
 // The shell: the About dialog, Exit, Readme, the application title, the error report's form, the
 // icons and the files the build puts beside the program.
-#include "../editor/windowfixture.h"
+#include "windowfixture.h"
 
+#include "app/menucommands.h"
 #include "app/unit2.h"
 #include "skin/errors.h"
 #include "skin/infofile.h"
@@ -35,10 +36,12 @@ class ShellTest : public WindowTest
 protected:
     void SetUp() override
     {
-        WindowTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(WindowTest::SetUp());
         mAbout = new TForm2(mForm.get());
-        mForm->setAboutDialog(mAbout);
+        new MenuCommands(*mForm, *mAbout, services()); // owned by the window
     }
+
+    PlatformServices services() { return {mOd, mColors, mErrors, mPump, mShell, mProgramFolder}; }
 
     TForm2 *mAbout = nullptr;
 };
@@ -53,7 +56,7 @@ struct AboutLook
 
 TEST_F(ShellTest, AboutIsModalCentredWithFocusOnOkEveryTime)
 {
-    showActive();
+    ASSERT_TRUE(showActive());
     std::vector<AboutLook> looks;
     bool stillOpenAfterEscape = false;
     auto inspectThenClose = [&] {
@@ -98,7 +101,7 @@ TEST_F(ShellTest, AboutShowsPictureNameAndVersion)
 
 TEST_F(ShellTest, ExitClosesTheWindowAndEndsTheEventLoop)
 {
-    showActive();
+    ASSERT_TRUE(showActive());
     bool guardFired = false;
     QTimer guard;
     guard.setSingleShot(true);
@@ -107,7 +110,8 @@ TEST_F(ShellTest, ExitClosesTheWindowAndEndsTheEventLoop)
         QCoreApplication::quit();
     });
     guard.start(10000);
-    QTimer::singleShot(0, mForm.get(), [this] { child<QAction>("Exit1")->trigger(); });
+    QAction *exit = child<QAction>("Exit1");
+    QTimer::singleShot(0, mForm.get(), [exit] { exit->trigger(); });
     QApplication::exec();
     EXPECT_FALSE(guardFired) << "the event loop ended when the window closed";
     EXPECT_FALSE(mForm->isVisible());
@@ -125,17 +129,17 @@ TEST(ReadmeTest, OpensReadmeFromTheCurrentFolderWithTheDesktop)
     UrlCatcher catcher;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
     {
-        TForm1 form(PlatformServices{od, colours, errors, pump, shell, folder.path() + u'/'});
+        const PlatformServices services{od, colours, errors, pump, shell, folder.path() + u'/'};
+        TForm1 form(services);
+        new MenuCommands(form, *new TForm2(&form), services); // both owned by the window
         QDir::setCurrent(folder.path());
         form.findChild<QAction *>(QStringLiteral("ReadmeR1"))->trigger();
 
         // A file chosen in the open dialog moves the current folder, and the read-me with it.
         QDir(folder.path()).mkdir(QStringLiteral("elsewhere"));
         const QString info = folder.filePath(QStringLiteral("elsewhere/skin.txt"));
-        QFile file(info);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(infofile::encode(SkinProject(), ReadStats())); // an untouched skin: nothing to report
-        file.close();
+        // an untouched skin: nothing to report
+        ASSERT_TRUE(writeAll(info, infofile::encode(SkinProject(), ReadStats())));
         od.answers.push_back({info});
         form.findChild<QAction *>(QStringLiteral("O1"))->trigger();
         form.findChild<QAction *>(QStringLiteral("ReadmeR1"))->trigger();
@@ -190,9 +194,7 @@ TEST(ErrorReportTest, ShowsTheTextWithTheReportsDotUnderTheTitle)
 /// The bit count an icon file's first image is stored with.
 int iconBitCount(const QString &path)
 {
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = readAll(path);
     const int offset = 6 + 16 + 14; // directory, entry, then the image header up to biBitCount
     return bytes.size() > offset + 1 ? static_cast<unsigned char>(bytes[offset]) : -1;
 }

@@ -1,9 +1,10 @@
 // The window as program start leaves it: Qt's menus and boxes in the window font, every field of
 // the layout's sizes showing three digits whole, the focus shown from the start, and a missing
 // Japanese font told once.
-#include "../editor/windowfixture.h"
 #include "../platform/editshots.h"
+#include "windowfixture.h"
 
+#include "app/menucommands.h"
 #include "app/unit2.h"
 #include "platform/applicationlook.h"
 #include "platform/editbox.h"
@@ -74,7 +75,7 @@ TEST_F(LookTest, EveryFieldOfTheLayoutsSizesShowsThreeDigitsOrAMinusAndTwoWhole)
 
 TEST_F(LookTest, FocusOnCombineIsShownFromTheStart)
 {
-    showActive();
+    ASSERT_TRUE(showActive());
     auto *combine = child<QPushButton>("Button1");
     ASSERT_EQ(QApplication::focusWidget(), combine);
     EXPECT_TRUE(stateOf(combine) & QStyle::State_HasFocus);
@@ -90,8 +91,8 @@ TEST_F(LookTest, FocusOnCombineIsShownFromTheStart)
 TEST_F(LookTest, AboutShowsTheFocusOnOk)
 {
     auto *about = new TForm2(mForm.get());
-    mForm->setAboutDialog(about);
-    showActive();
+    new MenuCommands(*mForm, *about, {mOd, mColors, mErrors, mPump, mShell, mProgramFolder}); // owned by the window
+    ASSERT_TRUE(showActive());
     bool seen = false;
     QTimer::singleShot(0, about, [&] {
         auto *ok = about->findChild<QPushButton *>(QStringLiteral("Button1"));
@@ -147,11 +148,11 @@ TEST(ProgramStartTest, WithoutAJapaneseFontTheProgramSaysSoAndGoesOn)
     const QString program = folder.filePath(QStringLiteral("novu-skin-tool"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(NOVU_PROGRAM_DIR "/novu-skin-tool"), program));
     const QString config = folder.filePath(QStringLiteral("fonts.conf"));
-    writeAll(config, QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
+    ASSERT_TRUE(writeAll(config, QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
                                     "<fontconfig><dir>/usr/share/fonts/truetype/dejavu</dir>"
                                     "<cachedir>%1</cachedir></fontconfig>\n")
                          .arg(folder.filePath(QStringLiteral("cache")))
-                         .toUtf8());
+                         .toUtf8()));
 
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

@@ -3,7 +3,7 @@
 // the readme.
 #include "foldercontents.h"
 #include "tests/cli/toolrun.h"
-#include "tests/editor/windowfixture.h"
+#include "windowfixture.h"
 
 #include "platform/programfolder.h"
 
@@ -99,7 +99,7 @@ TEST_F(ProgramFolderTest, TheWindowOfAnInstalledCopyKeepsItsFilesInTheUserFolder
     QByteArray ini = "[tavi]\r\n";
     for (int n = 1; n <= SkinProject::SlotCount; ++n)
         ini += "file" + QByteArray::number(n) + '=' + QFile::encodeName(pictures.at(n - 1)) + "\r\n";
-    writeAll(folder + QStringLiteral("tavi.ini"), ini);
+    ASSERT_TRUE(writeAll(folder + QStringLiteral("tavi.ini"), ini));
 
     ScriptedOpenDialog od;
     ScriptedColorDialog colours;
@@ -146,10 +146,12 @@ TEST_P(ReadmeFolderTest, IsTheCurrentFolderUnlessOnlyTheInstalledOneHoldsIt)
     const QString documents = root.filePath(QStringLiteral("doc/"));
     makeFolder(current);
     makeFolder(documents);
-    if (GetParam().inCurrentFolder)
-        writeAll(current + QStringLiteral("/readme.txt"), "here");
-    if (GetParam().inDocumentFolder)
-        writeAll(documents + QStringLiteral("readme.txt"), "installed");
+    if (GetParam().inCurrentFolder) {
+        ASSERT_TRUE(writeAll(current + QStringLiteral("/readme.txt"), "here"));
+    }
+    if (GetParam().inDocumentFolder) {
+        ASSERT_TRUE(writeAll(documents + QStringLiteral("readme.txt"), "installed"));
+    }
     const QString start = QDir::currentPath();
     QDir::setCurrent(current);
     const QString folder = readmeFolder(QStringLiteral("readme.txt"), documents);

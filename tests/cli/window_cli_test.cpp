@@ -1,11 +1,11 @@
 // The window's Combine and novu-skin combine of the same values write the same two files: the real
 // window is filled in through its widgets and combines into its program folder, then the real
 // executable combines the same pictures with the values the window left behind.
-#include "tests/editor/windowfixture.h"
+#include "keyinput.h"
 #include "toolrun.h"
+#include "windowfixture.h"
 
 #include <QFile>
-#include <QInputMethodEvent>
 
 namespace novu::testing {
 namespace {
@@ -14,40 +14,15 @@ using clitest::runTool;
 using clitest::ToolRun;
 using clitest::slotPictures;
 
-QString slotPathField(int n)
-{
-    return name("Edit", n <= 10 ? n : 31 + 3 * (n - 11));
-}
-
-/// Replaces a field's text key by key, as a user selecting it all and typing over it does. A
-/// character beyond ASCII arrives as a Japanese user enters it, committed by the input method.
-void typeOver(QLineEdit *field, const QString &text)
-{
-    field->setFocus();
-    field->selectAll();
-    if (text.isEmpty())
-        QTest::keyClick(field, Qt::Key_Backspace);
-    for (const QChar c : text) {
-        if (c.unicode() < 0x80) {
-            QTest::keyClick(field, c.toLatin1());
-            continue;
-        }
-        QInputMethodEvent commit;
-        commit.setCommitString(QString(c));
-        QApplication::sendEvent(field, &commit);
-    }
-    EXPECT_EQ(field->text(), text) << field->objectName().toStdString();
-}
-
 class WindowAndToolTest : public WindowTest
 {
 protected:
     /// The window's values, typed into its fields; the title colour comes from the colour button.
     void fillInTheWindow()
     {
-        showActive();
+        ASSERT_TRUE(showActive());
         for (int n = 1; n <= SkinProject::SlotCount; ++n)
-            typeOver(child<QLineEdit>(slotPathField(n).toLatin1().constData()), mPictures.at(n - 1));
+            typeOver(pathField(n), mPictures.at(n - 1));
         static const struct
         {
             const char *field;
@@ -74,7 +49,7 @@ protected:
 
 TEST_F(WindowAndToolTest, CombineOfTheSameValuesWritesTheSameFiles)
 {
-    fillInTheWindow();
+    ASSERT_NO_FATAL_FAILURE(fillInTheWindow());
     mErrors.texts.clear(); // the half-typed paths and numbers were refused on the way
     QTest::mouseClick(child("Button1"), Qt::LeftButton);
     ASSERT_TRUE(mErrors.texts.isEmpty()) << mErrors.texts.join(u'\n').toStdString();

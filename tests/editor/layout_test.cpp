@@ -1,6 +1,7 @@
 // The layout value fields on the real window: typing moves, sizes and styles the text areas on the
 // previews, refused texts are reported once per change, the title label refits to its caption, and
 // the colour button writes the chosen colour.
+#include "keyinput.h"
 #include "windowfixture.h"
 
 #include "platform/shapebox.h"
@@ -13,7 +14,10 @@
 
 #include <climits>
 #include <map>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace novu::testing {
 namespace {
@@ -25,56 +29,20 @@ QString refused(const QString &text)
     return u"'"_s + text + u"' は整数ではありません."_s;
 }
 
-enum class Property { Left, Top, Width, Height };
-
-/// The 16 fields that place and size a text area, as the users' documentation lists them.
-struct Target
-{
-    const char *field;
-    int tab;
-    const char *element;
-    Property property;
-};
-constexpr Target GeometryFields[] = {
-    {"Edit58", 2, "cb1", Property::Left},    {"Edit59", 2, "cb1", Property::Top},
-    {"Edit62", 2, "cb1", Property::Width},   {"Edit63", 2, "cb1", Property::Height},
-    {"Edit60", 2, "ls1", Property::Left},    {"Edit61", 2, "ls1", Property::Top},
-    {"Edit64", 2, "ls1", Property::Width},   {"Edit65", 2, "ls1", Property::Height},
-    {"Edit66", 1, "sh1", Property::Left},    {"Edit67", 1, "sh1", Property::Top},
-    {"Edit68", 1, "sh1", Property::Width},   {"Edit69", 1, "sh1", Property::Height},
-    {"Edit73", 0, "Label86", Property::Left}, {"Edit74", 0, "Label86", Property::Top},
-    {"Edit75", 0, "Label86", Property::Width}, {"Edit76", 0, "Label86", Property::Height},
-};
-
 class LayoutTest : public WindowTest
 {
 protected:
     void SetUp() override
     {
-        WindowTest::SetUp();
-        showActive();
+        ASSERT_NO_FATAL_FAILURE(WindowTest::SetUp());
+        ASSERT_TRUE(showActive());
     }
 
+    using WindowTest::field;
     QLineEdit *field(const char *name) const { return child<QLineEdit>(name); }
     QLabel *title() const { return child<QLabel>("Label86"); }
 
     void showTab(int tab) { child<QTabWidget>("PageControl1")->setCurrentIndex(tab); }
-
-    /// Focuses the field and types the text key by key over what it holds.
-    void typeOver(QLineEdit *edit, const QString &text)
-    {
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
-    }
-
-    /// Empties the field as a user does: everything selected, then Backspace.
-    void clearByKey(QLineEdit *edit)
-    {
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Backspace);
-    }
 
     /// The same number in another text, in one keystroke: a zero typed in front.
     void prependZero(QLineEdit *edit)
@@ -111,31 +79,42 @@ TEST_F(LayoutTest, EveryRefusedTextOnTheWayIsReportedOnceAndLeavesThePreview)
     EXPECT_EQ(mErrors.texts.size(), 3) << "the next change tries again";
 }
 
-TEST_F(LayoutTest, EachFieldSetsItsOwnElementsPropertyAndNothingElse)
+// Which value sets which property of which element follows the skin info file's line order
+// (AnInfoFileWithFiveBadValues... below); here: each of the 16 place and size fields sets exactly
+// one property of one element, and together they set all four of each of the four elements.
+TEST_F(LayoutTest, EachPlaceAndSizeFieldSetsOnePropertyOfOneElementAndNothingElse)
 {
     const char *elements[] = {"cb1", "ls1", "sh1", "Label86"};
-    int value = 31;
-    for (const Target &target : GeometryFields) {
-        showTab(target.tab);
+    std::set<std::pair<std::string, int>> seen; // element, and 0-3 for left, top, width, height
+    int typed = 31;
+    for (int v = SkinProject::FirstLayoutValue; v <= SkinProject::ValueCount; ++v) {
+        if (v == number(LayoutValue::TitleFontSize) || v == number(LayoutValue::TitleFontColour))
+            continue; // these two style the title label (below)
+        QLineEdit *edit = field(static_cast<LayoutValue>(v));
+        showTab(child<QTabWidget>("PageControl1")->indexOf(edit->parentWidget()));
         std::map<std::string, QRect> before;
         for (const char *name : elements)
             before[name] = child(name)->geometry();
 
-        typeOver(field(target.field), QString::number(++value));
+        typeOver(edit, QString::number(++typed));
 
+        std::vector<std::pair<std::string, int>> changed;
         for (const char *name : elements) {
-            QRect expected = before[name];
-            if (std::string(name) == target.element) {
-                switch (target.property) {
-                case Property::Left: expected.moveLeft(value); break;
-                case Property::Top: expected.moveTop(value); break;
-                case Property::Width: expected.setWidth(value); break;
-                case Property::Height: expected.setHeight(value); break;
-                }
+            const QRect now = child(name)->geometry();
+            const QRect was = before[name];
+            const int parts[2][4] = {{was.x(), was.y(), was.width(), was.height()},
+                                     {now.x(), now.y(), now.width(), now.height()}};
+            for (int part = 0; part < 4; ++part) {
+                if (parts[0][part] == parts[1][part])
+                    continue;
+                changed.emplace_back(name, part);
+                EXPECT_EQ(parts[1][part], typed) << edit->objectName().toStdString() << " on " << name;
             }
-            EXPECT_EQ(child(name)->geometry(), expected) << target.field << " on " << name;
         }
+        ASSERT_EQ(changed.size(), 1u) << edit->objectName().toStdString() << " changed " << changed.size();
+        seen.insert(changed.front());
     }
+    EXPECT_EQ(seen.size(), 16u) << "every place and size of every text area has a field of its own";
     EXPECT_TRUE(mErrors.texts.isEmpty()) << mErrors.texts.join(u'\n').toStdString();
 }
 
@@ -322,10 +301,7 @@ TEST_F(LayoutTest, AnInfoFileWithFiveBadValuesReportsEachInLineOrderAndRestoresT
         bytes += text + "\r\n";
     }
     const QString path = programFile(u"skin.txt"_s);
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    file.close();
+    ASSERT_TRUE(writeAll(path, bytes));
 
     mOd.answers.push_back({path});
     QTest::mouseClick(child("Button22"), Qt::LeftButton);

@@ -16,9 +16,14 @@
 
 #include <climits>
 #include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 using novu::PreviewDrag;
+using novu::testing::EveryMouseButton;
+using novu::testing::MouseButtonCase;
+using novu::testing::Pointer;
 using novu::testing::sendMouse;
 
 namespace {
@@ -27,11 +32,11 @@ struct Write
 {
     QWidget *element;
     QPoint place;
-    QPoint elementAtWrite; // where the element stood when its fields were written
 };
 
 /// Two preview panels as the window has them (401 and 409 wide), elements on each, one drag
-/// engine serving them all, and a pointer driven through the window like a real mouse.
+/// engine serving them all, and a pointer driven through the window like a real mouse. Its mouse
+/// sink does what the window does: each new place is recorded as written, then taken.
 class DragScene : public ::testing::Test
 {
 protected:
@@ -59,7 +64,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&mWindow));
     }
 
-    void TearDown() override { novu::testing::releaseHeldButtons(mWindow.windowHandle(), mPointer); }
+    void TearDown() override { mPointer.letGo(); }
 
     QFrame *makePanel(QPoint place, int width)
     {
@@ -78,25 +83,31 @@ protected:
 
     void pressOn(QWidget *element, QPoint point, Qt::MouseButton button = Qt::LeftButton)
     {
-        mPointer = element->mapTo(&mWindow, point);
-        QTest::mousePress(mWindow.windowHandle(), button, {}, mPointer);
+        mPointer.pressOn(element, point, button);
     }
-
-    void moveBy(QPoint delta)
-    {
-        mPointer += delta;
-        QTest::mouseMove(mWindow.windowHandle(), mPointer);
-    }
-
+    void moveBy(QPoint delta) { mPointer.moveBy(delta); }
     void releaseAt(QPoint windowPoint, Qt::MouseButton button = Qt::LeftButton)
     {
-        mPointer = windowPoint;
-        QTest::mouseRelease(mWindow.windowHandle(), button, {}, mPointer);
+        mPointer.releaseAt(windowPoint, button);
     }
+    QPoint pointerAt() const { return mPointer.at(); }
 
-    void recordWrite(QWidget *element, int left, int top)
+    void mouse(QWidget *element, PreviewDrag::MouseStep step, QPoint at)
     {
-        mWrites.push_back({element, QPoint(left, top), element->pos()});
+        switch (step) {
+        case PreviewDrag::MouseStep::Press:
+            mDrag.press(element, at);
+            break;
+        case PreviewDrag::MouseStep::Move:
+            if (const std::optional<QPoint> place = mDrag.move(element, at)) {
+                mWrites.push_back({element, *place});
+                element->move(*place);
+            }
+            break;
+        case PreviewDrag::MouseStep::Release:
+            mDrag.release(element);
+            break;
+        }
     }
 
     QWidget mWindow;
@@ -108,9 +119,10 @@ protected:
     QPlainTextEdit *mList = nullptr;
     QWidget *mCurrentPanel = nullptr;
     std::vector<Write> mWrites;
-    QPoint mPointer;
+    Pointer mPointer{&mWindow};
     PreviewDrag mDrag{[this] { return mCurrentPanel; },
-                      [this](QWidget *element, int left, int top) { recordWrite(element, left, top); }};
+                      [this](QWidget *element, PreviewDrag::MouseStep step, Qt::MouseButton, Qt::KeyboardModifiers,
+                             QPoint at) { mouse(element, step, at); }};
 };
 
 // --- clamping at each edge, on both panel widths -------------------------------------------------
@@ -122,6 +134,11 @@ struct EdgeCase
     QPoint delta;    // pointer movement after pressing the box at (150, 100)
     QPoint expected; // where the box ends and what its fields receive
 };
+
+void PrintTo(const EdgeCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class DragEdges : public DragScene, public ::testing::WithParamInterface<EdgeCase>
 {};
@@ -137,7 +154,6 @@ TEST_P(DragEdges, HoldsTheElementInsideTheShowingPanel)
     ASSERT_EQ(mWrites.size(), 1u);
     EXPECT_EQ(mWrites[0].element, box);
     EXPECT_EQ(mWrites[0].place, c.expected);
-    EXPECT_EQ(mWrites[0].elementAtWrite, c.expected) << "fields written before the element moved";
     EXPECT_EQ(box->size(), QSize(105, 105));
 }
 
@@ -165,7 +181,7 @@ TEST_F(DragScene, AnElementWiderThanItsPanelHasItsRightEdgeOnThePanelsRightEdge)
         pressOn(mWide[i], QPoint(300, 10)); // clear of the text boxes above it
         moveBy(QPoint(-30, 2));
         moveBy(QPoint(60, 0));
-        releaseAt(mPointer);
+        releaseAt(pointerAt());
         ASSERT_EQ(mWrites.size(), 2u);
         for (const Write &write : mWrites)
             EXPECT_EQ(write.place, QPoint(expectedLeft, 272)) << "panel " << i;
@@ -183,7 +199,7 @@ TEST_F(DragScene, EachMoveCountsFromTheElementsNewPlaceAndKeepsTheGrabbedPointUn
     moveBy(QPoint(5, -4));
     moveBy(QPoint(-7, 1));
     EXPECT_EQ(mBoxes[0]->pos(), QPoint(168, 127));
-    EXPECT_EQ(mBoxes[0]->mapFrom(&mWindow, mPointer), QPoint(10, 10));
+    EXPECT_EQ(mBoxes[0]->mapFrom(&mWindow, pointerAt()), QPoint(10, 10));
     EXPECT_EQ(mWrites.size(), 3u);
 }
 
@@ -204,11 +220,11 @@ TEST_F(DragScene, ThePressedElementMovesEvenWhenThePointerCrossesAnotherElement)
     mCurrentPanel = mPanels[1];
     pressOn(mBoxes[1], QPoint(50, 50));
     const QPoint listName = mListName->pos();
-    moveBy(mListName->mapTo(&mWindow, QPoint(70, 10)) - mPointer); // pointer over the line edit
+    mPointer.moveTo(mListName, QPoint(70, 10)); // pointer over the line edit
     EXPECT_EQ(mListName->pos(), listName);
     ASSERT_FALSE(mWrites.empty());
     EXPECT_EQ(mWrites.back().element, mBoxes[1]);
-    EXPECT_EQ(mBoxes[1]->mapFrom(&mWindow, mPointer), QPoint(50, 50));
+    EXPECT_EQ(mBoxes[1]->mapFrom(&mWindow, pointerAt()), QPoint(50, 50));
 }
 
 // --- what writes and what doesn't --------------------------------------------------------------
@@ -219,7 +235,7 @@ TEST_F(DragScene, PressAndReleaseWithoutAMoveWriteNothing)
     pressOn(mTitle, QPoint(5, 5));
     EXPECT_TRUE(mDrag.isActive());
     EXPECT_EQ(mDrag.origin(), QPoint(5, 5));
-    releaseAt(mPointer);
+    releaseAt(pointerAt());
     EXPECT_FALSE(mDrag.isActive());
     EXPECT_TRUE(mWrites.empty());
     EXPECT_EQ(mTitle->pos(), QPoint(8, 248));
@@ -250,8 +266,7 @@ TEST_F(DragScene, AMoveThatDoesNotMoveStillClampsAndWrites)
 TEST_F(DragScene, MovesWithoutADragChangeNothing)
 {
     mCurrentPanel = mPanels[0];
-    mPointer = mBoxes[0]->mapTo(&mWindow, QPoint(10, 10));
-    QTest::mouseMove(mWindow.windowHandle(), mPointer);
+    mPointer.moveTo(mBoxes[0], QPoint(10, 10));
     moveBy(QPoint(15, 15));
     sendMouse(mBoxes[0], QEvent::MouseMove, QPoint(40, 40), Qt::LeftButton); // a held button alone is no drag
     EXPECT_EQ(mBoxes[0]->pos(), QPoint(150, 100));
@@ -268,29 +283,29 @@ TEST_F(DragScene, ADoubleClicksSecondPressStartsADrag)
 
 // --- every button, and no drag left running ---------------------------------------------------
 
-class DragButtons : public DragScene, public ::testing::WithParamInterface<Qt::MouseButton>
+class DragButtons : public DragScene, public ::testing::WithParamInterface<MouseButtonCase>
 {};
 
 TEST_P(DragButtons, DragsWithAnyButtonAndItsReleaseOutsideEveryElementEndsIt)
 {
+    const Qt::MouseButton button = GetParam().button;
     mCurrentPanel = mPanels[0];
-    pressOn(mBoxes[0], QPoint(10, 10), GetParam());
+    pressOn(mBoxes[0], QPoint(10, 10), button);
     moveBy(QPoint(20, 30));
     EXPECT_EQ(mBoxes[0]->pos(), QPoint(170, 130));
     // Far from every element and panel; the pointer's way there still drags, held at the corner.
-    releaseAt(QPoint(50, 700), GetParam());
+    releaseAt(QPoint(50, 700), button);
     EXPECT_FALSE(mDrag.isActive());
     EXPECT_EQ(mBoxes[0]->pos(), QPoint(0, 313 - 105));
     const std::size_t writes = mWrites.size();
-    mPointer = mBoxes[0]->mapTo(&mWindow, QPoint(30, 30));
-    QTest::mouseMove(mWindow.windowHandle(), mPointer); // over the element, no button held
+    mPointer.moveTo(mBoxes[0], QPoint(30, 30)); // over the element, no button held
     moveBy(QPoint(5, 5));
     EXPECT_EQ(mBoxes[0]->pos(), QPoint(0, 313 - 105));
     EXPECT_EQ(mWrites.size(), writes);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllButtons, DragButtons,
-                         ::testing::Values(Qt::LeftButton, Qt::RightButton, Qt::MiddleButton));
+INSTANTIATE_TEST_SUITE_P(AllButtons, DragButtons, ::testing::ValuesIn(EveryMouseButton),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(DragScene, AMoveWithNoButtonHeldEndsADragWhoseReleaseWasLost)
 {
@@ -336,7 +351,7 @@ TEST_F(DragScene, ADragWhoseGrabIsLostEnds)
         ASSERT_TRUE(mDrag.isActive()) << cause.name;
         cause.happen();
         EXPECT_FALSE(mDrag.isActive()) << cause.name;
-        releaseAt(mPointer);
+        releaseAt(pointerAt());
     }
 }
 
@@ -348,14 +363,14 @@ TEST_F(DragScene, TheLineEditAndThePlainTextEditDragAsWholes)
     pressOn(mListName, QPoint(10, 5));
     EXPECT_TRUE(mListName->hasFocus()) << "a press on a text box still focuses it";
     moveBy(QPoint(15, 7));
-    releaseAt(mPointer);
+    releaseAt(pointerAt());
     EXPECT_EQ(mListName->pos(), QPoint(135, 199));
 
     const QPoint viewportPlace = mList->viewport()->pos();
     pressOn(mList, QPoint(30, 30)); // lands on the viewport
     EXPECT_EQ(mDrag.origin(), QPoint(30, 30)) << "origin not in the element's own coordinates";
     moveBy(QPoint(-20, -50));
-    releaseAt(mPointer);
+    releaseAt(pointerAt());
     EXPECT_EQ(mList->pos(), QPoint(100, 166));
     EXPECT_EQ(mList->viewport()->pos(), viewportPlace);
     ASSERT_EQ(mWrites.size(), 2u);
@@ -371,7 +386,7 @@ TEST_F(DragScene, ARightDragOnATextBoxOpensNoMenuThatWouldTakeThePointer)
     pressOn(mList, QPoint(30, 30), Qt::RightButton);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     moveBy(QPoint(10, -10));
-    releaseAt(mPointer, Qt::RightButton);
+    releaseAt(pointerAt(), Qt::RightButton);
     EXPECT_EQ(mList->pos(), QPoint(130, 206));
     EXPECT_FALSE(mDrag.isActive());
 }

@@ -1,5 +1,7 @@
 // The slot rows and the start-up restore, driven through the real window: typing slot paths and
 // coordinates key by key, browsing with a scripted dialog, and starting over real settings files.
+#include "corpus.h"
+#include "keyinput.h"
 #include "windowfixture.h"
 
 #include "platform/picturebox.h"
@@ -18,41 +20,6 @@
 namespace novu::testing {
 namespace {
 
-const QString kCorpus = QStringLiteral(NOVU_CORPUS_DIR "/");
-
-/// The good bitmaps of the corpus with the size the manifest gives each, in manifest order.
-struct CorpusPicture
-{
-    QString path;
-    QSize size;
-};
-
-const std::vector<CorpusPicture> &goodBitmaps()
-{
-    static const std::vector<CorpusPicture> pictures = [] {
-        std::vector<CorpusPicture> found;
-        QFile manifest(kCorpus + QStringLiteral("manifest.tsv"));
-        EXPECT_TRUE(manifest.open(QIODevice::ReadOnly | QIODevice::Text));
-        while (!manifest.atEnd()) {
-            const QList<QByteArray> cells = manifest.readLine().trimmed().split('\t');
-            if (cells.size() >= 6 && cells[0].startsWith("bmp/g/") && cells[3] == "load")
-                found.push_back({kCorpus + QString::fromUtf8(cells[0]), QSize(cells[4].toInt(), cells[5].toInt())});
-        }
-        return found;
-    }();
-    return pictures;
-}
-
-const CorpusPicture &corpusPicture(const char *name)
-{
-    for (const CorpusPicture &picture : goodBitmaps())
-        if (picture.path.endsWith(QLatin1String("/") + QLatin1String(name)))
-            return picture;
-    ADD_FAILURE() << "no good corpus bitmap " << name;
-    return goodBitmaps().front();
-}
-
-
 const QString kNoKind = QStringLiteral("拡張子 . の画像形式は処理できません.");
 
 class SlotRowTest : public WindowTest
@@ -69,24 +36,9 @@ protected:
         return value ? std::optional<QString>(QFile::decodeName(*value)) : std::nullopt;
     }
 
-    QLineEdit *pathField(int n) const
-    {
-        return child<QLineEdit>(name("Edit", n <= 10 ? n : 31 + 3 * (n - 11)).toLatin1());
-    }
-    QLineEdit *xField(int n) const
-    {
-        return child<QLineEdit>(name("Edit", n <= 10 ? 9 + 2 * n : 32 + 3 * (n - 11)).toLatin1());
-    }
-    QLineEdit *yField(int n) const
-    {
-        return child<QLineEdit>(name("Edit", n <= 10 ? 10 + 2 * n : 33 + 3 * (n - 11)).toLatin1());
-    }
-    QPushButton *browseButton(int n) const { return child<QPushButton>(name("Button", n + 2).toLatin1()); }
-    PictureBox *image(int n) const { return child<PictureBox>(name("Image", n).toLatin1()); }
-
     void showTabOf(int n) const
     {
-        child<QTabWidget>("PageControl1")->setCurrentIndex(n <= 10 ? 0 : n <= 14 ? 1 : 2);
+        child<QTabWidget>("PageControl1")->setCurrentIndex(static_cast<int>(SkinProject::slot(n).page));
     }
 
     /// A copy of a good corpus bitmap under the program folder, in `folder` (made when missing).
@@ -96,7 +48,7 @@ protected:
         EXPECT_TRUE(QDir().mkpath(dir));
         const QString path = dir + u'/' + as;
         QFile::remove(path);
-        EXPECT_TRUE(QFile::copy(corpusPicture(corpusName).path, path)) << path.toStdString();
+        EXPECT_TRUE(QFile::copy(corpusBitmap(corpusName).path, path)) << path.toStdString();
         return path;
     }
 
@@ -107,32 +59,21 @@ protected:
         QTest::mouseClick(browseButton(n), Qt::LeftButton);
     }
 
-    /// Empties a field the way a user does: select everything, then Backspace.
-    static void clearByKey(QLineEdit *field)
+    [[nodiscard]] ::testing::AssertionResult makeIniReadOnly(const QByteArray &bytes)
     {
-        field->selectAll();
-        QTest::keyClick(field, Qt::Key_Backspace);
-    }
-
-    void makeIniReadOnly(const QByteArray &bytes)
-    {
-        writeAll(iniPath(), bytes);
-        ASSERT_TRUE(QFile::setPermissions(iniPath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        if (::testing::AssertionResult written = writeAll(iniPath(), bytes); !written)
+            return written;
+        if (!QFile::setPermissions(iniPath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther))
+            return ::testing::AssertionFailure() << "cannot make " << iniPath().toStdString() << " read-only";
+        return ::testing::AssertionSuccess();
     }
 
     QString notWritable() const { return iniPath() + QStringLiteral(" に書き込めません."); }
-
-    /// Builds the window again over the same program folder, so its start-up sees the files as they are now.
-    void restart()
-    {
-        mForm.reset();
-        mForm = std::make_unique<TForm1>(PlatformServices{mOd, mColors, mErrors, mPump, mShell, mProgramFolder});
-    }
 };
 
 TEST_F(SlotRowTest, TypingAPathStoresEveryKeystrokeAndReportsEachTextThatIsNoPicture)
 {
-    showActive();
+    ASSERT_TRUE(showActive());
     const QString pictures = QFileInfo(copyOf("pal8w124.bmp", QStringLiteral("pics"), QStringLiteral("b.bmp"))).path();
     ASSERT_TRUE(QDir::setCurrent(pictures)); // a bare name is looked for in the current folder
 
@@ -148,7 +89,7 @@ TEST_F(SlotRowTest, TypingAPathStoresEveryKeystrokeAndReportsEachTextThatIsNoPic
 
 TEST_F(SlotRowTest, EmptyingAPathStoresTheEmptyTextAndKeepsThePicture)
 {
-    showActive();
+    ASSERT_TRUE(showActive());
     const QString path = copyOf("pal8nonsquare.bmp", QStringLiteral("pics"), QStringLiteral("p.bmp"));
     pathField(7)->setText(path);
     ASSERT_EQ(image(7)->size(), QSize(127, 32));
@@ -190,10 +131,11 @@ TEST_P(SlotPathCase, LoadsOrKeepsTheOldPicture)
 
     const QString path = programFile(QString::fromUtf8(c.file));
     ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
-    if (c.content == PathCase::Bitmap)
-        ASSERT_TRUE(QFile::copy(corpusPicture("pal8nonsquare.bmp").path, path));
-    else if (c.content == PathCase::Text)
-        writeAll(path, "just a line of text\r\n");
+    if (c.content == PathCase::Bitmap) {
+        ASSERT_TRUE(QFile::copy(corpusBitmap("pal8nonsquare.bmp").path, path));
+    } else if (c.content == PathCase::Text) {
+        ASSERT_TRUE(writeAll(path, "just a line of text\r\n"));
+    }
     pathField(3)->setText(path);
 
     EXPECT_EQ(stored("file3"), path) << "stored whether or not it loads";
@@ -219,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SlotRowTest, CoordinatesMoveThePictureAndIgnoreTextsThatAreNoNumber)
 {
-    showActive();
+    ASSERT_TRUE(showActive());
     const QPoint start2 = image(2)->pos();
     const QPoint start12 = image(12)->pos();
     struct Step
@@ -267,7 +209,7 @@ TEST_F(SlotRowTest, CoordinatesMoveThePictureAndIgnoreTextsThatAreNoNumber)
 
 TEST_F(SlotRowTest, BrowsingStoresThePathLoadsThePictureAndRemembersTheFolder)
 {
-    showActive();
+    ASSERT_TRUE(showActive());
     const QString path = copyOf("rgb24.bmp", QStringLiteral("pics"), QStringLiteral("a.bmp"));
     copyOf("pal8w125.bmp", QStringLiteral("pics"), QStringLiteral("b.bmp"));
     const QPoint place = image(1)->pos();
@@ -295,7 +237,7 @@ TEST_F(SlotRowTest, ChoosingTheFileTheFieldShowsStoresOnlyTheFolder)
 
     // Someone changes the file and the settings behind the window's back.
     copyOf("rgb16.bmp", QStringLiteral("pics"), QStringLiteral("same.bmp"));
-    writeAll(iniPath(), "[tavi]\r\nfile3=elsewhere\r\ndefdir=/nowhere/\r\n");
+    ASSERT_TRUE(writeAll(iniPath(), "[tavi]\r\nfile3=elsewhere\r\ndefdir=/nowhere/\r\n"));
 
     browse(3, {path});
     EXPECT_EQ(image(3)->size(), QSize(126, 63)) << "not loaded again";
@@ -340,7 +282,7 @@ TEST_F(SlotRowTest, AfterOpenInfoFileTheNextBrowseOffersThatFileInTheBrowseLocat
     browse(1, {picture});
     ASSERT_TRUE(QDir().mkpath(programFile(QStringLiteral("skins"))));
     const QString info = programFile(QStringLiteral("skins/skin.txt"));
-    writeAll(info, "");
+    ASSERT_TRUE(writeAll(info, ""));
     mOd.answers.push_back({info});
     child<QPushButton>("Button22")->click();
     mErrors.texts.clear(); // what the empty info file sets is not this test's business
@@ -357,7 +299,7 @@ TEST_F(SlotRowTest, ABrowsedFileThatCannotLoadIsStoredWithItsFolder)
     browse(4, {good});
     const QString notes = programFile(QStringLiteral("docs/notes.txt"));
     ASSERT_TRUE(QDir().mkpath(programFile(QStringLiteral("docs"))));
-    writeAll(notes, "not a picture\r\n");
+    ASSERT_TRUE(writeAll(notes, "not a picture\r\n"));
 
     browse(4, {notes});
     EXPECT_EQ(mErrors.texts, QStringList{QStringLiteral("拡張子 .txt の画像形式は処理できません.")});
@@ -369,11 +311,11 @@ TEST_F(SlotRowTest, ABrowsedFileThatCannotLoadIsStoredWithItsFolder)
 
 TEST_F(SlotRowTest, AReadOnlySettingsFileIsReportedOnEveryWriteAndNoPictureLoads)
 {
-    showActive();
+    ASSERT_TRUE(showActive());
     const QString path = copyOf("rgb24.bmp", QStringLiteral("pics"), QStringLiteral("p.bmp"));
     ASSERT_TRUE(QDir::setCurrent(QFileInfo(path).path()));
     const QByteArray settings = "[tavi]\r\nfile1=\r\n";
-    makeIniReadOnly(settings);
+    ASSERT_TRUE(makeIniReadOnly(settings));
 
     QTest::keyClicks(pathField(1), QStringLiteral("p.bmp"));
     EXPECT_EQ(mErrors.texts, QStringList(5, notWritable())) << "once per keystroke";
@@ -456,11 +398,12 @@ TEST_P(StartupRestore, LeavesWhatTheStoredPathsAllow)
     QByteArray settings = "[tavi]\r\n";
     for (const auto &[n, what] : c.stored)
         settings += "file" + QByteArray::number(n) + '=' + QFile::encodeName(storedPath(n, what)) + "\r\n";
-    writeAll(programFile(QStringLiteral("notes.txt")), "a line of text\r\n");
-    if (c.readOnly)
-        makeIniReadOnly(settings);
-    else if (!c.stored.empty())
-        writeAll(iniPath(), settings);
+    ASSERT_TRUE(writeAll(programFile(QStringLiteral("notes.txt")), "a line of text\r\n"));
+    if (c.readOnly) {
+        ASSERT_TRUE(makeIniReadOnly(settings));
+    } else if (!c.stored.empty()) {
+        ASSERT_TRUE(writeAll(iniPath(), settings));
+    }
 
     restart();
     EXPECT_TRUE(mErrors.texts.isEmpty()) << "never a message: " << mErrors.texts.join(u'|').toStdString();

@@ -21,7 +21,7 @@ namespace {
 
 
 // Field names by number, as the users' documentation lists them, worked out independently of the
-// window's own tables.
+// window's own tables: the check of those tables. Every other test finds controls through them.
 QString slotPathField(int n)
 {
     return name("Edit", n <= 10 ? n : 31 + 3 * (n - 11));
@@ -42,7 +42,7 @@ QString layoutField(int v)
 
 TEST_F(WindowTest, FormHasItsFixedClientAreaPlaceAndFont)
 {
-    showActive();
+    ASSERT_TRUE(showActive());
     EXPECT_EQ(mForm->windowTitle(), QStringLiteral("NOVU専用SKINファイル作成TooL"));
     EXPECT_EQ(mForm->centralWidget()->size(), QSize(839, 424));
     EXPECT_EQ(mForm->minimumSize(), mForm->maximumSize()) << "the user cannot resize the window";
@@ -60,19 +60,31 @@ TEST_F(WindowTest, EveryValueAndCoordinateHasTheFieldItsNumberNames)
     for (int v = 1; v <= SkinProject::ValueCount; ++v) {
         const QString field = v <= 19 ? slotPathField(v) : layoutField(v);
         mForm->project().setValue(v, QStringLiteral("v%1").arg(v));
-        EXPECT_EQ(child<QLineEdit>(field.toLatin1())->text(), QStringLiteral("v%1").arg(v)) << v;
+        EXPECT_EQ(child<QLineEdit>(field)->text(), QStringLiteral("v%1").arg(v)) << v;
     }
     for (int c = 1; c <= SkinProject::CoordCount; ++c) {
         mForm->project().setCoord(c, QStringLiteral("c%1").arg(c));
-        EXPECT_EQ(child<QLineEdit>(coordField(c).toLatin1())->text(), QStringLiteral("c%1").arg(c)) << c;
+        EXPECT_EQ(child<QLineEdit>(coordField(c))->text(), QStringLiteral("c%1").arg(c)) << c;
     }
     mForm->project().setOutputName(QStringLiteral("skin"));
     EXPECT_EQ(child<QLineEdit>("Edit72")->text(), QStringLiteral("skin"));
 }
 
+TEST_F(WindowTest, AControlTheWindowLacksFailsTheTestListingThoseItHas)
+{
+    try {
+        child<QLineEdit>("Edit77");
+        ADD_FAILURE() << "found a control the window does not have";
+    } catch (const MissingControl &missing) {
+        const std::string message = missing.what();
+        EXPECT_NE(message.find("QLineEdit named Edit77"), std::string::npos) << message;
+        EXPECT_NE(message.find("Edit72"), std::string::npos) << message;
+    }
+}
+
 TEST_F(WindowTest, TypingIntoAFieldWritesTheProject)
 {
-    showActive();
+    ASSERT_TRUE(showActive());
     QTest::keyClicks(child("Edit32"), QStringLiteral(" 12"));
     EXPECT_EQ(mForm->project().coord(21), QStringLiteral(" 12")) << "kept as typed";
     QTest::keyClick(child("Edit62"), Qt::Key_End);
@@ -103,7 +115,7 @@ TEST_F(WindowTest, ALongTextIsHeldWhole)
 
 TEST_F(WindowTest, PreviewsStackLaterElementsAbove)
 {
-    showActive();
+    ASSERT_TRUE(showActive());
     auto *panel1 = child<QFrame>("Panel1");
     EXPECT_EQ(panel1->width(), 401);
     EXPECT_EQ(child<QFrame>("Panel2")->width(), 409);
@@ -131,7 +143,7 @@ TEST_F(WindowTest, PreviewsStackLaterElementsAbove)
 TEST_F(WindowTest, SlotRowsStepTwentyFourPixels)
 {
     for (int n = 1; n <= 10; ++n)
-        EXPECT_EQ(child(slotPathField(n).toLatin1())->geometry(), QRect(80, 8 + 24 * (n - 1), 200, 20)) << n;
+        EXPECT_EQ(pathField(n)->geometry(), QRect(80, 8 + 24 * (n - 1), 200, 20)) << n;
     EXPECT_EQ(child("Button16")->geometry(), QRect(359, 16 + 24 * 3, 41, 25));
     EXPECT_EQ(child("Edit57")->geometry(), QRect(328, 8 + 24 * 4, 25, 20));
     EXPECT_EQ(child("Edit71")->width(), 49);
@@ -140,7 +152,7 @@ TEST_F(WindowTest, SlotRowsStepTwentyFourPixels)
 
 TEST_F(WindowTest, SplitButtonLiesBelowTheClientAreaYetIsShown)
 {
-    showActive();
+    ASSERT_TRUE(showActive());
     QWidget *split = child("Button2");
     EXPECT_GT(split->y(), mForm->centralWidget()->height());
     EXPECT_TRUE(split->isVisible());
@@ -154,7 +166,7 @@ class TabOrderTest : public WindowTest
 protected:
     QString focusedControl() const
     {
-        auto *tabs = mForm->findChild<QTabWidget *>(QStringLiteral("PageControl1"));
+        auto *tabs = child<QTabWidget>("PageControl1");
         return QApplication::focusWidget() == tabs->tabBar() ? QStringLiteral("PageControl1") : focusName();
     }
 
@@ -194,11 +206,16 @@ QStringList windowOrder()
 
 struct TabCase
 {
+    const char *name;
     int tab;
-    QStringList sheetOrder;
 };
 
-class TabOrderWalk : public TabOrderTest, public ::testing::WithParamInterface<int>
+void PrintTo(const TabCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class TabOrderWalk : public TabOrderTest, public ::testing::WithParamInterface<TabCase>
 {
 };
 
@@ -215,10 +232,10 @@ QStringList sheetOrder(int tab)
 
 TEST_P(TabOrderWalk, TabRunsThroughTheShowingSheetAndWrapsShiftTabGoesBack)
 {
-    mForm->findChild<QTabWidget *>(QStringLiteral("PageControl1"))->setCurrentIndex(GetParam());
-    showActive();
+    child<QTabWidget>("PageControl1")->setCurrentIndex(GetParam().tab);
+    ASSERT_TRUE(showActive());
     child("Button1")->setFocus();
-    const QStringList expected = windowOrder() + sheetOrder(GetParam()) + QStringList{QStringLiteral("Button1")};
+    const QStringList expected = windowOrder() + sheetOrder(GetParam().tab) + QStringList{QStringLiteral("Button1")};
     EXPECT_EQ(walk(Qt::Key_Tab, expected.size() - 1), expected);
 
     QStringList back = expected;
@@ -226,11 +243,13 @@ TEST_P(TabOrderWalk, TabRunsThroughTheShowingSheetAndWrapsShiftTabGoesBack)
     EXPECT_EQ(walk(Qt::Key_Backtab, back.size() - 1), back);
 }
 
-INSTANTIATE_TEST_SUITE_P(EachTab, TabOrderWalk, ::testing::Values(0, 1, 2));
+INSTANTIATE_TEST_SUITE_P(EachTab, TabOrderWalk,
+                         ::testing::Values(TabCase{"main", 0}, TabCase{"lyrics", 1}, TabCase{"list", 2}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(TabOrderTest, FocusStartsOnCombine)
 {
-    showActive();
+    ASSERT_TRUE(showActive());
     EXPECT_EQ(focusName(), QStringLiteral("Button1"));
 }
 
@@ -239,7 +258,7 @@ TEST_F(TabOrderTest, EnterOrSpaceAtStartRunsCombine)
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
         mPump.turns = 0;
         mErrors.texts.clear();
-        showActive();
+        ASSERT_TRUE(showActive());
         QTest::keyClick(QApplication::focusWidget(), key);
         EXPECT_GT(mPump.turns, 0) << "key " << key;
         EXPECT_EQ(child<QProgressBar>("pb")->maximum(), 19);
@@ -249,7 +268,7 @@ TEST_F(TabOrderTest, EnterOrSpaceAtStartRunsCombine)
 
 TEST_F(TabOrderTest, TabThenEnterRunsTheHiddenSplit)
 {
-    showActive();
+    ASSERT_TRUE(showActive());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     ASSERT_EQ(focusName(), QStringLiteral("Button2"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -282,7 +301,7 @@ TEST_F(WindowTest, MenuBarReadsFileCombineHelp)
 
 TEST_F(WindowTest, ClickingCombineOnTheMenuBarRunsCombineAtOnce)
 {
-    showActive();
+    ASSERT_TRUE(showActive());
     QMenuBar *bar = mForm->menuBar();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(child<QAction>("R1")).center());
     EXPECT_GT(mPump.turns, 0);
@@ -307,7 +326,7 @@ class SkinFileTest : public WindowTest
 protected:
     void SetUp() override
     {
-        WindowTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(WindowTest::SetUp());
         static const char *pictures[] = {
             "pal1.bmp",     "pal4.bmp",       "pal4rle.bmp",  "pal8.bmp",      "pal8-0.bmp",
             "pal8nonsquare.bmp", "pal8os2.bmp", "pal8rle.bmp", "pal8v4.bmp",   "pal8v5.bmp",
@@ -325,7 +344,7 @@ protected:
     void fillSlotPaths()
     {
         for (int n = 1; n <= 19; ++n)
-            child<QLineEdit>(slotPathField(n).toLatin1())->setText(mSlotFiles[n - 1]);
+            pathField(n)->setText(mSlotFiles[n - 1]);
         mErrors.texts.clear(); // loading the previews is not under test here
     }
 
@@ -447,7 +466,7 @@ TEST_F(SkinFileTest, OpenInfoFileRestoresPlacementButNotSlotPaths)
     fillSlotPaths();
     QDir(mProgramFolder).mkdir(QStringLiteral("info"));
     const QString info = programFile(QStringLiteral("info/skin.txt"));
-    writeAll(info, infoFileBytes());
+    ASSERT_TRUE(writeAll(info, infoFileBytes()));
 
     mOd.answers.push_back({info, programFile(QStringLiteral("out.bmp"))}); // the first one counts
     QTest::mouseClick(child("Button22"), Qt::LeftButton);
@@ -455,9 +474,9 @@ TEST_F(SkinFileTest, OpenInfoFileRestoresPlacementButNotSlotPaths)
     ASSERT_EQ(mOd.asked.size(), 1u);
     EXPECT_EQ(mOd.asked[0].initialDir, mProgramFolder);
     for (int c = 1; c <= 38; ++c)
-        EXPECT_EQ(child<QLineEdit>(coordField(c).toLatin1())->text(), QStringLiteral("c%1").arg(c)) << c;
+        EXPECT_EQ(child<QLineEdit>(coordField(c))->text(), QStringLiteral("c%1").arg(c)) << c;
     for (int v = 20; v <= 37; ++v)
-        EXPECT_EQ(child<QLineEdit>(layoutField(v).toLatin1())->text(), QString::number(v + 57)) << v;
+        EXPECT_EQ(child<QLineEdit>(layoutField(v))->text(), QString::number(v + 57)) << v;
     EXPECT_EQ(child<QLineEdit>("Edit72")->text(), QStringLiteral("restored"));
     EXPECT_EQ(child<QLineEdit>("Edit1")->text(), mSlotFiles[0]) << "slot paths stay";
     EXPECT_EQ(QDir::current().absolutePath(), QFileInfo(info).absolutePath())

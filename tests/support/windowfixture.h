@@ -3,9 +3,12 @@
 // The real main window over scripted platform services and a temporary program folder, for the
 // window's and the shell's tests.
 
+#include "editor/formlayout.h"
 #include "editor/unit1.h"
+#include "platform/picturebox.h"
 #include "platform/services.h"
 #include "qtprinters.h"
+#include "testfiles.h"
 
 #include <QApplication>
 #include <QDir>
@@ -21,29 +24,37 @@
 #include <deque>
 #include <functional>
 #include <memory>
-
+#include <stdexcept>
+#include <string>
 
 namespace novu::testing {
-
-/// A file's bytes; a test fails when it cannot be read.
-inline QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return file.readAll();
-}
-
-inline void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    file.write(bytes);
-}
 
 /// A control's name: a kind word and a number ("Edit", 11).
 inline QString name(const char *kind, int number)
 {
     return QLatin1String(kind) + QString::number(number);
+}
+
+/// Raised when a test names a control the window lacks: GoogleTest reports it as the test's
+/// failure, with the message, and the test stops there.
+struct MissingControl : std::runtime_error
+{
+    using std::runtime_error::runtime_error;
+};
+
+/// The control of that name and kind under root. A missing one throws MissingControl, whose
+/// message lists the controls of that kind that do exist.
+template <class W>
+W *findControl(const QObject &root, const QString &name)
+{
+    if (W *found = root.findChild<W *>(name))
+        return found;
+    QStringList present;
+    for (const W *w : root.findChildren<W *>())
+        if (!w->objectName().isEmpty())
+            present << w->objectName();
+    throw MissingControl("no " + std::string(W::staticMetaObject.className()) + " named " + name.toStdString()
+                         + "; there are: " + present.join(QStringLiteral(", ")).toStdString());
 }
 
 
@@ -136,7 +147,7 @@ class WindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(mFolder.isValid());
+        ASSERT_TRUE(mFolder.isValid()) << "no temporary program folder: " << mFolder.errorString().toStdString();
         mStartFolder = QDir::currentPath();
         mProgramFolder = mFolder.path() + u'/';
         mForm = std::make_unique<TForm1>(
@@ -150,19 +161,48 @@ protected:
     }
 
     /// Shows the window and makes it the active one, so keys reach its focus widget.
-    void showActive()
+    [[nodiscard]] ::testing::AssertionResult showActive()
     {
         mForm->show();
         mForm->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(mForm.get()));
+        if (!QTest::qWaitForWindowActive(mForm.get()))
+            return ::testing::AssertionFailure() << "the window did not become active";
+        return ::testing::AssertionSuccess();
     }
 
+    /// A control of the window by name (see findControl for one that is missing).
+    template <class W = QWidget>
+    W *child(const QString &name) const
+    {
+        return findControl<W>(*mForm, name);
+    }
     template <class W = QWidget>
     W *child(const char *name) const
     {
-        W *w = mForm->findChild<W *>(QLatin1String(name));
-        EXPECT_NE(w, nullptr) << "no control named " << name;
-        return w;
+        return child<W>(QLatin1String(name));
+    }
+
+    // A slot's controls and a layout value's field, as the window names them.
+    static const formlayout::SlotControls &slotControls(int n)
+    {
+        return formlayout::SlotControlNames.at(static_cast<std::size_t>(n - 1));
+    }
+    QLineEdit *pathField(int n) const { return child<QLineEdit>(slotControls(n).path); }
+    QLineEdit *xField(int n) const { return child<QLineEdit>(slotControls(n).xField); }
+    QLineEdit *yField(int n) const { return child<QLineEdit>(slotControls(n).yField); }
+    QPushButton *browseButton(int n) const { return child<QPushButton>(slotControls(n).browse); }
+    PictureBox *image(int n) const { return child<PictureBox>(slotControls(n).image); }
+    QLineEdit *field(LayoutValue v) const
+    {
+        return child<QLineEdit>(SkinProject::layoutRow(number(v)).field);
+    }
+
+    /// Builds the window again over the same program folder, so its start-up sees the files as
+    /// they are now.
+    void restart()
+    {
+        mForm.reset();
+        mForm = std::make_unique<TForm1>(PlatformServices{mOd, mColors, mErrors, mPump, mShell, mProgramFolder});
     }
 
     QString focusName() const
