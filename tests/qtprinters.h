@@ -4,6 +4,9 @@
 // test build includes it first in each file), so a failed comparison of texts prints the texts.
 
 #include <QByteArray>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -39,4 +42,19 @@ inline void PrintTo(const QByteArray &bytes, std::ostream *os)
         }
     }
     *os << (bytes.size() > shown ? "\"..." : "\"");
+}
+
+inline void PrintTo(const QPoint &point, std::ostream *os)
+{
+    *os << '(' << point.x() << ", " << point.y() << ')';
+}
+
+inline void PrintTo(const QSize &size, std::ostream *os)
+{
+    *os << size.width() << " x " << size.height();
+}
+
+inline void PrintTo(const QRect &rect, std::ostream *os)
+{
+    *os << rect.width() << " x " << rect.height() << " at (" << rect.x() << ", " << rect.y() << ')';
 }

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -52,8 +53,12 @@ class Pointer
 public:
     explicit Pointer(QWidget *window) : mWindow(window) {}
 
-    /// Lets go of every button still held; a test's tear-down calls it while the window exists.
-    void letGo() { releaseHeldButtons(mWindow->windowHandle(), mAt); }
+    /// Lets go of every button still held; a test's tear-down calls it.
+    void letGo()
+    {
+        if (mWindow && mWindow->windowHandle())
+            releaseHeldButtons(mWindow->windowHandle(), mAt);
+    }
 
     /// Where the pointer is, in the window's coordinates.
     QPoint at() const { return mAt; }
@@ -94,7 +99,7 @@ public:
     }
 
 private:
-    QWidget *mWindow;
+    QPointer<QWidget> mWindow;
     QPoint mAt;
 };
 
