@@ -114,6 +114,7 @@ TForm1::TForm1(PlatformServices platform, QWidget *parent)
     bindEvents();
     makePreviewDrag();
     setTabOrder();
+    makeHistoryActions();
     mButton1->setFocus(Qt::OtherFocusReason);
     // An error of the creation event is reported, and the window is made all the same.
     guarded([this] { FormCreate(); });
@@ -405,11 +406,15 @@ void TForm1::fieldEdited(SkinProject::Change::Kind kind, int number, const QStri
 {
     if (mShowingText)
         return;
+    // Typing in a field is one step with the typing before it, until the focus moves on.
+    EditHistory::Step step(mHistory, EditHistory::Merge::Typing, fieldOf(kind, number));
     guarded([&] { mProject.setText(kind, number, text); });
 }
 
 void TForm1::projectChanged(const SkinProject::Change &change)
 {
+    if (!mRestoring)
+        mHistory.record(change); // the start-up restore is where the history begins
     showText(change);
     try {
         runChangeHandler(change);
@@ -463,17 +468,29 @@ void TForm1::runChangeHandler(const SkinProject::Change &change)
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
-    // Only the buttons are watched (clickBinding): Enter on a focused button clicks it.
-    if (event->type() == QEvent::KeyPress) {
-        auto *button = qobject_cast<QPushButton *>(watched);
-        const auto *key = static_cast<QKeyEvent *>(event);
-        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        if (button && enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-            button->click();
-            return true;
-        }
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        return historyKey(watched, static_cast<QKeyEvent *>(event));
+    case QEvent::KeyPress: {
+        auto *key = static_cast<QKeyEvent *>(event);
+        return historyKey(watched, key) || enterClicks(watched, key);
     }
-    return false;
+    case QEvent::Drop:
+        return isTextField(watched) && dropIntoField(watched, event);
+    default:
+        return false;
+    }
+}
+
+bool TForm1::enterClicks(QObject *watched, const QKeyEvent *key)
+{
+    // Qt clicks a focused button on Space; Enter does the same here, as outside dialogs it does not.
+    auto *button = qobject_cast<QPushButton *>(watched);
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (!button || !enter || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    button->click();
+    return true;
 }
 
 } // namespace novu

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/edithistory.h"
 #include "platform/services.h"
 #include "skin/combine.h"
 #include "skin/settingsstore.h"
@@ -17,6 +18,7 @@
 
 class QAction;
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -58,6 +60,9 @@ public:
         QAction *about;  ///< About1
     };
     ShellItems shellItems() const { return mShellItems; }
+
+    /// The window's undo and redo (Ctrl+Z; Ctrl+Shift+Z and Ctrl+Y), over the project's values.
+    const QUndoStack &undoStack() const { return mHistory.stack(); }
 
     // The creation event: the start-up restore and the current panel.
     void FormCreate();
@@ -104,6 +109,7 @@ public:
     void PageControl1Change(QObject *Sender);
 
 protected:
+    /// Watches the buttons (Enter clicks) and the fields (undo keys, drops).
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool focusNextPrevChild(bool next) override;
 
@@ -148,7 +154,18 @@ private:
         }
     }
     void clickBinding(QPushButton *button, Handler handler);
+    bool enterClicks(QObject *watched, const QKeyEvent *key);
     void actionBinding(QAction *action, Handler handler);
+
+    // Undo and redo (unit1_history.cpp).
+    void makeHistoryActions();
+    void watchField(QWidget *field);
+    bool isTextField(const QObject *object) const;
+    bool historyKey(QObject *watched, QKeyEvent *key);
+    bool dropIntoField(QObject *field, QEvent *drop);
+    void showFieldMenu(QLineEdit *field, QPoint at);
+    /// The focus moved within the window: a step of typing ends.
+    void focusMoved(QWidget *now);
     /// The open dialog in the program folder, as Split and Open info file use it: the first file
     /// chosen, or nothing when cancelled.
     QString chooseInProgramFolder();
@@ -173,6 +190,8 @@ private:
     bool mRestoring = false;
     /// True while the window shows a project text in its field: that is no edit of the user's.
     bool mShowingText = false;
+    EditHistory mHistory{mProject};
+    QWidget *mLastFocus = nullptr;   ///< the window's focus widget as last seen
     PreviewDrag *mDrag = nullptr;
 
     // The layout values on the previews, and dragging (unit1_layout.cpp, unit1_drag.cpp).

@@ -36,8 +36,10 @@ void TForm1::Button22Click(QObject *)
     if (mBuilder.isRunning())
         return;
     const QString chosen = chooseInProgramFolder();
-    if (!chosen.isEmpty())
-        infofile::read(chosen, mProject);
+    if (chosen.isEmpty())
+        return;
+    EditHistory::Step step(mHistory); // all the values it sets are one step
+    infofile::read(chosen, mProject);
 }
 
 } // namespace novu

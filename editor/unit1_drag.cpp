@@ -7,6 +7,7 @@
 //   3. placeElement writes that place into the project as the element's x and y texts, once;
 //   4. the project's change shows each text in its field and runs the field's change handling,
 //      which moves the element there.
+// A whole drag, press to release, is one step of the undo history.
 #include "unit1.h"
 
 #include "editor/previewdrag.h"
@@ -60,8 +61,11 @@ QWidget *TForm1::previewElement(QObject *receiver) const
 void TForm1::Image1MouseDown(QObject *Sender, Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y)
 {
     // Any button starts a drag: Qt grabs the pointer for the pressed element on every button.
-    if (QWidget *element = previewElement(Sender))
-        mDrag->press(element, QPoint(X, Y));
+    QWidget *element = previewElement(Sender);
+    if (!element)
+        return;
+    mHistory.endMerging(); // a new drag is a step of its own
+    mDrag->press(element, QPoint(X, Y));
 }
 
 void TForm1::Image1MouseMove(QObject *Sender, Qt::KeyboardModifiers, int X, int Y)
@@ -69,8 +73,10 @@ void TForm1::Image1MouseMove(QObject *Sender, Qt::KeyboardModifiers, int X, int 
     QWidget *element = previewElement(Sender);
     if (!element)
         return;
-    if (const std::optional<QPoint> place = mDrag->move(element, QPoint(X, Y)))
+    if (const std::optional<QPoint> place = mDrag->move(element, QPoint(X, Y))) {
+        EditHistory::Step step(mHistory, EditHistory::Merge::Drag, element);
         placeElement(element, *place);
+    }
 }
 
 void TForm1::Image1MouseUp(QObject *Sender, Qt::MouseButton, Qt::KeyboardModifiers, int, int)

@@ -72,7 +72,8 @@ void TForm1::BrowseSlotFile(int n)
         return;
     const QString chosen = od.files().first();
     // An equal text runs nothing; a different one runs SlotPathChanged, whose error the project's
-    // listener reports at once, so browsing goes on to store the folder.
+    // listener reports at once, so browsing goes on to store the folder. A browse is one step.
+    EditHistory::Step step(mHistory);
     mProject.setSlotPath(n, chosen);
     mSettings->WriteBrowseLocation(folderOf(chosen));
 }
