@@ -53,15 +53,17 @@ void PreviewDrag::addReceiver(QWidget *receiver, QWidget *element)
 void PreviewDrag::press(QWidget *element, QPoint origin)
 {
     mDragActive = true;
+    mMoved = false;
     mDragOrigin = origin;
     mPressed = element;
     watchWindowOf(element);
 }
 
-std::optional<QPoint> PreviewDrag::move(QWidget *element, QPoint position) const
+std::optional<QPoint> PreviewDrag::move(QWidget *element, QPoint position)
 {
     if (!mDragActive || !element)
         return std::nullopt;
+    mMoved = true;
     return placeBy(element, position - mDragOrigin);
 }
 
@@ -74,9 +76,11 @@ std::optional<QPoint> PreviewDrag::placeBy(QWidget *element, QPoint offset) cons
                         panel->size());
 }
 
-void PreviewDrag::release(QWidget *)
+bool PreviewDrag::release(QWidget *element)
 {
+    const bool click = mDragActive && !mMoved && element && element == mPressed;
     cancel();
+    return click;
 }
 
 void PreviewDrag::cancel()

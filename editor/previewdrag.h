@@ -58,12 +58,13 @@ public:
     void press(QWidget *element, QPoint origin);
     /// A move over an element, position in its own coordinates: the element's new place while
     /// dragging, nothing otherwise (or while no panel shows).
-    std::optional<QPoint> move(QWidget *element, QPoint position) const;
+    std::optional<QPoint> move(QWidget *element, QPoint position);
     /// The element's place shifted by offset and held inside the current panel, as a drag holds
     /// it; nothing while no panel shows.
     std::optional<QPoint> placeBy(QWidget *element, QPoint offset) const;
-    /// A release on any element ends the drag.
-    void release(QWidget *element);
+    /// A release on any element ends the drag. True when it was a click: the release of the
+    /// pressed element with no move since the press.
+    bool release(QWidget *element);
     /// Ends the drag without a release (the grab was lost).
     void cancel();
 
@@ -87,6 +88,7 @@ private:
     /// Every widget that receives an element's mouse events, with the element it stands for.
     std::unordered_map<QObject *, QWidget *> mReceivers;
     bool mDragActive = false;
+    bool mMoved = false; ///< a move came since the press
     QPoint mDragOrigin;
     QPointer<QWidget> mPressed;
     QPointer<QWidget> mWatchedWindow;

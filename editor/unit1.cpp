@@ -388,8 +388,10 @@ QWidget *TForm1::control(const char *name) const
 bool TForm1::focusNextPrevChild(bool next)
 {
     // Qt's own walk of the focus ring stops on the tab strip when it wraps; walk our order instead.
+    // A preview has no place in it: Tab there goes on from the control focused before it.
     const auto n = static_cast<std::ptrdiff_t>(mTabOrder.size());
-    const auto at = std::find(mTabOrder.begin(), mTabOrder.end(), QApplication::focusWidget());
+    QWidget *from = isPanel(QApplication::focusWidget()) ? mFocusBefore : QApplication::focusWidget();
+    const auto at = std::find(mTabOrder.begin(), mTabOrder.end(), from);
     std::ptrdiff_t i = at == mTabOrder.end() ? (next ? -1 : 0) : at - mTabOrder.begin();
     for (std::ptrdiff_t step = 0; step < n; ++step) {
         i = ((next ? i + 1 : i - 1) % n + n) % n;
@@ -473,10 +475,13 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
         return historyKey(watched, static_cast<QKeyEvent *>(event));
     case QEvent::KeyPress: {
         auto *key = static_cast<QKeyEvent *>(event);
-        return historyKey(watched, key) || enterClicks(watched, key);
+        return historyKey(watched, key) || nudgeKey(watched, key) || enterClicks(watched, key);
     }
     case QEvent::Drop:
         return isTextField(watched) && dropIntoField(watched, event);
+    case QEvent::FocusOut:
+        panelLostFocus(watched, static_cast<QFocusEvent *>(event)->reason());
+        return false;
     default:
         return false;
     }

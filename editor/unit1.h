@@ -28,6 +28,7 @@ class QTabWidget;
 
 namespace novu {
 
+class FocusFrame;
 class PictureBox;
 class PreviewDrag;
 class ShapeBox;
@@ -63,6 +64,9 @@ public:
 
     /// The window's undo and redo (Ctrl+Z; Ctrl+Shift+Z and Ctrl+Y), over the project's values.
     const QUndoStack &undoStack() const { return mHistory.stack(); }
+    /// The preview element the arrow keys move, framed on its panel; none unless a preview has
+    /// the focus.
+    QWidget *currentElement() const { return mCurrentElement; }
 
     // The creation event: the start-up restore and the current panel.
     void FormCreate();
@@ -109,7 +113,8 @@ public:
     void PageControl1Change(QObject *Sender);
 
 protected:
-    /// Watches the buttons (Enter clicks) and the fields (undo keys, drops).
+    /// Watches the buttons (Enter clicks), the fields (undo keys, drops) and the preview panels
+    /// (arrow keys, losing the focus).
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool focusNextPrevChild(bool next) override;
 
@@ -164,7 +169,8 @@ private:
     bool historyKey(QObject *watched, QKeyEvent *key);
     bool dropIntoField(QObject *field, QEvent *drop);
     void showFieldMenu(QLineEdit *field, QPoint at);
-    /// The focus moved within the window: a step of typing ends.
+    /// The focus moved within the window: a step of typing ends, and Tab order remembers where
+    /// the focus was before a preview took it.
     void focusMoved(QWidget *now);
     /// The open dialog in the program folder, as Split and Open info file use it: the first file
     /// chosen, or nothing when cancelled.
@@ -192,6 +198,7 @@ private:
     bool mShowingText = false;
     EditHistory mHistory{mProject};
     QWidget *mLastFocus = nullptr;   ///< the window's focus widget as last seen
+    QWidget *mFocusBefore = nullptr; ///< the last control of the tab order that had the focus
     PreviewDrag *mDrag = nullptr;
 
     // The layout values on the previews, and dragging (unit1_layout.cpp, unit1_drag.cpp).
@@ -219,6 +226,13 @@ private:
     PlaceTexts placeTextsOf(const QWidget *element) const;
     /// Writes a place into the project as the element's left and top, which moves the element.
     void placeElement(QWidget *element, QPoint place);
+    // Nudging the current element with the arrow keys.
+    void makeCurrent(QWidget *element);
+    bool nudgeKey(QObject *panel, QKeyEvent *key);
+    void panelLostFocus(QObject *panel, Qt::FocusReason reason);
+    bool isPanel(const QObject *object) const;
+    QWidget *mCurrentElement = nullptr;
+    FocusFrame *mFocusFrame = nullptr;
     /// The panel of the showing tab; none while no tab shows. Start-up and the tab change use it.
     QFrame *panelOfShowingTab() const;
     /// A text area's width and height as its fields last set them, where they differ from what the

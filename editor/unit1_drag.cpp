@@ -1,4 +1,5 @@
-// Dragging the preview elements, and the current panel that bounds a drag.
+// Dragging the preview elements, nudging the current one with the arrow keys, and the current
+// panel that bounds both.
 //
 // One step of a drag, from the mouse to the screen:
 //   1. PreviewDrag's event filter takes the element's mouse event and hands it to Image1MouseMove;
@@ -7,14 +8,17 @@
 //   3. placeElement writes that place into the project as the element's x and y texts, once;
 //   4. the project's change shows each text in its field and runs the field's change handling,
 //      which moves the element there.
-// A whole drag, press to release, is one step of the undo history.
+// A whole drag, press to release, is one step of the undo history. A nudge writes the same way,
+// the place shifted by the arrow key instead of the pointer.
 #include "unit1.h"
 
+#include "editor/focusframe.h"
 #include "editor/previewdrag.h"
 #include "platform/picturebox.h"
 #include "skin/numbers.h"
 
 #include <QFrame>
+#include <QKeyEvent>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -47,6 +51,11 @@ void TForm1::makePreviewDrag()
         mDrag->addElement(element);
     for (PictureBox *image : mImageTable)
         mDrag->addElement(image);
+
+    // A click on an element gives its panel the focus: the arrow keys then move the element.
+    for (QFrame *panel : mPanels)
+        panel->installEventFilter(this);
+    mFocusFrame = new FocusFrame(mPanels[0]);
 }
 
 QWidget *TForm1::previewElement(QObject *receiver) const
@@ -81,7 +90,66 @@ void TForm1::Image1MouseMove(QObject *Sender, Qt::KeyboardModifiers, int X, int 
 
 void TForm1::Image1MouseUp(QObject *Sender, Qt::MouseButton, Qt::KeyboardModifiers, int, int)
 {
-    mDrag->release(previewElement(Sender));
+    QWidget *element = previewElement(Sender);
+    if (mDrag->release(element))
+        makeCurrent(element);
+}
+
+void TForm1::makeCurrent(QWidget *element)
+{
+    // The previews take the focus by click only: they have no place in the tab order.
+    element->parentWidget()->setFocus(Qt::MouseFocusReason);
+    mCurrentElement = element;
+    mFocusFrame->setElement(element);
+}
+
+bool TForm1::isPanel(const QObject *object) const
+{
+    return std::find(mPanels.begin(), mPanels.end(), object) != mPanels.end();
+}
+
+bool TForm1::nudgeKey(QObject *panel, QKeyEvent *key)
+{
+    if (!isPanel(panel) || !mCurrentElement || mCurrentElement->parentWidget() != panel)
+        return false;
+    const Qt::KeyboardModifiers shift = key->modifiers() & ~Qt::KeypadModifier;
+    if (shift != Qt::NoModifier && shift != Qt::ShiftModifier)
+        return false;
+    const int step = shift == Qt::ShiftModifier ? 10 : 1;
+    QPoint offset;
+    switch (key->key()) {
+    case Qt::Key_Left:
+        offset = {-step, 0};
+        break;
+    case Qt::Key_Right:
+        offset = {step, 0};
+        break;
+    case Qt::Key_Up:
+        offset = {0, -step};
+        break;
+    case Qt::Key_Down:
+        offset = {0, step};
+        break;
+    default:
+        return false;
+    }
+    guarded([&] {
+        // Held inside the panel as a drag is; presses in a row on one element are one step.
+        if (const std::optional<QPoint> place = mDrag->placeBy(mCurrentElement, offset)) {
+            EditHistory::Step burst(mHistory, EditHistory::Merge::Nudge, mCurrentElement);
+            placeElement(mCurrentElement, *place);
+        }
+    });
+    return true;
+}
+
+void TForm1::panelLostFocus(QObject *panel, Qt::FocusReason reason)
+{
+    // The window going inactive (a report box, another program) keeps the current element.
+    if (!isPanel(panel) || reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+        return;
+    mCurrentElement = nullptr;
+    mFocusFrame->setElement(nullptr);
 }
 
 TForm1::PlaceTexts TForm1::placeTextsOf(const QWidget *element) const

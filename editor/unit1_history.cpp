@@ -127,6 +127,8 @@ void TForm1::focusMoved(QWidget *now)
     if (now != mLastFocus)
         mHistory.endMerging();
     mLastFocus = now;
+    if (std::find(mTabOrder.begin(), mTabOrder.end(), now) != mTabOrder.end())
+        mFocusBefore = now;
 }
 
 } // namespace novu
