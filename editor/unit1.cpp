@@ -127,6 +127,8 @@ ProgressObserver &TForm1::progress()
 
 TForm1::~TForm1()
 {
+    // The controls go after this destructor, and the focus moves as they go.
+    disconnect(mFocusWatch);
     mProject.setListener({});
 }
 

@@ -197,6 +197,7 @@ private:
     /// True while the window shows a project text in its field: that is no edit of the user's.
     bool mShowingText = false;
     EditHistory mHistory{mProject};
+    QMetaObject::Connection mFocusWatch;
     QWidget *mLastFocus = nullptr;   ///< the window's focus widget as last seen
     QWidget *mFocusBefore = nullptr; ///< the last control of the tab order that had the focus
     PreviewDrag *mDrag = nullptr;
