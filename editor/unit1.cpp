@@ -1,6 +1,7 @@
 #include "unit1.h"
 
 #include "formlayout.h"
+#include "picturewatch.h"
 #include "platform/editbox.h"
 #include "platform/picturebox.h"
 #include "platform/shapebox.h"
@@ -115,6 +116,7 @@ TForm1::TForm1(PlatformServices platform, QWidget *parent)
     makePreviewDrag();
     setTabOrder();
     makeHistoryActions();
+    mPictureWatch = new PictureWatch(this);
     mButton1->setFocus(Qt::OtherFocusReason);
     // An error of the creation event is reported, and the window is made all the same.
     guarded([this] { FormCreate(); });

@@ -30,6 +30,7 @@ namespace novu {
 
 class FocusFrame;
 class PictureBox;
+class PictureWatch;
 class PreviewDrag;
 class ShapeBox;
 
@@ -201,6 +202,7 @@ private:
     QWidget *mLastFocus = nullptr;   ///< the window's focus widget as last seen
     QWidget *mFocusBefore = nullptr; ///< the last control of the tab order that had the focus
     PreviewDrag *mDrag = nullptr;
+    PictureWatch *mPictureWatch = nullptr;
 
     // The layout values on the previews, and dragging (unit1_layout.cpp, unit1_drag.cpp).
     /// Qt keeps a widget's place and size within QWIDGETSIZE_MAX; a field may hold any 32-bit

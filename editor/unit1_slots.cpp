@@ -2,6 +2,7 @@
 // picture by its x and y fields.
 #include "unit1.h"
 
+#include "editor/picturewatch.h"
 #include "platform/picturebox.h"
 #include "skin/numbers.h"
 
@@ -85,6 +86,7 @@ void TForm1::SlotPathChanged(int n)
     const QString path = mProject.slotPath(n);
     mSettings->WriteSlotPath(n, path);
     mImageTable[n - 1]->loadFromFile(path);
+    mPictureWatch->follow(mImageTable[n - 1], path); // a picture follows the file it came from
 }
 
 } // namespace novu

@@ -1,0 +1,158 @@
+// Pictures that follow their files, on the real window: a slot's file rewritten in place or
+// replaced by a rename is shown again soon after; a file that goes away or no longer loads keeps
+// the last picture, reports nothing and writes nothing.
+#include "corpus.h"
+#include "windowfixture.h"
+
+#include <QDir>
+#include <QSaveFile>
+
+namespace novu::testing {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+/// Far longer than the watch takes; only a watch that never reloads waits this long.
+constexpr int Patience = 5000;
+
+class PictureWatchTest : public WindowTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(WindowTest::SetUp());
+        ASSERT_TRUE(QDir(mProgramFolder).mkdir(u"pictures"_s));
+    }
+
+    QString picturePath(const QString &name) const { return programFile(u"pictures/"_s + name); }
+
+    /// Slot n shows a copy of the corpus bitmap, set as its path.
+    QString show(int n, const char *corpusName, const QString &as)
+    {
+        const QString path = picturePath(as);
+        EXPECT_TRUE(QFile::copy(corpusBitmap(corpusName).path, path)) << path.toStdString();
+        pathField(n)->setText(path);
+        EXPECT_EQ(image(n)->size(), corpusBitmap(corpusName).size) << "slot " << n << " shows " << corpusName;
+        return path;
+    }
+
+    static QByteArray bitmap(const char *corpusName) { return readAll(corpusBitmap(corpusName).path); }
+
+    [[nodiscard]] ::testing::AssertionResult waitForSize(int n, QSize size)
+    {
+        if (QTest::qWaitFor([&] { return image(n)->size() == size; }, Patience))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "slot " << n << " still shows a picture of " << image(n)->width()
+                                             << " x " << image(n)->height();
+    }
+
+    QByteArray settings() const { return readAll(programFile(u"tavi.ini"_s)); }
+};
+
+enum class Save { InPlace, RenameOver };
+
+/// Saves new bytes over a file as image editors do.
+[[nodiscard]] ::testing::AssertionResult save(const QString &path, const QByteArray &bytes, Save how)
+{
+    if (how == Save::InPlace)
+        return writeAll(path, bytes);
+    QSaveFile file(path); // a new file beside it, renamed over it
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return ::testing::AssertionFailure() << "cannot save " << path.toStdString() << " by a rename";
+    return ::testing::AssertionSuccess();
+}
+
+struct SaveCase
+{
+    const char *name;
+    Save how;
+};
+
+void PrintTo(const SaveCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class Saves : public PictureWatchTest, public ::testing::WithParamInterface<SaveCase>
+{};
+
+TEST_P(Saves, LoadThePictureAgainAtItsPlaceWithoutWritingTheSettings)
+{
+    const Save how = GetParam().how;
+    const QString path = show(2, "pal8w124.bmp", u"two.bmp"_s);
+    xField(2)->setText(u"30"_s);
+    const QPoint place = image(2)->pos();
+    const QByteArray stored = settings();
+
+    ASSERT_TRUE(save(path, bitmap("rgb24.bmp"), how));
+    ASSERT_TRUE(waitForSize(2, QSize(127, 64)));
+    EXPECT_EQ(image(2)->pos(), place);
+
+    ASSERT_TRUE(save(path, bitmap("pal8w126.bmp"), how)); // and the next save after it
+    ASSERT_TRUE(waitForSize(2, QSize(126, 63)));
+
+    EXPECT_EQ(pathField(2)->text(), path);
+    EXPECT_EQ(settings(), stored) << "a reload is no change of the slot's path";
+    EXPECT_EQ(mForm->undoStack().count(), 2) << "nor a step: the path and the x typed before";
+    EXPECT_TRUE(mErrors.texts.isEmpty()) << mErrors.texts.join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(AsEditorsSave, Saves,
+                         ::testing::Values(SaveCase{"inPlace", Save::InPlace}, SaveCase{"renameOver", Save::RenameOver}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+struct LossCase
+{
+    const char *name;
+    bool remove; ///< or rewrite it with bytes that are no picture
+};
+
+void PrintTo(const LossCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class Losses : public PictureWatchTest, public ::testing::WithParamInterface<LossCase>
+{};
+
+TEST_P(Losses, KeepTheLastPictureAndSayNothing)
+{
+    const QString lost = show(4, "pal8w124.bmp", u"four.bmp"_s);
+    const QString other = show(5, "pal8w125.bmp", u"five.bmp"_s);
+    const QByteArray stored = settings();
+
+    if (GetParam().remove)
+        ASSERT_TRUE(QFile::remove(lost));
+    else
+        ASSERT_TRUE(save(lost, "BM but no bitmap at all", Save::InPlace));
+    // The other slot's save comes after the loss; once it shows, the loss has been looked at.
+    ASSERT_TRUE(save(other, bitmap("rgb24.bmp"), Save::InPlace));
+    ASSERT_TRUE(waitForSize(5, QSize(127, 64)));
+
+    EXPECT_EQ(image(4)->size(), QSize(124, 61));
+    EXPECT_TRUE(image(4)->hasPicture());
+    EXPECT_TRUE(mErrors.texts.isEmpty()) << mErrors.texts.join(u'\n').toStdString();
+    EXPECT_EQ(settings(), stored);
+
+    // The editor finishes its save: the picture follows again.
+    ASSERT_TRUE(save(lost, bitmap("pal8w126.bmp"), Save::RenameOver));
+    ASSERT_TRUE(waitForSize(4, QSize(126, 63)));
+}
+
+INSTANTIATE_TEST_SUITE_P(MidSave, Losses,
+                         ::testing::Values(LossCase{"removed", true}, LossCase{"noLongerAPicture", false}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(PictureWatchTest, ASlotFollowsOnlyTheFileItsPictureCameFromLast)
+{
+    const QString first = show(7, "pal8w124.bmp", u"first.bmp"_s);
+    show(7, "pal8w125.bmp", u"second.bmp"_s);
+    const QString marker = show(8, "pal8w124.bmp", u"marker.bmp"_s);
+    ASSERT_TRUE(save(first, bitmap("rgb24.bmp"), Save::InPlace));
+    ASSERT_TRUE(save(marker, bitmap("pal8w126.bmp"), Save::InPlace));
+    ASSERT_TRUE(waitForSize(8, QSize(126, 63)));
+    EXPECT_EQ(image(7)->size(), QSize(125, 62)) << "the file it showed before is followed no more";
+}
+
+} // namespace
+} // namespace novu::testing
