@@ -11,50 +11,18 @@
 #include <QTabBar>
 #include <QTabWidget>
 
-#include <optional>
-
 namespace novu::testing {
 namespace {
 
 using namespace Qt::StringLiterals;
 
-class DragWindowTest : public WindowTest
+class DragWindowTest : public ActiveWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(WindowTest::SetUp());
-        ASSERT_TRUE(showActive());
-        mPointer.emplace(mForm.get());
-    }
-
-    void TearDown() override
-    {
-        if (mPointer)
-            mPointer->letGo();
-        WindowTest::TearDown();
-    }
-
-    /// Shows a tab as the user does, by clicking it, so the tab control's change event runs.
-    [[nodiscard]] ::testing::AssertionResult clickTab(int tab)
-    {
-        QTabBar *bar = child<QTabWidget>("PageControl1")->tabBar();
-        pointer().click(bar, bar->tabRect(tab).center());
-        if (child<QTabWidget>("PageControl1")->currentIndex() != tab)
-            return ::testing::AssertionFailure() << "tab " << tab << " did not show";
-        return ::testing::AssertionSuccess();
-    }
-
-    Pointer &pointer() { return *mPointer; }
-
     QString text(const char *field) const { return child<QLineEdit>(field)->text(); }
     QPoint fields(const char *x, const char *y) const { return {text(x).toInt(), text(y).toInt()}; }
-    /// A slot's x and y, as its fields say.
-    QPoint coordinates(int n) const { return {xField(n)->text().toInt(), yField(n)->text().toInt()}; }
     QString text(LayoutValue v) const { return field(v)->text(); }
     QPoint fields(LayoutValue x, LayoutValue y) const { return {text(x).toInt(), text(y).toInt()}; }
-
-    std::optional<Pointer> mPointer;
 };
 
 // ---- pictures, and the panel of the showing tab ------------------------------------------------

@@ -2,42 +2,25 @@
 // and picked with the keys a user presses, and what an undone change runs again.
 #include "corpus.h"
 #include "keyinput.h"
-#include "mouseinput.h"
 #include "windowfixture.h"
 
 #include <QDropEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QUndoStack>
 
-#include <optional>
 
 namespace novu::testing {
 namespace {
 
 using namespace Qt::StringLiterals;
 
-class HistoryTest : public WindowTest
+class HistoryTest : public ActiveWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(WindowTest::SetUp());
-        ASSERT_TRUE(showActive());
-        mPointer.emplace(mForm.get());
-    }
-
-    void TearDown() override
-    {
-        if (mPointer)
-            mPointer->letGo();
-        WindowTest::TearDown();
-    }
-
     /// The keys, pressed where the focus is, as a user does.
     static void press(Qt::Key key, Qt::KeyboardModifiers shift)
     {
@@ -51,15 +34,6 @@ protected:
 
     qsizetype steps() const { return mForm->undoStack().count(); }
 
-    [[nodiscard]] ::testing::AssertionResult clickTab(int tab)
-    {
-        QTabBar *bar = child<QTabWidget>("PageControl1")->tabBar();
-        mPointer->click(bar, bar->tabRect(tab).center());
-        if (child<QTabWidget>("PageControl1")->currentIndex() != tab)
-            return ::testing::AssertionFailure() << "tab " << tab << " did not show";
-        return ::testing::AssertionSuccess();
-    }
-
     /// A copy of a good corpus bitmap in the program folder.
     QString picture(const char *corpusName, const QString &as) const
     {
@@ -67,8 +41,6 @@ protected:
         EXPECT_TRUE(QFile::copy(corpusBitmap(corpusName).path, path)) << path.toStdString();
         return path;
     }
-
-    std::optional<Pointer> mPointer;
 };
 
 TEST_F(HistoryTest, TypingInOneFieldIsOneStepUntilTheFocusMovesOn)
@@ -112,7 +84,7 @@ TEST_F(HistoryTest, TypingThatEndsWhereItBeganLeavesNoStep)
 
 TEST_F(HistoryTest, AWholeDragIsOneStepAndDragsOnSeveralTabsUndoFromAnother)
 {
-    Pointer &pointer = *mPointer;
+    Pointer &pointer = this->pointer();
     pointer.pressOn(image(1), QPoint(10, 10));
     for (int i = 0; i < 5; ++i)
         pointer.moveBy(QPoint(4, 6));

@@ -1,49 +1,28 @@
 // Nudging on the real window: a click on a preview element makes it the current one and gives its
 // panel the focus; the arrow keys move it, held at the panel's edges as a drag is; a burst of
 // presses is one step; Tab goes on where the focus was before the click.
-#include "mouseinput.h"
 #include "windowfixture.h"
 
 #include <QFrame>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QUndoStack>
 
-#include <optional>
 
 namespace novu::testing {
 namespace {
 
 using namespace Qt::StringLiterals;
 
-class NudgeTest : public WindowTest
+class NudgeTest : public ActiveWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(WindowTest::SetUp());
-        ASSERT_TRUE(showActive());
-        mPointer.emplace(mForm.get());
-    }
-
-    void TearDown() override
-    {
-        if (mPointer)
-            mPointer->letGo();
-        WindowTest::TearDown();
-    }
-
-    void click(QWidget *element, QPoint at = QPoint(5, 5)) { mPointer->click(element, at); }
+    void click(QWidget *element, QPoint at = QPoint(5, 5)) { pointer().click(element, at); }
 
     static void key(Qt::Key key, Qt::KeyboardModifiers shift = Qt::NoModifier, int times = 1)
     {
         for (int i = 0; i < times; ++i)
             QTest::keyClick(QApplication::focusWidget(), key, shift);
     }
-
-    QPoint coordinates(int n) const { return {xField(n)->text().toInt(), yField(n)->text().toInt()}; }
-
-    std::optional<Pointer> mPointer;
 };
 
 TEST_F(NudgeTest, AClickMakesTheElementCurrentFramedAndGivesItsPanelTheFocus)
@@ -67,7 +46,7 @@ TEST_F(NudgeTest, AClickMakesTheElementCurrentFramedAndGivesItsPanelTheFocus)
 
 TEST_F(NudgeTest, ADragMakesNoElementCurrent)
 {
-    mPointer->drag(image(2), QPoint(10, 10), QPoint(3, 0));
+    pointer().drag(image(2), QPoint(10, 10), QPoint(3, 0));
     EXPECT_EQ(mForm->currentElement(), nullptr);
     EXPECT_EQ(QApplication::focusWidget(), child("Button1"));
 }

@@ -5,6 +5,7 @@
 
 #include "editor/formlayout.h"
 #include "editor/unit1.h"
+#include "mouseinput.h"
 #include "platform/picturebox.h"
 #include "platform/services.h"
 #include "qtprinters.h"
@@ -15,6 +16,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -24,6 +27,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -192,6 +196,8 @@ protected:
     QLineEdit *yField(int n) const { return child<QLineEdit>(slotControls(n).yField); }
     QPushButton *browseButton(int n) const { return child<QPushButton>(slotControls(n).browse); }
     PictureBox *image(int n) const { return child<PictureBox>(slotControls(n).image); }
+    /// A slot's x and y as its fields show them, read as numbers.
+    QPoint coordinates(int n) const { return {xField(n)->text().toInt(), yField(n)->text().toInt()}; }
     QLineEdit *field(LayoutValue v) const
     {
         return child<QLineEdit>(SkinProject::layoutRow(number(v)).field);
@@ -222,6 +228,40 @@ protected:
     ScriptedPump mPump;
     RecordingShell mShell;
     std::unique_ptr<TForm1> mForm;
+};
+
+/// The window shown and active, with a pointer over it: for the tests that click, drag and press
+/// keys as a user does.
+class ActiveWindowTest : public WindowTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(WindowTest::SetUp());
+        ASSERT_TRUE(showActive());
+        mPointer.emplace(mForm.get());
+    }
+
+    void TearDown() override
+    {
+        if (mPointer)
+            mPointer->letGo();
+        WindowTest::TearDown();
+    }
+
+    Pointer &pointer() { return *mPointer; }
+
+    /// Shows a tab as the user does, by clicking it, so the tab control's change event runs.
+    [[nodiscard]] ::testing::AssertionResult clickTab(int tab)
+    {
+        QTabBar *bar = child<QTabWidget>("PageControl1")->tabBar();
+        pointer().click(bar, bar->tabRect(tab).center());
+        if (child<QTabWidget>("PageControl1")->currentIndex() != tab)
+            return ::testing::AssertionFailure() << "tab " << tab << " did not show";
+        return ::testing::AssertionSuccess();
+    }
+
+    std::optional<Pointer> mPointer;
 };
 
 } // namespace novu::testing
