@@ -23,10 +23,11 @@ QPoint clampToPanel(qint64 left, qint64 top, QSize element, QSize panel);
 /// Drags the preview elements: any press on an element starts a drag, and every move while
 /// dragging gives the element's new place, shifted by the pointer's offset from the pressed point
 /// and held inside the panel of the showing tab; the window writes that place into the element's
-/// x and y, which moves it. Any release ends the drag. Qt grabs the pointer for the pressed widget on a press of any
-/// button, so the moves and the release of every drag reach the pressed element; a drag whose
-/// grab is lost (hidden element, blocked or deactivated window, inactive application, a move that
-/// arrives with no button held) ends as well, so no drag is ever left running.
+/// x and y, which moves it. Any release ends the drag. Qt grabs the pointer for the pressed
+/// widget on a press of any button, so the moves and the release of every drag reach the pressed
+/// element; a drag whose grab is lost (hidden element, blocked or deactivated window, inactive
+/// application, a move that arrives with no button held) ends as well, so no drag is ever left
+/// running.
 class PreviewDrag : public QObject
 {
     Q_OBJECT

@@ -321,7 +321,9 @@ void TForm1::buildMenu()
 
     for (const Item &item : items) {
         QMenu *menu = item.menu && QLatin1String(item.menu) == file->objectName() ? file : help;
-        QAction *action = !item.menu ? combine : item.kind == Separator ? menu->addSeparator() : menu->addAction(QString());
+        QAction *action = !item.menu               ? combine
+                          : item.kind == Separator ? menu->addSeparator()
+                                                   : menu->addAction(QString());
         action->setObjectName(QLatin1String(item.name));
         if (item.kind == Separator)
             continue;

@@ -98,7 +98,8 @@ TEST_P(Saves, LoadThePictureAgainAtItsPlaceWithoutWritingTheSettings)
 }
 
 INSTANTIATE_TEST_SUITE_P(AsEditorsSave, Saves,
-                         ::testing::Values(SaveCase{"inPlace", Save::InPlace}, SaveCase{"renameOver", Save::RenameOver}),
+                         ::testing::Values(SaveCase{"inPlace", Save::InPlace},
+                                           SaveCase{"renameOver", Save::RenameOver}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 struct LossCase
