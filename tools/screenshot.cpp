@@ -1,14 +1,11 @@
 // Renders the real main window, one PNG per tab, and the About dialog, into the folder given as
 // the first argument. scripts/screenshot.sh runs it under Xvfb so the real fonts and style apply.
-#include "app/menucommands.h"
+#include "app/program.h"
 #include "app/unit2.h"
 #include "editor/unit1.h"
-#include "platform/applicationlook.h"
-#include "platform/services.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QIcon>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
@@ -34,15 +31,12 @@ bool save(const QPixmap &pixmap, const QString &path)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/novu/mainicon.ico")));
-    novu::prepareApplicationLook();
     const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath());
 
-    novu::DesktopPlatform platform;
-    novu::TForm1 form1(platform.services());
-    auto *form2 = new novu::TForm2(&form1);
-    new novu::MenuCommands(form1, *form2, platform.services()); // owned by the window
-    form1.show();
+    novu::Program program;
+    novu::TForm1 &form1 = program.mainWindow();
+    novu::TForm2 *form2 = &program.aboutDialog();
+    program.show();
     settle();
 
     bool ok = save(form1.screen()->grabWindow(0), out.filePath(QStringLiteral("screen.png")));
