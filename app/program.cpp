@@ -4,6 +4,7 @@
 #include "menucommands.h"
 #include "platform/applicationlook.h"
 #include "platform/windowfont.h"
+#include "resourceicon.h"
 #include "unit2.h"
 
 #include <QApplication>
@@ -17,7 +18,7 @@ namespace {
 /// Before any window: the icon, Qt's texts in the user's language, the window font.
 DesktopPlatform preparedPlatform()
 {
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/novu/mainicon.ico")));
+    QApplication::setWindowIcon(QIcon(resourceIcon(QStringLiteral(":/novu/mainicon.ico"))));
     prepareApplicationLook();
     return {};
 }

@@ -1,6 +1,7 @@
 #include "unit2.h"
 
 #include "platform/windowfont.h"
+#include "resourceicon.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -34,7 +35,7 @@ TForm2::TForm2(QWidget *parent) : QDialog(parent)
 
     auto *picture = new QLabel(this);
     picture->setObjectName(QStringLiteral("Image1"));
-    picture->setPixmap(QPixmap(QStringLiteral(":/novu/about.ico")));
+    picture->setPixmap(resourceIcon(QStringLiteral(":/novu/about.ico")));
     picture->move(8, 8);
     picture->adjustSize(); // auto-size: the picture's 32 x 32
 

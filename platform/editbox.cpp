@@ -19,6 +19,9 @@ constexpr int LineEditGap = 2;
 /// quarter pixel less per character lets both fit, where the text would scroll by a pixel.
 constexpr qreal Tracking = -0.25;
 
+/// The caret's width, which a text at the right end of the area scrolls by.
+constexpr int CaretWidth = 1;
+
 /// Rows at the top and bottom of the inside whose sides belong to the frame's rounded corners.
 constexpr int CornerSize = 2;
 
@@ -52,10 +55,12 @@ void EditBox::paintEvent(QPaintEvent *event)
     // QLineEdit clips its text to the text area widened by its gap, which now reaches into the
     // frame: paint the frame's sides again over whatever text was scrolled there. Only their
     // straight part, clear of the rounded corners, where the frame is opaque and painting it a
-    // second time gives the same pixels.
+    // second time gives the same pixels. A text with its caret inside the area reaches no side.
+    const QRect inside = textArea();
+    if (fontMetrics().horizontalAdvance(displayText()) + CaretWidth < inside.width())
+        return;
     QStyleOptionFrame option;
     initStyleOption(&option);
-    const QRect inside = textArea();
     const QRect rows = inside.adjusted(0, CornerSize, 0, -CornerSize);
     if (rows.height() <= 0)
         return;

@@ -31,20 +31,30 @@ public:
     }
 };
 
+/// The families the window font asks for, decided once: the first of the named ones in order of
+/// likeness that is installed; else every family that can show Japanese, so that no character
+/// falls back to a font chosen by the system (often a fixed-pitch one). Naming only families that
+/// exist spares every text the font matcher's search for the missing ones.
+const QStringList &windowFamilies()
+{
+    static const QStringList families = [] {
+        const QStringList named{QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
+                                QStringLiteral("IPAPGothic"), QStringLiteral("IPA Pゴシック"),
+                                QStringLiteral("Noto Sans CJK JP"), QStringLiteral("VL PGothic")};
+        for (const QString &family : named)
+            if (QFontDatabase::hasFamily(family))
+                return QStringList{family};
+        return japaneseFamilies();
+    }();
+    return families;
+}
+
 } // namespace
 
 QFont windowFont()
 {
-    // The named families first, in order of likeness; then whatever else can show Japanese, so
-    // that no character falls back to a font chosen by the system (often a fixed-pitch one).
-    QStringList families{QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
-                         QStringLiteral("IPAPGothic"), QStringLiteral("IPA Pゴシック"),
-                         QStringLiteral("Noto Sans CJK JP"), QStringLiteral("VL PGothic")};
-    for (const QString &family : japaneseFamilies())
-        if (!families.contains(family))
-            families << family;
     QFont font;
-    font.setFamilies(families);
+    font.setFamilies(windowFamilies());
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(12);
     font.setWeight(QFont::Normal);

@@ -1,0 +1,21 @@
+#include "resourceicon.h"
+
+#include "platform/picture/ico.h"
+
+#include <QFile>
+
+namespace novu {
+
+QPixmap resourceIcon(const QString &resource)
+{
+    QFile file(resource);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    try {
+        return QPixmap::fromImage(loadIcon(file.readAll()).image);
+    } catch (const std::exception &) {
+        return {}; // the resources are ours and tested; a window without its icon still works
+    }
+}
+
+} // namespace novu
