@@ -151,6 +151,8 @@ void TForm1::buildWindow()
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     applyFormLook(this);
+    // Files dragged over any control come here: the fields pass them on (EditBox).
+    setAcceptDrops(true);
 
     auto *client = new QWidget(this);
     client->setObjectName(QStringLiteral("ClientArea"));

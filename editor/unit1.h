@@ -17,10 +17,14 @@
 #include <vector>
 
 class QAction;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QFrame;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
+class QMimeData;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
@@ -118,6 +122,10 @@ protected:
     /// (arrow keys, losing the focus).
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool focusNextPrevChild(bool next) override;
+    /// Files dropped on the window (unit1_drop.cpp); the cursor shows whether a drop is taken.
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     class Progress;
@@ -176,6 +184,24 @@ private:
     /// The open dialog in the program folder, as Split and Open info file use it: the first file
     /// chosen, or nothing when cancelled.
     QString chooseInProgramFolder();
+    /// What browsing does with the chosen file, and a drop on a slot with the dropped one: the
+    /// slot's path, then its folder as the next browse location; one step.
+    void takeSlotFile(int n, const QString &file);
+    /// Reads a skin info file into the values, as one step; nothing while Combine or Split runs.
+    void openInfoFile(const QString &file);
+
+    // Dropped files (unit1_drop.cpp).
+    struct DropPlan
+    {
+        enum Kind { Refused, SlotFile, InfoFile } kind = Refused;
+        int slot = 0;
+        QString file;
+    };
+    /// What a drop at that point of the window would do.
+    DropPlan dropPlan(QPoint at, const QMimeData *data) const;
+    void takeDrop(const DropPlan &plan);
+    /// The slot whose path field or preview image the control is; 0 for any other.
+    int slotOfControl(const QObject *control) const;
     void restoreSlotPaths() noexcept; ///< the start-up restore; drops its first error and stops
     ProgressObserver &progress();
 

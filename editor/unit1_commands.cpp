@@ -36,10 +36,16 @@ void TForm1::Button22Click(QObject *)
     if (mBuilder.isRunning())
         return;
     const QString chosen = chooseInProgramFolder();
-    if (chosen.isEmpty())
+    if (!chosen.isEmpty())
+        openInfoFile(chosen);
+}
+
+void TForm1::openInfoFile(const QString &file)
+{
+    if (mBuilder.isRunning())
         return;
     EditHistory::Step step(mHistory); // all the values it sets are one step
-    infofile::read(chosen, mProject);
+    infofile::read(file, mProject);
 }
 
 } // namespace novu

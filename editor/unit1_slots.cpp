@@ -52,6 +52,13 @@ void TForm1::Edit11Change(QObject *Sender)
         coordinateChanged(c);
 }
 
+int TForm1::slotOfControl(const QObject *control) const
+{
+    if (const int n = placeIn(mFieldTable, control, SkinProject::SlotCount))
+        return n;
+    return placeIn(mImageTable, control, mImageTable.size());
+}
+
 void TForm1::coordinateChanged(int c)
 {
     // A text that is no whole number leaves the picture where it is, without a word.
@@ -71,12 +78,16 @@ void TForm1::BrowseSlotFile(int n)
     od.setInitialDir(mSettings->ReadBrowseLocation());
     if (!od.execute(this))
         return;
-    const QString chosen = od.files().first();
+    takeSlotFile(n, od.files().first());
+}
+
+void TForm1::takeSlotFile(int n, const QString &file)
+{
     // An equal text runs nothing; a different one runs SlotPathChanged, whose error the project's
-    // listener reports at once, so browsing goes on to store the folder. A browse is one step.
+    // listener reports at once, so this goes on to store the folder. A browse or a drop is one step.
     EditHistory::Step step(mHistory);
-    mProject.setSlotPath(n, chosen);
-    mSettings->WriteBrowseLocation(folderOf(chosen));
+    mProject.setSlotPath(n, file);
+    mSettings->WriteBrowseLocation(folderOf(file));
 }
 
 void TForm1::SlotPathChanged(int n)

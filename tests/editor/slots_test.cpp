@@ -5,7 +5,6 @@
 #include "windowfixture.h"
 
 #include "platform/picturebox.h"
-#include "skin/inifile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -25,31 +24,9 @@ const QString kNoKind = QStringLiteral("拡張子 . の画像形式は処理で�
 class SlotRowTest : public WindowTest
 {
 protected:
-    QString iniPath() const { return programFile(QStringLiteral("tavi.ini")); }
-
-    /// The stored value of a key of section "tavi", or nothing when the file or key is missing.
-    std::optional<QString> stored(const char *key) const
-    {
-        if (!QFileInfo::exists(iniPath()))
-            return std::nullopt;
-        const auto value = IniFile(readAll(iniPath())).value("tavi", key);
-        return value ? std::optional<QString>(QFile::decodeName(*value)) : std::nullopt;
-    }
-
     void showTabOf(int n) const
     {
         child<QTabWidget>("PageControl1")->setCurrentIndex(static_cast<int>(SkinProject::slot(n).page));
-    }
-
-    /// A copy of a good corpus bitmap under the program folder, in `folder` (made when missing).
-    QString copyOf(const char *corpusName, const QString &folder, const QString &as) const
-    {
-        const QString dir = programFile(folder);
-        EXPECT_TRUE(QDir().mkpath(dir));
-        const QString path = dir + u'/' + as;
-        QFile::remove(path);
-        EXPECT_TRUE(QFile::copy(corpusBitmap(corpusName).path, path)) << path.toStdString();
-        return path;
     }
 
     void browse(int n, const QStringList &answer)

@@ -3,17 +3,20 @@
 // The real main window over scripted platform services and a temporary program folder, for the
 // window's and the shell's tests.
 
+#include "corpus.h"
 #include "editor/formlayout.h"
 #include "editor/unit1.h"
 #include "mouseinput.h"
 #include "platform/picturebox.h"
 #include "platform/services.h"
 #include "qtprinters.h"
+#include "skin/inifile.h"
 #include "testfiles.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -218,6 +221,28 @@ protected:
     }
 
     QString programFile(const QString &name) const { return mProgramFolder + name; }
+    QString iniPath() const { return programFile(QStringLiteral("tavi.ini")); }
+
+    /// The stored value of a key of the settings file's section "tavi", or nothing when the file
+    /// or the key is missing.
+    std::optional<QString> stored(const char *key) const
+    {
+        if (!QFileInfo::exists(iniPath()))
+            return std::nullopt;
+        const auto value = IniFile(readAll(iniPath())).value("tavi", key);
+        return value ? std::optional<QString>(QFile::decodeName(*value)) : std::nullopt;
+    }
+
+    /// A copy of a good corpus bitmap under the program folder, in `folder` (made when missing).
+    QString copyOf(const char *corpusName, const QString &folder, const QString &as) const
+    {
+        const QString dir = programFile(folder);
+        EXPECT_TRUE(QDir().mkpath(dir));
+        const QString path = dir + u'/' + as;
+        QFile::remove(path);
+        EXPECT_TRUE(QFile::copy(corpusBitmap(corpusName).path, path)) << path.toStdString();
+        return path;
+    }
 
     QTemporaryDir mFolder;
     QString mProgramFolder;
