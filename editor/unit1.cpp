@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <limits>
 #include <utility>
+#include <vector>
 
 namespace novu {
 
@@ -76,6 +77,61 @@ QLabel *newLabel(QWidget *parent, const QString &name, QPoint at, const QString 
     label->move(at);
     label->adjustSize();
     return label;
+}
+
+/// A label that stands for one field: the field is its buddy, and screen readers call the field
+/// by `name`.
+void labelField(QLabel *label, QWidget *field, const QString &name)
+{
+    label->setBuddy(field);
+    field->setAccessibleName(name);
+}
+
+/// A layout value field's labels as the tables place them, on the field's row to its left: its own
+/// label, the one right in front of it ("x" before a frame's x field), and the row's headings
+/// before it, which stand for no one field ("表示枠位置" before the frame's x and y fields).
+struct FieldLabels
+{
+    const LabelPlace *own = nullptr;
+    std::vector<const LabelPlace *> headings; ///< left to right
+};
+
+bool onRowOf(const LabelPlace &label, const LayoutValueRow &field)
+{
+    return label.page == pageOf(field.area) && label.at.y() >= field.top
+           && label.at.y() < field.top + LayoutFieldHeight;
+}
+
+/// The field a label stands for: the next control to its right on its row, if that is a field.
+const LayoutValueRow *fieldAfter(const LabelPlace &label)
+{
+    const LayoutValueRow *next = nullptr;
+    for (const LayoutValueRow &field : LayoutValueRows)
+        if (onRowOf(label, field) && field.left > label.at.x() && (!next || field.left < next->left))
+            next = &field;
+    if (!next)
+        return nullptr;
+    for (const LabelPlace &other : LayoutLabels)
+        if (onRowOf(other, *next) && other.at.x() > label.at.x() && other.at.x() < next->left)
+            return nullptr; // another label stands between
+    return next;
+}
+
+FieldLabels labelsOf(const LayoutValueRow &field)
+{
+    FieldLabels labels;
+    for (const LabelPlace &label : LayoutLabels) {
+        if (!onRowOf(label, field) || label.at.x() >= field.left)
+            continue;
+        const LayoutValueRow *after = fieldAfter(label);
+        if (after == &field)
+            labels.own = &label;
+        else if (!after)
+            labels.headings.push_back(&label);
+    }
+    std::sort(labels.headings.begin(), labels.headings.end(),
+              [](const LabelPlace *a, const LabelPlace *b) { return a->at.x() < b->at.x(); });
+    return labels;
 }
 
 /// A slot's row on its tab: 0 for the tab's first slot.
@@ -184,10 +240,11 @@ void TForm1::buildBottomStrip(QWidget *client)
     mPb->setTextVisible(false);
     mPb->setFocusPolicy(Qt::NoFocus);
 
-    newLabel(client, QLatin1String(OutputNameLabel.name), OutputNameLabel.box.topLeft(),
-             text(OutputNameLabel.text));
+    QLabel *outputLabel = newLabel(client, QLatin1String(OutputNameLabel.name), OutputNameLabel.box.topLeft(),
+                                   text(OutputNameLabel.text));
     mOutputName = newEdit(client, QLatin1String(OutputNameField.name), OutputNameField.box,
                           mProject.outputName());
+    labelField(outputLabel, mOutputName, outputLabel->text());
     mButton22 = newButton(client, QLatin1String(OpenInfoButton.name), OpenInfoButton.box,
                          text(OpenInfoButton.text));
     mButton1 = newButton(client, QLatin1String(CombineButton.name), CombineButton.box,
@@ -224,17 +281,24 @@ void TForm1::buildSlotRows()
         const QPoint down(0, RowStep * rowOf(n));
         QWidget *parent = sheet(slot.page);
 
-        newLabel(parent, QLatin1String(names.caption), row.caption + down, slot.caption);
+        QLabel *caption = newLabel(parent, QLatin1String(names.caption), row.caption + down, slot.caption);
         mFieldTable[n - 1] = newEdit(parent, QLatin1String(names.path), {row.path + down, PathFieldSize},
                                      mProject.slotPath(n));
-        newLabel(parent, QLatin1String(names.labelX), row.labelX + down, QStringLiteral("x"));
+        QLabel *labelX = newLabel(parent, QLatin1String(names.labelX), row.labelX + down, QStringLiteral("x"));
         mCoordTable[2 * n - 2] = newEdit(parent, QLatin1String(names.xField), {row.xField + down, CoordFieldSize},
                                          mProject.coord(2 * n - 1));
-        newLabel(parent, QLatin1String(names.labelY), row.labelY + down, QStringLiteral("y"));
+        QLabel *labelY = newLabel(parent, QLatin1String(names.labelY), row.labelY + down, QStringLiteral("y"));
         mCoordTable[2 * n - 1] = newEdit(parent, QLatin1String(names.yField), {row.yField + down, CoordFieldSize},
                                          mProject.coord(2 * n));
         mBrowseTable[n - 1] = newButton(parent, QLatin1String(names.browse), {row.browse + down, BrowseButtonSize},
                                         text(BrowseCaption));
+
+        // A screen reader reads the row's controls by the slot's caption: "本体", "本体 x", "本体 参照".
+        const auto ofSlot = [&slot](const QString &what) { return slot.caption + u' ' + what; };
+        labelField(caption, mFieldTable[n - 1], slot.caption);
+        labelField(labelX, mCoordTable[2 * n - 2], ofSlot(labelX->text()));
+        labelField(labelY, mCoordTable[2 * n - 1], ofSlot(labelY->text()));
+        mBrowseTable[n - 1]->setAccessibleName(ofSlot(mBrowseTable[n - 1]->text()));
     }
 }
 
@@ -253,6 +317,21 @@ void TForm1::buildLabels()
 {
     for (const LabelPlace &label : LayoutLabels)
         newLabel(sheet(label.page), QLatin1String(label.name), label.at, text(label.text));
+
+    // A layout value field is read by its labels: "表示枠位置 x", "リスト名 サイズ y", "FONT色".
+    for (const LayoutValueRow &row : LayoutValueRows) {
+        const FieldLabels labels = labelsOf(row);
+        QStringList words;
+        for (const LabelPlace *heading : labels.headings)
+            words << text(heading->text);
+        QLineEdit *field = mFieldTable[number(row.value) - 1];
+        if (labels.own) {
+            words << text(labels.own->text);
+            labelField(static_cast<QLabel *>(control(labels.own->name)), field, words.join(u' '));
+        } else {
+            field->setAccessibleName(words.join(u' '));
+        }
+    }
 }
 
 void TForm1::buildPreviews()
