@@ -6,7 +6,6 @@
 #include <QAction>
 #include <QDropEvent>
 #include <QMimeData>
-#include <QTabWidget>
 #include <QUndoStack>
 #include <QUrl>
 
@@ -134,11 +133,6 @@ protected:
     static QSize sizeOf(File file)
     {
         return corpusBitmap(file == File::Picture ? "rgb24.bmp" : file == File::Other ? "pal8w124.bmp" : "pal8w126.bmp").size;
-    }
-
-    void showTabOf(int n) const
-    {
-        child<QTabWidget>("PageControl1")->setCurrentIndex(static_cast<int>(SkinProject::slot(n).page));
     }
 
     qsizetype steps() const { return mForm->undoStack().count(); }

@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
-#include <QTabWidget>
 
 #include <map>
 #include <optional>
@@ -24,11 +23,6 @@ const QString kNoKind = QStringLiteral("拡張子 . の画像形式は処理で�
 class SlotRowTest : public WindowTest
 {
 protected:
-    void showTabOf(int n) const
-    {
-        child<QTabWidget>("PageControl1")->setCurrentIndex(static_cast<int>(SkinProject::slot(n).page));
-    }
-
     void browse(int n, const QStringList &answer)
     {
         showTabOf(n);

@@ -206,6 +206,12 @@ protected:
         return child<QLineEdit>(SkinProject::layoutRow(number(v)).field);
     }
 
+    /// Shows the tab of slot n's row at once, without a click.
+    void showTabOf(int n) const
+    {
+        child<QTabWidget>("PageControl1")->setCurrentIndex(static_cast<int>(SkinProject::slot(n).page));
+    }
+
     /// Builds the window again over the same program folder, so its start-up sees the files as
     /// they are now.
     void restart()
