@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QHash>
 #include <QList>
 
 #include <optional>
@@ -27,28 +28,40 @@ namespace novu {
 /// stay); a new key goes after the last non-blank line of its section; a new section is appended
 /// at the end of the file. New lines use the file's line end (that of its first line), CR LF for a
 /// file that has none yet.
+///
+/// A file that starts with a UTF-16 byte order mark is read and written in UTF-16, as the Windows
+/// profile service does, so that it never becomes a file of two encodings; its names and values
+/// are handled as UTF-8. One whose UTF-16 would not come back unchanged (a lone surrogate, an odd
+/// last byte) is read, but refuses every write.
 class IniFile
 {
 public:
     IniFile() = default;
     explicit IniFile(QByteArrayView bytes);
 
+    enum class Encoding { EightBit, Utf16LittleEndian, Utf16BigEndian };
+    Encoding encoding() const { return mEncoding; }
+
     /// The value of the key, or nothing when the section or the key is missing.
     std::optional<QByteArray> value(QByteArrayView section, QByteArrayView key) const;
 
     /// Stores the value. Returns false, changing nothing, when the names or the value cannot be
     /// written as one line that reads back the same (a line break in any of them, an empty name,
-    /// a key holding "=" or starting with ";" or "[").
+    /// a key holding "=" or starting with ";" or "[", text a UTF-16 file cannot hold), or when the
+    /// file could not be written back as it was read.
     bool setValue(QByteArrayView section, QByteArrayView key, QByteArrayView value);
 
-    /// The whole file as bytes.
+    /// The whole file as bytes, in its own encoding.
     QByteArray bytes() const;
 
 private:
+    /// A line of mText: where it starts, its length without its line end, and that end's length
+    /// (0 for a last line without one).
     struct Line
     {
-        QByteArray text;  ///< without its line end
-        QByteArray end;   ///< "\r\n", "\n", "\r", or empty for a last line without one
+        qsizetype start;
+        qsizetype length;
+        qsizetype endLength;
     };
     struct Range
     {
@@ -56,13 +69,24 @@ private:
         qsizetype end;     ///< index after the section's last line
     };
 
+    QByteArrayView text(const Line &line) const { return QByteArrayView(mText).sliced(line.start, line.length); }
+    void index();
     std::optional<Range> findSection(QByteArrayView section) const;
     std::optional<qsizetype> findKey(const Range &range, QByteArrayView key) const;
-    QByteArray lineEnd() const;
-    void insertLine(qsizetype at, QByteArray text);
+    QByteArrayView lineEnd() const;
+    void insertLine(qsizetype at, const QByteArray &line);
+    void replace(qsizetype start, qsizetype length, const QByteArray &with);
 
+    Encoding mEncoding = Encoding::EightBit;
     QByteArray mBom;
+    /// The file's text (a UTF-16 file's as UTF-8), without its byte order mark.
+    QByteArray mText;
     QList<Line> mLines;
+    /// The indexes of the section lines, and for each name (as compared) the first of them.
+    QList<qsizetype> mSectionLines;
+    QHash<QByteArray, qsizetype> mFirstSection;
+    /// A UTF-16 file that would not come back unchanged: its bytes as read, which bytes() gives.
+    std::optional<QByteArray> mUnwritable;
 };
 
 } // namespace novu
