@@ -9,6 +9,7 @@
 
 #include "skin/cp932.h"
 #include "skin/errors.h"
+#include "skin/fileaccess.h"
 #include "skin/infofile.h"
 #include "skin/numbers.h"
 
@@ -111,19 +112,37 @@ private:
     QTemporaryDir mFolder;
 };
 
+// The piece's bytes, or nothing (with the reason in problems) when they cannot all be read.
+std::optional<QByteArray> readPiece(fileaccess::InputFile &image, std::int64_t offset, std::int64_t length,
+                                    QStringList &problems)
+{
+    QByteArray piece(length, Qt::Uninitialized);
+    for (std::int64_t got = 0; got < length;) {
+        const qint64 r = image.readAt(piece.data() + got, length - got, offset + got);
+        if (r <= 0) {
+            problems.append(r < 0 ? QStringLiteral("cannot read the image: %1").arg(fileaccess::reasonText(image.error()))
+                                  : QStringLiteral("the image ended while it was read"));
+            return std::nullopt;
+        }
+        got += r;
+    }
+    return piece;
+}
+
 // The pieces the read statistics cut the image into; problems of the image as a whole go to
 // `problems`. No pieces when the image cannot be opened.
 QList<Piece> checkImage(const QString &imagePath, const ReadStats &stats, QStringList &problems)
 {
-    QFile image(imagePath);
-    if (!image.open(QIODevice::ReadOnly)) {
-        problems.append(QStringLiteral("cannot open '%1': %2").arg(imagePath, image.errorString()));
+    fileaccess::InputFile image(imagePath);
+    if (!image.isOpen()) {
+        problems.append(QStringLiteral("cannot open '%1': %2").arg(imagePath, fileaccess::reasonText(image.error())));
         return {};
     }
+    const std::int64_t size = image.stamp().size;
     const std::int64_t needed = totalLength(stats);
-    if (image.size() != needed) {
+    if (size != needed) {
         problems.append(QStringLiteral("'%1' holds %2 bytes, but the read statistics add up to %3")
-                            .arg(imagePath).arg(image.size()).arg(needed));
+                            .arg(imagePath).arg(size).arg(needed));
     }
     QList<Piece> pieces;
     PieceChecker checker;
@@ -133,10 +152,10 @@ QList<Piece> checkImage(const QString &imagePath, const ReadStats &stats, QStrin
         piece.slot = n;
         piece.offset = offset;
         piece.length = stats.slotLength(n);
-        if (offset + piece.length > image.size())
+        if (offset + piece.length > size)
             piece.problems.append(QStringLiteral("the piece runs past the end of the image"));
-        else if (image.seek(offset))
-            checker.check(image.read(piece.length), piece);
+        else if (const auto bytes = readPiece(image, offset, piece.length, piece.problems))
+            checker.check(*bytes, piece);
         offset += piece.length;
     }
     return pieces;
@@ -198,7 +217,7 @@ int runCheck(const QStringList &args)
     QStringList problems;  // of the pair, not of one piece
     QList<Piece> pieces;
     try {
-        const QByteArray bytes = readWholeFile(infoPath);
+        const QByteArray bytes = infofile::readBytes(infoPath);
         const QList<QByteArray> lines = infofile::splitLines(bytes);
         for (const QString &problem : lineProblems(bytes, lines) + statisticFormProblems(lines))
             problems.append(QStringLiteral("%1: %2").arg(infoPath, problem));

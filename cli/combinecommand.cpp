@@ -12,7 +12,6 @@
 #include "skin/skinproject.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <filesystem>
 #include <system_error>
@@ -26,11 +25,9 @@ void takeSlotPaths(const Arguments &arguments, const QString &folder, SkinProjec
     if (arguments.has(QStringLiteral("settings"))) {
         if (!arguments.positional.isEmpty())
             throw UsageError(QStringLiteral("give the pictures either as arguments or by --settings, not both"));
-        const QString iniPath = arguments.option(QStringLiteral("settings"));
-        // A missing file would read as 19 empty paths: say what is wrong instead.
-        if (!QFileInfo(iniPath).isFile())
-            throw IoError(QStringLiteral("settings file '%1' does not exist").arg(iniPath));
-        const SettingsStore store(iniPath, folder);
+        const SettingsStore store(arguments.option(QStringLiteral("settings")), folder);
+        // A missing or unreadable file would read as 19 empty paths: say what is wrong instead.
+        store.requireReadable();
         for (int n = 1; n <= SkinProject::SlotCount; ++n)
             project.setSlotPath(n, store.ReadSlotPath(n));
         return;

@@ -5,7 +5,6 @@
 #include "skin/infofile.h"
 #include "skin/numbers.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <array>
@@ -79,17 +78,6 @@ QString imagePathBeside(const QString &infoPath)
     const QString folder = infoPath.left(infoPath.size() - name.size());
     const qsizetype dot = name.lastIndexOf(u'.');
     return folder + (dot < 0 ? name : name.left(dot)) + QStringLiteral(".bmp");
-}
-
-QByteArray readWholeFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw IoError(QStringLiteral("cannot open '%1': %2").arg(path, file.errorString()));
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw IoError(QStringLiteral("cannot read '%1': %2").arg(path, file.errorString()));
-    return bytes;
 }
 
 StatsReading readStats(const QList<QByteArray> &lines)

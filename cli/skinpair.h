@@ -16,9 +16,6 @@ namespace novu::cli {
 /// extension (after the last dot of the file name) replaced by ".bmp", or ".bmp" appended.
 QString imagePathBeside(const QString &infoPath);
 
-/// The file's bytes; throws IoError naming the file and the reason.
-QByteArray readWholeFile(const QString &path);
-
 /// The read statistics of a skin info file's lines, and every reason they cannot be used: a line
 /// that is no whole number, a read count below 1, a last block size outside 0..2047, or a last
 /// block size with fewer than two reads.

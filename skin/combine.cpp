@@ -1,19 +1,18 @@
 #include "combine.h"
 
 #include "errors.h"
+#include "fileaccess.h"
 #include "infofile.h"
-#include "rawfile.h"
+#include "pairjournal.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRandomGenerator>
-#include <QSaveFile>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <limits>
 #include <optional>
-#include <unistd.h>
-#include <vector>
 
 namespace novu {
 
@@ -70,118 +69,39 @@ QString cleanAbsolute(const QString &path)
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
-} // namespace
-
-/// The skin image file as it is being written: the temporary beside the target and, when the
-/// target already exists, the file it replaces. A slot that is either would copy itself.
-struct ImageIdentity
+/// A file to be replaced: the file its name ends at through any links (the link stays a link),
+/// its folder held open, and the file as it stands.
+struct Target
 {
-    QString path;
-    std::optional<detail::FileId> target;
-    std::optional<detail::FileId> temporary;
-
-    bool isImage(const QString &slotPath, const std::optional<detail::FileId> &slot) const
+    explicit Target(const QString &path)
+        : resolved(fileaccess::resolveLinks(path)), folder(fileaccess::folderOf(resolved)),
+          name(fileaccess::nameOf(resolved))
     {
-        if (cleanAbsolute(slotPath) == cleanAbsolute(path))
-            return true;
-        return slot && (slot == target || slot == temporary);
     }
+
+    /// 0 when it may be replaced, or the reason.
+    int check()
+    {
+        if (!folder.isOpen())
+            return folder.error();
+        return folder.refusalToReplace(name, &existing);
+    }
+
+    /// Why check() refused: a missing folder is named as such.
+    QString reason(int error) const
+    {
+        if (!folder.isOpen() && error == ENOENT)
+            return QStringLiteral("フォルダー %1 がありません").arg(folder.path());
+        return fileaccess::reasonText(error);
+    }
+
+    std::optional<mode_t> mode() const { return existing ? std::optional<mode_t>(existing->mode) : std::nullopt; }
+
+    QString resolved;
+    fileaccess::Folder folder;
+    QString name;
+    std::optional<fileaccess::FileStamp> existing;
 };
-
-/// The skin image file being written: a temporary beside it, written through one large buffer
-/// so that the 2048-byte blocks do not each cost a system call.
-class ImageWriter
-{
-public:
-    static constexpr qint64 BufferSize = 1 << 20;
-
-    explicit ImageWriter(const QString &path) : mFile(path) {}
-
-    bool open()
-    {
-        if (!mFile.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-            return false;
-        mBuffer.resize(BufferSize);
-        return true;
-    }
-    int handle() const { return int(mFile.handle()); }
-    QSaveFile &file() { return mFile; }
-
-    /// False when the bytes, or bytes before them, could not all be written.
-    bool append(const char *data, qint64 size)
-    {
-        if (mUsed + size > BufferSize && !flush())
-            return false;
-        std::copy(data, data + size, mBuffer.data() + mUsed);
-        mUsed += size;
-        return true;
-    }
-
-    bool flush()
-    {
-        errno = 0;
-        const qint64 written = mUsed == 0 ? 0 : mFile.write(mBuffer.data(), mUsed);
-        mError = errno;
-        const bool ok = written == mUsed;
-        mUsed = 0;
-        return ok;
-    }
-
-    QString failureReason() const { return detail::writeFailureReason(mError, mFile); }
-
-private:
-    QSaveFile mFile;
-    std::vector<char> mBuffer;
-    qint64 mUsed = 0;
-    int mError = 0;
-};
-
-/// Reads a slot file ahead in large pieces and hands it out in blocks. A block is short only at
-/// the end of the file, so the read statistics always give the file's length, even where the
-/// system returns fewer bytes than asked.
-class BlockReader
-{
-public:
-    static constexpr qint64 AheadSize = 128 * BlockSize;
-
-    BlockReader() : mAhead(AheadSize) {}
-
-    void start(detail::ReadFile &file)
-    {
-        mFile = &file;
-        mPos = mEnd = 0;
-    }
-
-    /// Up to size bytes, fewer only at the end; -1 on failure.
-    qint64 read(char *data, qint64 size)
-    {
-        qint64 got = 0;
-        while (got < size) {
-            if (mPos == mEnd) {
-                const qint64 r = mFile->read(mAhead.data(), AheadSize);
-                if (r < 0)
-                    return -1;
-                if (r == 0)
-                    break;
-                mPos = 0;
-                mEnd = r;
-            }
-            const qint64 take = std::min(size - got, mEnd - mPos);
-            std::copy(mAhead.data() + mPos, mAhead.data() + mPos + take, data + got);
-            mPos += take;
-            got += take;
-        }
-        return got;
-    }
-
-private:
-    std::vector<char> mAhead;
-    detail::ReadFile *mFile = nullptr;
-    qint64 mPos = 0;
-    qint64 mEnd = 0;
-};
-
-namespace {
 
 [[noreturn]] void refuseSelfCopy(int n, const QString &slotPath, const QString &imagePath)
 {
@@ -190,54 +110,86 @@ namespace {
                       .arg(slotPath, imagePath));
 }
 
-/// Keeps the skin image file that a Combine replaces, so that it can be put back if the skin
-/// info file then cannot be replaced: the pair must always match.
-class ImageBackup
+[[noreturn]] void cannotWrite(const QString &what, const QString &path, int error)
+{
+    throw IoError(QStringLiteral("%1 %2 に書き込めません（%3）").arg(what, path, fileaccess::reasonText(error)));
+}
+
+const QString ImageWhat = QStringLiteral("スキン画像ファイル");
+const QString InfoWhat = QStringLiteral("情報ファイル");
+
+std::optional<fileaccess::FileStamp> stampOfPath(const QString &path)
+{
+    int error = 0;
+    return fileaccess::stampOf(path, error);
+}
+
+/// The statistics the block reads of a file of `bytes` bytes give: one read per block, a short
+/// last block, and the final read that returns nothing.
+bool setStatistics(qint64 bytes, std::int32_t &count, std::int32_t &tail)
+{
+    const qint64 reads = bytes / BlockSize + (bytes % BlockSize != 0 ? 1 : 0) + 1;
+    if (reads > std::numeric_limits<std::int32_t>::max())
+        return false;
+    count = std::int32_t(reads);
+    tail = std::int32_t(bytes % BlockSize);
+    return true;
+}
+
+/// Cuts the image into pieces in a staging folder beside them and moves them in only when all are
+/// written; a staging folder left by an interrupted run is removed first.
+class StagedPieces
 {
 public:
-    explicit ImageBackup(const QString &imagePath)
-    {
-        const QFileInfo info(imagePath);
-        if (!info.exists())
-            return;
-        mHadImage = true;
-        mTarget = info.canonicalFilePath();
-        for (int attempt = 0; attempt < 8 && mBackup.isEmpty(); ++attempt) {
-            const QString name = mTarget + QStringLiteral(".old-%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-            if (::link(QFile::encodeName(mTarget).constData(), QFile::encodeName(name).constData()) == 0)
-                mBackup = name;
-            else if (errno != EEXIST)
-                break;
-        }
-    }
-    ~ImageBackup()
-    {
-        if (!mBackup.isEmpty())
-            QFile::remove(mBackup);
-    }
-    ImageBackup(const ImageBackup &) = delete;
-    ImageBackup &operator=(const ImageBackup &) = delete;
+    static inline const QString StagingName = QStringLiteral(".novu-split");
 
-    /// Puts the earlier state back after the new image was committed; false when it cannot.
-    bool restore(const QString &imagePath)
+    explicit StagedPieces(fileaccess::Folder &folder) : mFolder(folder) {}
+    ~StagedPieces() { clear(); }
+    StagedPieces(const StagedPieces &) = delete;
+    StagedPieces &operator=(const StagedPieces &) = delete;
+
+    static QString pieceName(int n) { return QStringLiteral("ss%1.bmp").arg(n); }
+    static QString staged(const QString &name) { return StagingName + u'/' + name; }
+    static QString backupName(int n) { return QStringLiteral("ss%1.old").arg(n); }
+
+    /// Removes the staging folder and what it holds. 0 or the errno.
+    int clear()
     {
-        if (!mHadImage)
-            return QFile::remove(imagePath);
-        if (mBackup.isEmpty())
-            return false;
-        if (::rename(QFile::encodeName(mBackup).constData(), QFile::encodeName(mTarget).constData()) != 0)
-            return false;
-        mBackup.clear();
-        return true;
+        fileaccess::Folder staging(mFolder.pathOf(StagingName));
+        if (!staging.isOpen())
+            return staging.error() == ENOENT ? 0 : staging.error();
+        for (int n = 1; n <= SkinProject::SlotCount; ++n) {
+            for (const QString &name : {pieceName(n), backupName(n)}) {
+                if (const int error = staging.remove(name))
+                    return error;
+            }
+        }
+        return mFolder.removeFolder(StagingName);
     }
 
 private:
-    bool mHadImage = false;
-    QString mTarget;
-    QString mBackup;
+    fileaccess::Folder &mFolder;
 };
 
 } // namespace
+
+/// The skin image file as it is being written: its name, the file it replaces and the temporary.
+/// A slot that is any of them would copy itself.
+/// The skin image file as it is being written: its name, the file it replaces and the temporary.
+/// A slot that is any of them would copy itself.
+struct ImageIdentity
+{
+    QString path;
+    std::optional<fileaccess::FileStamp> target;
+    fileaccess::FileStamp temporary;
+
+    bool isImage(const QString &slotPath, const std::optional<fileaccess::FileStamp> &slot) const
+    {
+        if (cleanAbsolute(slotPath) == cleanAbsolute(path))
+            return true;
+        return slot && ((target && slot->sameFile(*target)) || slot->sameFile(temporary));
+    }
+};
 
 std::int64_t ReadStats::slotLength(int n) const
 {
@@ -267,90 +219,109 @@ void SkinBuilder::combine(SkinProject &project, ProgressObserver &progress)
 
     checkOutputName(project.outputName());
     const QString imageFile = imagePath(project);
-    ImageWriter image(imageFile);
-    if (!image.open())
-        throw IoError(QStringLiteral("スキン画像ファイル %1 を作成できません（%2）")
-                          .arg(imageFile, detail::createFailureReason(imageFile, image.file())));
-    const ImageIdentity identity{imageFile, detail::idOfPath(imageFile),
-                                 detail::idOfDescriptor(image.handle())};
+    const auto cannotCreate = [&](const QString &reason) {
+        throw IoError(QStringLiteral("スキン画像ファイル %1 を作成できません（%2）").arg(imageFile, reason));
+    };
+    fileaccess::Folder program(mProgramFolder);
+    if (!program.isOpen())
+        cannotCreate(fileaccess::reasonText(program.error()));
+    if (const int error = program.lock())
+        cannotCreate(fileaccess::reasonText(error));
+    PairJournal journal(program);
+    if (const int error = journal.recover())
+        throw IoError(QStringLiteral("フォルダー %1 で前回中断された結合を片付けられません（%2）")
+                          .arg(mProgramFolder, fileaccess::reasonText(error)));
 
-    std::array<char, BlockSize> buffer;
-    BlockReader reader;
+    Target image(imageFile);
+    if (const int error = image.check())
+        cannotCreate(image.reason(error));
+    if (const int error = journal.begin(image.folder.path()))
+        cannotCreate(fileaccess::reasonText(error));
+    fileaccess::NewFile imageTemp(image.folder, PairJournal::ImageTemporary);
+    int error = imageTemp.create(image.mode());
+    const auto temporary = error ? std::nullopt : imageTemp.stamp(error);
+    if (!temporary)
+        cannotCreate(fileaccess::reasonText(error));
+    const ImageIdentity identity{imageFile, image.existing, *temporary};
+
     for (int n = 1; n <= SkinProject::SlotCount; ++n) {
         step(progress, n);
-        appendSlot(n, project.slotPath(n), image, identity, reader, buffer);
+        appendSlot(n, project.slotPath(n), imageTemp, identity);
     }
-    if (!image.flush())
-        throw IoError(QStringLiteral("スキン画像ファイル %1 に書き込めません（%2）")
-                          .arg(imageFile, image.failureReason()));
+    if (const int e = imageTemp.finish())
+        cannotWrite(ImageWhat, imageFile, e);
 
     // The info file's name is taken now, after the last slot, like its texts.
     checkOutputName(project.outputName());
     const QString infoFile = infoPath(project);
-    QSaveFile info(infoFile);
-    infofile::stage(info, project, mStats);
-    commitPair(image.file(), imageFile, info, infoFile);
+    const QByteArray infoBytes = infofile::encode(project, mStats);
+    Target info(infoFile);
+    if (const int e = info.check())
+        throw IoError(QStringLiteral("情報ファイル %1 を作成できません（%2）").arg(infoFile, info.reason(e)));
+    if (info.existing && image.existing && info.existing->sameFile(*image.existing))
+        throw IoError(QStringLiteral("情報ファイル %1 はスキン画像ファイル %2 と同じファイルなので、書き込めません").arg(infoFile, imageFile));
+    fileaccess::NewFile infoTemp(info.folder, PairJournal::InfoTemporary);
+    if (const int e = journal.noteFolder(info.folder.path()); e || (error = infoTemp.create(info.mode())))
+        throw IoError(QStringLiteral("情報ファイル %1 を作成できません（%2）").arg(infoFile, fileaccess::reasonText(e ? e : error)));
+    if (const int e = infoTemp.write(infoBytes.constData(), infoBytes.size()); e || (error = infoTemp.finish()))
+        cannotWrite(InfoWhat, infoFile, e ? e : error);
+
+    if (const int e = journal.commit(image.folder, image.name, *temporary, info.folder, info.name, image.existing.has_value()))
+        cannotWrite(ImageWhat, imageFile, e);
+    // The two renames follow each other with nothing between them: a crash in between leaves a
+    // state that the journal lets the next Combine finish.
+    if (const int e = imageTemp.commit(image.name))
+        cannotWrite(ImageWhat, imageFile, e);
+    if (const int e = infoTemp.commit(info.name)) {
+        const QString reason = fileaccess::reasonText(e);
+        const bool undone = journal.hasBackup() ? image.folder.rename(PairJournal::ImageBackup, image.name) == 0
+                                                : !image.existing && image.folder.remove(image.name) == 0;
+        if (undone)
+            throw IoError(QStringLiteral("情報ファイル %1 に書き込めません（%2）、スキン画像ファイルは元のままです").arg(infoFile, reason));
+        journal.keep();
+        infoTemp.release();
+        throw IoError(QStringLiteral("情報ファイル %1 に書き込めません（%2）、スキン画像ファイル %3 は新しくなっています（情報ファイルは次の結合のはじめに新しくなります）")
+                          .arg(infoFile, reason, imageFile));
+    }
+    int syncError = image.folder.sync();
+    if (!syncError && info.folder.path() != image.folder.path())
+        syncError = info.folder.sync();
+    journal.finish();
+    if (syncError)
+        throw IoError(QStringLiteral("スキン画像ファイル %1 と情報ファイル %2 は新しくなりましたが、ディスクに書き込まれたかを確かめられません（%3）")
+                          .arg(imageFile, infoFile, fileaccess::reasonText(syncError)));
 }
 
-void SkinBuilder::appendSlot(int n, const QString &path, ImageWriter &image,
-                             const ImageIdentity &identity, BlockReader &reader,
-                             std::array<char, BlockSize> &buffer)
+void SkinBuilder::appendSlot(int n, const QString &path, fileaccess::NewFile &image, const ImageIdentity &identity)
 {
     if (path.isEmpty())
         throw IoError(QStringLiteral("スロット %1（%2）のファイルが指定されていません")
                           .arg(n)
                           .arg(SkinProject::slot(n).caption));
-    if (identity.isImage(path, detail::idOfPath(path)))
+    if (identity.isImage(path, stampOfPath(path)))
         refuseSelfCopy(n, path, identity.path);
-    detail::ReadFile slot(path);
+    fileaccess::InputFile slot(path);
     if (!slot.isOpen())
         throw IoError(QStringLiteral("スロット %1 のファイル %2 を開けません（%3）")
                           .arg(n)
-                          .arg(path, detail::reasonText(slot.error())));
+                          .arg(path, fileaccess::reasonText(slot.error())));
     // Checked again on the open file: the name may have been swapped meanwhile.
-    if (identity.isImage(path, detail::idOfDescriptor(slot.descriptor())))
+    if (identity.isImage(path, slot.stamp()))
         refuseSelfCopy(n, path, identity.path);
 
-    reader.start(slot);
+    qint64 copied = 0;
+    bool readFailed = false;
+    const int error = image.copyFrom(slot, -1, copied, readFailed);
     std::int32_t &count = mStats.readCount[std::size_t(n - 1)];
     std::int32_t &tail = mStats.tailSize[std::size_t(n - 1)];
-    count = 0;
-    tail = 0;
-    for (;;) {
-        const qint64 r = reader.read(buffer.data(), BlockSize);
-        if (r < 0)
-            throw IoError(QStringLiteral("スロット %1 のファイル %2 を読み込めません（%3）")
-                              .arg(n)
-                              .arg(path, detail::reasonText(slot.error())));
-        const qint64 w = image.append(buffer.data(), r) ? r : -1;
-        ++count;
-        if (r != 0 && r != BlockSize)
-            tail = std::int32_t(r);
-        if (w != r)
-            throw IoError(QStringLiteral("スキン画像ファイル %1 に書き込めません（%2）")
-                              .arg(identity.path, image.failureReason()));
-        if (r == 0)
-            return;
-    }
-}
-
-void SkinBuilder::commitPair(QSaveFile &image, const QString &imageFile, QSaveFile &info,
-                             const QString &infoFile)
-{
-    ImageBackup backup(imageFile);
-    errno = 0;
-    if (!image.commit())
-        throw IoError(QStringLiteral("スキン画像ファイル %1 に書き込めません（%2）")
-                          .arg(imageFile, detail::writeFailureReason(errno, image)));
-    errno = 0;
-    if (!info.commit()) {
-        const QString reason = detail::writeFailureReason(errno, info);
-        if (backup.restore(imageFile))
-            throw IoError(QStringLiteral("情報ファイル %1 に書き込めません（%2）、スキン画像ファイルは元のままです")
-                              .arg(infoFile, reason));
-        throw IoError(QStringLiteral("情報ファイル %1 に書き込めません（%2）、スキン画像ファイル %3 は新しくなっています")
-                          .arg(infoFile, reason, imageFile));
-    }
+    if (!setStatistics(copied, count, tail))
+        throw IoError(QStringLiteral("スロット %1 のファイル %2 は大きすぎて、読み込み回数を情報ファイルに書けません").arg(n).arg(path));
+    if (error && readFailed)
+        throw IoError(QStringLiteral("スロット %1 のファイル %2 を読み込めません（%3）")
+                          .arg(n)
+                          .arg(path, fileaccess::reasonText(error)));
+    if (error)
+        cannotWrite(ImageWhat, identity.path, error);
 }
 
 void SkinBuilder::split(const std::function<QString()> &chooseFile, const QString &outputFolder,
@@ -368,52 +339,126 @@ void SkinBuilder::split(const std::function<QString()> &chooseFile, const QStrin
     const QString chosen = chooseFile();
     if (chosen.isEmpty())
         return;
-    detail::ReadFile input(chosen);
+    fileaccess::InputFile input(chosen);
     if (!input.isOpen())
         throw IoError(QStringLiteral("ファイル %1 を開けません（%2）")
-                          .arg(chosen, detail::reasonText(input.error())));
-    const auto inputId = detail::idOfDescriptor(input.descriptor());
+                          .arg(chosen, fileaccess::reasonText(input.error())));
     QString prefix = outputFolder;
     if (!prefix.isEmpty() && !prefix.endsWith(u'/'))
         prefix += u'/';
-    std::array<char, BlockSize> buffer;
     for (int n = 1; n <= SkinProject::SlotCount; ++n) {
         step(progress, n);
         const QString piece = prefix + QStringLiteral("ss%1.bmp").arg(n);
-        if (inputId && detail::idOfPath(piece) == inputId)
+        const auto existing = stampOfPath(piece);
+        if (existing && existing->sameFile(input.stamp()))
             throw IoError(QStringLiteral("%1 は解凍するファイル %2 そのものなので、上書きできません").arg(piece, chosen));
-        writePiece(piece, stats.slotLength(n), input, chosen, buffer);
+        fileaccess::InPlaceFile out;
+        if (const int error = out.open(piece))
+            throw IoError(QStringLiteral("ファイル %1 を作成できません（%2）").arg(piece, fileaccess::reasonText(error)));
+        copyPiece(out, piece, stats.slotLength(n), input, chosen);
+        if (const int error = out.close())
+            cannotWrite(QStringLiteral("ファイル"), piece, error);
     }
 }
 
-void SkinBuilder::writePiece(const QString &piece, std::int64_t length, detail::ReadFile &input,
-                             const QString &chosen, std::array<char, BlockSize> &buffer)
+void SkinBuilder::copyPiece(fileaccess::OutputFile &out, const QString &piece, std::int64_t length,
+                            fileaccess::InputFile &input, const QString &chosen)
 {
-    QFile out(piece);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw IoError(QStringLiteral("ファイル %1 を作成できません（%2）")
-                          .arg(piece, detail::createFailureReason(piece, out)));
-    for (std::int64_t copied = 0; copied < length;) {
-        const qint64 want = std::min<std::int64_t>(BlockSize, length - copied);
-        const qint64 r = input.read(buffer.data(), want);
-        if (r < 0)
-            throw IoError(QStringLiteral("ファイル %1 を読み込めません（%2）")
-                              .arg(chosen, detail::reasonText(input.error())));
-        if (r == 0)
-            throw IoError(QStringLiteral("ファイル %1 は途中で終わっています（%2 には %3 バイト必要ですが、%4 バイトしかありません）")
-                              .arg(chosen, piece)
-                              .arg(length)
-                              .arg(copied));
-        errno = 0;
-        if (out.write(buffer.data(), r) != r)
-            throw IoError(QStringLiteral("ファイル %1 に書き込めません（%2）")
-                              .arg(piece, detail::writeFailureReason(errno, out)));
-        copied += r;
+    qint64 copied = 0;
+    bool readFailed = false;
+    const int error = out.copyFrom(input, length, copied, readFailed);
+    if (error && readFailed)
+        throw IoError(QStringLiteral("ファイル %1 を読み込めません（%2）").arg(chosen, fileaccess::reasonText(error)));
+    if (error)
+        cannotWrite(QStringLiteral("ファイル"), piece, error);
+    if (copied < length)
+        throw IoError(QStringLiteral("ファイル %1 は途中で終わっています（%2 には %3 バイト必要ですが、%4 バイトしかありません）")
+                          .arg(chosen, piece)
+                          .arg(length)
+                          .arg(copied));
+}
+
+void SkinBuilder::splitAll(const QString &imageFile, const QString &folder, const ReadStats &stats,
+                           ProgressObserver &progress)
+{
+    refuseIfRunning(mRunning);
+    RunningGuard running(mRunning);
+    step(progress, 0);
+    fileaccess::Folder out(folder);
+    if (!out.isOpen())
+        throw IoError(QStringLiteral("フォルダー %1 を開けません（%2）").arg(folder, fileaccess::reasonText(out.error())));
+    const auto pieceError = [&](const QString &text, int n, int error) {
+        return IoError(text.arg(out.pathOf(StagedPieces::pieceName(n)), fileaccess::reasonText(error)));
+    };
+    const QString cannotCreate = QStringLiteral("ファイル %1 を作成できません（%2）");
+    if (const int error = out.lock())
+        throw pieceError(cannotCreate, 1, error);
+    StagedPieces staging(out);
+    if (const int error = staging.clear())
+        throw IoError(QStringLiteral("前回中断された解凍のフォルダー %1 を消せません（%2）")
+                          .arg(out.pathOf(StagedPieces::StagingName), fileaccess::reasonText(error)));
+
+    fileaccess::InputFile input(imageFile);
+    if (!input.isOpen())
+        throw IoError(QStringLiteral("ファイル %1 を開けません（%2）").arg(imageFile, fileaccess::reasonText(input.error())));
+    std::array<std::optional<fileaccess::FileStamp>, SkinProject::SlotCount> existing;
+    for (int n = 1; n <= SkinProject::SlotCount; ++n) {
+        if (const int error = out.refusalToReplace(StagedPieces::pieceName(n), &existing[std::size_t(n - 1)]))
+            throw pieceError(cannotCreate, n, error);
+        if (existing[std::size_t(n - 1)] && existing[std::size_t(n - 1)]->sameFile(input.stamp()))
+            throw IoError(QStringLiteral("%1 は解凍するファイル %2 そのものなので、上書きできません")
+                              .arg(out.pathOf(StagedPieces::pieceName(n)), imageFile));
     }
-    errno = 0;
-    if (!out.flush())
-        throw IoError(QStringLiteral("ファイル %1 に書き込めません（%2）")
-                          .arg(piece, detail::writeFailureReason(errno, out)));
+    if (const int error = out.makeFolder(StagedPieces::StagingName))
+        throw pieceError(cannotCreate, 1, error);
+    fileaccess::Folder staged(out.pathOf(StagedPieces::StagingName));
+    if (!staged.isOpen())
+        throw pieceError(cannotCreate, 1, staged.error());
+
+    for (int n = 1; n <= SkinProject::SlotCount; ++n) {
+        step(progress, n);
+        const QString piece = out.pathOf(StagedPieces::pieceName(n));
+        fileaccess::NewFile file(staged, StagedPieces::pieceName(n));
+        const auto &old = existing[std::size_t(n - 1)];
+        if (const int error = file.create(old ? std::optional<mode_t>(old->mode) : std::nullopt))
+            throw pieceError(cannotCreate, n, error);
+        copyPiece(file, piece, stats.slotLength(n), input, imageFile);
+        if (const int error = file.finish())
+            cannotWrite(QStringLiteral("ファイル"), piece, error);
+        file.release();  // renamed into place below, or removed with the staging folder
+    }
+
+    // The earlier pieces keep a second name until every new one is in place, so that a failure
+    // midway can put them all back.
+    for (int n = 1; n <= SkinProject::SlotCount; ++n) {
+        if (!existing[std::size_t(n - 1)])
+            continue;
+        if (const int error = out.link(StagedPieces::pieceName(n), StagedPieces::staged(StagedPieces::backupName(n))))
+            cannotWrite(QStringLiteral("ファイル"), out.pathOf(StagedPieces::pieceName(n)), error);
+    }
+    for (int n = 1; n <= SkinProject::SlotCount; ++n) {
+        const int error = out.rename(StagedPieces::staged(StagedPieces::pieceName(n)), StagedPieces::pieceName(n));
+        if (error == 0)
+            continue;
+        bool undone = true;
+        for (int k = 1; k < n; ++k) {
+            undone = (existing[std::size_t(k - 1)]
+                          ? out.rename(StagedPieces::staged(StagedPieces::backupName(k)), StagedPieces::pieceName(k))
+                          : out.remove(StagedPieces::pieceName(k)))
+                         == 0
+                     && undone;
+        }
+        const QString piece = out.pathOf(StagedPieces::pieceName(n));
+        if (undone)
+            throw IoError(QStringLiteral("ファイル %1 に書き込めません（%2）、ss1.bmp から ss19.bmp は元のままです")
+                              .arg(piece, fileaccess::reasonText(error)));
+        throw IoError(QStringLiteral("ファイル %1 に書き込めません（%2）、ss1.bmp から ss%3.bmp は新しくなっている場合があります")
+                          .arg(piece, fileaccess::reasonText(error))
+                          .arg(n - 1));
+    }
+    if (const int error = out.sync())
+        throw IoError(QStringLiteral("ss1.bmp から ss19.bmp は新しくなりましたが、ディスクに書き込まれたかを確かめられません（%1）")
+                          .arg(fileaccess::reasonText(error)));
 }
 
 } // namespace novu

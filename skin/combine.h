@@ -8,16 +8,14 @@
 #include <cstdint>
 #include <functional>
 
-class QSaveFile;
-
 namespace novu {
 
-namespace detail {
-class ReadFile;
+namespace fileaccess {
+class InputFile;
+class NewFile;
+class OutputFile;
 }
 struct ImageIdentity;
-class ImageWriter;
-class BlockReader;
 
 /// Combine's read unit, and the size of its one copy buffer.
 inline constexpr int BlockSize = 2048;
@@ -52,7 +50,8 @@ public:
 
     /// Joins the 19 slot files into programFolder + OutputName + ".bmp" and writes the skin info
     /// file beside it. Both files are replaced together only when everything succeeded; on failure
-    /// the earlier pair is left byte-identical and IoError is thrown.
+    /// the earlier pair is left byte-identical and IoError is thrown. Whenever the process dies,
+    /// the next Combine first finishes or undoes the interrupted one (see PairJournal).
     void combine(SkinProject &project, ProgressObserver &progress);
 
     /// Cuts a chosen file into ss1.bmp .. ss19.bmp in outputFolder (empty: the process's current
@@ -66,6 +65,13 @@ public:
     void split(const std::function<QString()> &chooseFile, const QString &outputFolder,
                const ReadStats &stats, ProgressObserver &progress);
 
+    /// Cuts imageFile into ss1.bmp .. ss19.bmp in folder by the statistics, all or nothing: the
+    /// pieces are written in a staging folder beside them and replace the earlier ones together
+    /// once all 19 are complete, so a failure leaves the earlier pieces byte-identical. A staging
+    /// folder that an interrupted run left is removed first.
+    void splitAll(const QString &imageFile, const QString &folder, const ReadStats &stats,
+                  ProgressObserver &progress);
+
     const ReadStats &stats() const { return mStats; }
 
     /// True while combine() or split() runs (they pump events, so a second start can arrive).
@@ -75,12 +81,9 @@ public:
     QString infoPath(const SkinProject &project) const;
 
 private:
-    void appendSlot(int n, const QString &path, ImageWriter &image, const ImageIdentity &identity,
-                    BlockReader &reader, std::array<char, BlockSize> &buffer);
-    void commitPair(QSaveFile &image, const QString &imageFile, QSaveFile &info,
-                    const QString &infoFile);
-    void writePiece(const QString &piece, std::int64_t length, detail::ReadFile &input,
-                    const QString &chosen, std::array<char, BlockSize> &buffer);
+    void appendSlot(int n, const QString &path, fileaccess::NewFile &image, const ImageIdentity &identity);
+    static void copyPiece(fileaccess::OutputFile &out, const QString &piece, std::int64_t length,
+                          fileaccess::InputFile &input, const QString &chosen);
 
     QString mProgramFolder;
     ReadStats mStats;

@@ -3,9 +3,7 @@
 #include "cp932.h"
 #include "errors.h"
 #include "numbers.h"
-#include "rawfile.h"
-
-#include <QSaveFile>
+#include "fileaccess.h"
 
 #include <cerrno>
 
@@ -49,37 +47,6 @@ QByteArray valueBytes(const QString &text, const QString &what)
     return *bytes;
 }
 
-/// errno is taken as the failing call left it.
-[[noreturn]] void throwWriteFailure(const QSaveFile &file)
-{
-    throw IoError(QStringLiteral("情報ファイル %1 に書き込めません（%2）")
-                      .arg(file.fileName(), detail::writeFailureReason(errno, file)));
-}
-
-/// Reads no more of the file than the 95 lines need: up to the 95th carriage return, a Ctrl-Z
-/// or the end.
-QByteArray readNeeded(detail::ReadFile &file, const QString &path)
-{
-    QByteArray bytes;
-    int lineEnds = 0;
-    qsizetype scanned = 0;
-    char chunk[64 * 1024];
-    for (;;) {
-        const qint64 r = file.read(chunk, sizeof chunk);
-        if (r < 0)
-            throw IoError(QStringLiteral("情報ファイル %1 を読み込めません（%2）")
-                              .arg(path, detail::reasonText(file.error())));
-        if (r == 0)
-            return bytes;
-        bytes.append(chunk, r);
-        for (; scanned < bytes.size(); ++scanned) {
-            const char b = bytes[scanned];
-            if (b == CtrlZ || (b == '\r' && ++lineEnds == LineCount))
-                return bytes.left(scanned + 1);
-        }
-    }
-}
-
 } // namespace
 
 QByteArray encode(const SkinProject &project, const ReadStats &stats)
@@ -97,25 +64,17 @@ QByteArray encode(const SkinProject &project, const ReadStats &stats)
     return out;
 }
 
-void stage(QSaveFile &file, const SkinProject &project, const ReadStats &stats)
+QByteArray readBytes(const QString &path)
 {
-    const QByteArray bytes = encode(project, stats);
-    const QString path = file.fileName();
-    if (!file.open(QIODevice::WriteOnly))
-        throw IoError(QStringLiteral("情報ファイル %1 を作成できません（%2）")
-                          .arg(path, detail::createFailureReason(path, file)));
-    errno = 0;
-    if (file.write(bytes) != bytes.size() || !file.flush())
-        throwWriteFailure(file);
-}
-
-void write(const QString &path, const SkinProject &project, const ReadStats &stats)
-{
-    QSaveFile file(path);
-    stage(file, project, stats);
-    errno = 0;
-    if (!file.commit())
-        throwWriteFailure(file);
+    int error = 0;
+    const auto bytes = fileaccess::readWhole(path, fileaccess::MaxWholeFileBytes, error);
+    if (!bytes) {
+        const bool opened = error == fileaccess::TooLarge || error == EIO;
+        throw IoError(QStringLiteral("情報ファイル %1 を%2（%3）")
+                          .arg(path, opened ? QStringLiteral("読み込めません") : QStringLiteral("開けません"),
+                               fileaccess::reasonText(error)));
+    }
+    return *bytes;
 }
 
 QList<QByteArray> splitLines(const QByteArray &bytes)
@@ -161,15 +120,7 @@ void apply(const QByteArray &bytes, SkinProject &project)
 
 void read(const QString &path, SkinProject &project)
 {
-    QByteArray bytes;
-    {
-        detail::ReadFile file(path);
-        if (!file.isOpen())
-            throw IoError(QStringLiteral("情報ファイル %1 を開けません（%2）")
-                              .arg(path, detail::reasonText(file.error())));
-        bytes = readNeeded(file, path);
-    }
-    apply(bytes, project);
+    apply(readBytes(path), project);
 }
 
 } // namespace novu::infofile

@@ -4,9 +4,8 @@
 #include "skinproject.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
-
-class QSaveFile;
 
 namespace novu {
 
@@ -24,16 +23,13 @@ inline constexpr int tailSizeLine(int n) { return readCountLine(SkinProject::Slo
 /// Ctrl-Z, which the reader would cut.
 QByteArray encode(const SkinProject &project, const ReadStats &stats);
 
-/// Writes encode() into file (not yet open) and leaves the commit to the caller, which may have
-/// another file to replace together with it. Throws IoError when it cannot be created or written.
-void stage(QSaveFile &file, const SkinProject &project, const ReadStats &stats);
-
-/// Writes encode() to path, replacing the file only when complete.
-void write(const QString &path, const SkinProject &project, const ReadStats &stats);
+/// The bytes of the file at path, which must be a regular file of at most 16 MiB (real ones are a
+/// few KB). Throws IoError naming the file and the reason.
+QByteArray readBytes(const QString &path);
 
 /// Sets the coordinates, layout values and OutputName from the file's lines in line order; each
-/// different text runs the project's listener before the next line. Throws IoError when the file
-/// cannot be opened or read.
+/// different text runs the project's listener before the next line. Throws IoError, changing
+/// nothing, when the file cannot be read (readBytes()).
 void read(const QString &path, SkinProject &project);
 
 /// The reader's work on bytes already read: the same as read() without the file.

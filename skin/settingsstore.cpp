@@ -4,8 +4,9 @@
 #include "skin/inifile.h"
 
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+
+#include <cerrno>
+#include <ctime>
 
 namespace novu {
 
@@ -15,7 +16,6 @@ constexpr QByteArrayView kSection = "tavi";
 constexpr QByteArrayView kBrowseKey = "defdir";
 // Like the profile service's 2048-character buffer, which holds one character less than its size.
 constexpr int kMaxReadLength = 2047;
-constexpr auto kWriteBits = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
 
 QByteArray slotKey(int n)
 {
@@ -33,16 +33,19 @@ QString firstCharacters(const QString &text, int max)
     return text.first(at);
 }
 
-// The file's bytes; nothing when it does not exist or cannot be read whole.
-std::optional<QByteArray> fileBytes(const QString &path)
+// The temporary beside the settings file that a write fills and renames over it. Its lock lets
+// two running copies of the program take turns at the file.
+const QString kTemporaryName = QStringLiteral(".novu-settings");
+
+// File system clocks tick coarsely (FAT's in steps of 2 s): a file changed less than this before
+// it was read might change again within the same tick and show the same stamp.
+constexpr qint64 kSettleNs = 2'000'000'000;
+
+qint64 nowNs()
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return bytes;
+    timespec t{};
+    clock_gettime(CLOCK_REALTIME, &t);
+    return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
 }
 
 } // namespace
@@ -72,13 +75,40 @@ void SettingsStore::WriteBrowseLocation(const QString &folder)
     write(kBrowseKey.toByteArray(), folder);
 }
 
+const SettingsStore::Snapshot *SettingsStore::current(int &error) const
+{
+    int statError = 0;
+    const auto stamp = fileaccess::stampOf(mPath, statError);
+    if (!stamp) {
+        mSnapshot.reset();
+        if (statError != ENOENT) {
+            error = statError;
+            return nullptr;
+        }
+        mSnapshot = Snapshot{std::nullopt, IniFile(), true};
+        return &*mSnapshot;
+    }
+    if (mSnapshot && mSnapshot->stamp == stamp && mSnapshot->settled)
+        return &*mSnapshot;
+    const qint64 readAt = nowNs();
+    fileaccess::FileStamp opened;
+    const auto bytes = fileaccess::readWhole(mPath, fileaccess::MaxWholeFileBytes, error, &opened);
+    if (!bytes) {
+        mSnapshot.reset();
+        return nullptr;
+    }
+    mSnapshot = Snapshot{opened, IniFile(*bytes), opened.modifiedNs < readAt - kSettleNs};
+    return &*mSnapshot;
+}
+
 std::optional<QString> SettingsStore::read(const QByteArray &key) const
 {
     // A read only ever opens the file for reading, so it cannot create or change it.
-    const auto bytes = fileBytes(mPath);
-    if (!bytes)
+    int error = 0;
+    const Snapshot *file = current(error);
+    if (!file)
         return std::nullopt;
-    const auto value = IniFile(*bytes).value(kSection, key);
+    const auto value = file->ini.value(kSection, key);
     if (!value)
         return std::nullopt;
     return firstCharacters(QFile::decodeName(*value), kMaxReadLength);
@@ -88,35 +118,55 @@ void SettingsStore::write(const QByteArray &key, const QString &value)
 {
     const QByteArray encoded = QFile::encodeName(value);
     // A text the file system's encoding cannot hold would not read back as written.
-    if (QFile::decodeName(encoded) != value || !mayWrite())
+    if (QFile::decodeName(encoded) != value)
         fail();
-    const bool exists = QFileInfo::exists(mPath);
-    const auto old = exists ? fileBytes(mPath) : std::optional<QByteArray>(QByteArray());
-    if (!old)
+    // A link stays a link: the file it points to is the one replaced. A file or folder we may not
+    // write refuses every write, even of the value it holds already.
+    const QString target = fileaccess::resolveLinks(mPath);
+    fileaccess::Folder folder(fileaccess::folderOf(target));
+    const QString name = fileaccess::nameOf(target);
+    std::optional<fileaccess::FileStamp> existing;
+    if (mPath.isEmpty() || !folder.isOpen() || folder.refusalToReplace(name, &existing) != 0)
+        fail();
+    int error = 0;
+    const Snapshot *seen = current(error);
+    if (!seen)
         fail();  // rewriting a file we could not read would lose its other lines
-    IniFile ini(*old);
+    if (seen->stamp && seen->ini.value(kSection, key) == encoded)
+        return;  // the same value again: nothing to rewrite
+    fileaccess::NewFile temporary(folder, kTemporaryName);
+    const auto mode = existing ? std::optional<mode_t>(existing->mode) : std::nullopt;
+    if (temporary.create(mode, fileaccess::NewFile::Lock::Wait) != 0)
+        fail();
+    // Another copy of the program may have written the file while we waited: build on what is
+    // there now, so that its change is kept.
+    const Snapshot *now = current(error);
+    if (!now)
+        fail();
+    if (now->stamp && now->ini.value(kSection, key) == encoded)
+        return;
+    IniFile ini = now->ini;
     if (!ini.setValue(kSection, key, encoded))
         fail();
     const QByteArray bytes = ini.bytes();
-    if (exists && bytes == *old)
-        return;  // the same value again: nothing to rewrite
-    // The new file replaces the old one only once it is complete; it keeps the old one's mode.
-    QSaveFile file(mPath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    fileaccess::FileStamp written;
+    if (temporary.write(bytes.constData(), bytes.size()) != 0 || temporary.finish() != 0
+        || temporary.commit(name, &written) != 0)
         fail();
+    if (written.inode != 0)
+        mSnapshot = Snapshot{written, std::move(ini), true};
+    else
+        mSnapshot.reset();
 }
 
-// Our own check of the permission bits, since the kernel lets root write anything. The folder
-// must be writable even when the file is, because the new file is made beside the old one.
-bool SettingsStore::mayWrite() const
+void SettingsStore::requireReadable() const
 {
-    if (mPath.isEmpty())
-        return false;
-    const QFileInfo file(mPath);
-    if (file.exists() && (!file.isFile() || !(file.permissions() & kWriteBits)))
-        return false;
-    const QFileInfo folder(file.absolutePath());
-    return folder.isDir() && (folder.permissions() & kWriteBits);
+    int error = 0;
+    const Snapshot *file = current(error);
+    if (file && !file->stamp)
+        error = ENOENT;
+    if (!file || !file->stamp)
+        throw IoError(QStringLiteral("設定ファイル %1 を読み込めません（%2）").arg(mPath, fileaccess::reasonText(error)));
 }
 
 void SettingsStore::fail() const

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "skin/fileaccess.h"
+#include "skin/inifile.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -8,8 +11,10 @@
 namespace novu {
 
 /// The settings file "tavi.ini" beside the program: the 19 slot paths (file1..file19) and the
-/// browse location (defdir) in section "tavi". Keeps no copy: every read sees the file as it is,
-/// every write goes to the file at once.
+/// browse location (defdir) in section "tavi". Every read sees the file as it is and every write
+/// goes to the file at once; what was read is kept only while the file is provably the same
+/// (device, inode, size, change times), so a large file is not read and parsed again for every
+/// key, and a change by anyone else is seen at the next read.
 class SettingsStore
 {
 public:
@@ -22,14 +27,30 @@ public:
 
     const QString &path() const { return mPath; }
 
+    /// Reads never fail, so a file that is missing or cannot be read gives defaults. For callers
+    /// that must tell the user instead: throws IoError naming the file and the reason.
+    void requireReadable() const;
+
 private:
+    /// The file as last read: nothing for a file that does not exist.
+    struct Snapshot
+    {
+        std::optional<fileaccess::FileStamp> stamp;
+        IniFile ini;
+        /// False while the file was changed so recently that a change within the same tick of its
+        /// clock would leave the stamp as it is: then it is read again next time.
+        bool settled = false;
+    };
+
+    /// The file as it is now; nothing when it exists but cannot be read (error tells why).
+    const Snapshot *current(int &error) const;
     std::optional<QString> read(const QByteArray &key) const;
     void write(const QByteArray &key, const QString &value);
-    bool mayWrite() const;
     [[noreturn]] void fail() const;
 
     QString mPath;
     QString mProgramFolder;
+    mutable std::optional<Snapshot> mSnapshot;
 };
 
 } // namespace novu

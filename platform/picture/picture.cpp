@@ -5,9 +5,9 @@
 #include "platform/picture/metafile.h"
 #include "platform/picture/pictureerrors.h"
 #include "skin/errors.h"
+#include "skin/fileaccess.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 namespace novu {
 namespace {
@@ -46,7 +46,7 @@ PictureError cannotOpen(const QString &path)
     return PictureError(pictureerrors::cannotOpen(path));
 }
 
-Picture readOpenFile(QFile &file, const Kind &kind)
+Picture readOpenFile(QFile &file, const QString &path, const Kind &kind)
 {
     const qint64 size = file.size();
     if (size > kMaxPictureFileBytes)
@@ -56,7 +56,7 @@ Picture readOpenFile(QFile &file, const Kind &kind)
     QByteArray bytes(size, Qt::Uninitialized);
     const qint64 got = file.read(bytes.data(), size);
     if (got < 0 || file.error() != QFileDevice::NoError)
-        throw cannotOpen(file.fileName());
+        throw cannotOpen(path);
     bytes.truncate(got); // the file may have shrunk since its size was taken
     return kind.readBytes(bytes);
 }
@@ -77,13 +77,13 @@ QString pictureExtension(const QString &path)
 Picture loadPictureFile(const QString &path)
 {
     const Kind &kind = kindOf(path);
-    // Only regular files are read: a folder, a device or a pipe "cannot be opened" as a picture.
-    if (path.isEmpty() || !QFileInfo(path).isFile())
+    // Only regular files are read: a folder, a device or a pipe "cannot be opened" as a picture,
+    // and a pipe is refused without waiting for a writer.
+    const fileaccess::InputFile input(path);
+    QFile file;
+    if (path.isEmpty() || !input.isOpen() || !file.open(input.descriptor(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
         throw cannotOpen(path);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw cannotOpen(path);
-    return readOpenFile(file, kind);
+    return readOpenFile(file, path, kind);
 }
 
 } // namespace novu

@@ -136,7 +136,7 @@ TEST_F(InfoFileRead, RoundTripRestoresEveryTextAndNoSlotPath)
     source.setValue(37, u"a\nb"_s); // a lone line feed survives
     source.setOutputName(u"スキン/out"_s);
     source.setValue(36, cp932::decode(QByteArray("\x81\xff\x85", 3)));
-    infofile::write(path, source, ReadStats{});
+    writeBytes(path, infofile::encode(source, ReadStats{}));
 
     infofile::read(path, project);
     for (int c = 1; c <= 38; ++c)
@@ -223,7 +223,7 @@ TEST(InfoFileWriter, RefusesATextItCannotHoldNamingTheValueAndKeepsTheFile)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(u"out.txt"_s);
-    infofile::write(path, SkinProject(), ReadStats{});
+    writeBytes(path, infofile::encode(SkinProject(), ReadStats{}));
     const QByteArray before = fileBytes(path);
     struct Row
     {
@@ -240,7 +240,7 @@ TEST(InfoFileWriter, RefusesATextItCannotHoldNamingTheValueAndKeepsTheFile)
         SkinProject p;
         row.set(p);
         try {
-            infofile::write(path, p, ReadStats{});
+            writeBytes(path, infofile::encode(p, ReadStats{}));
             ADD_FAILURE() << "written";
         } catch (const IoError &e) {
             EXPECT_TRUE(e.text().contains(QString::fromUtf16(row.named))) << e.text().toStdString();
