@@ -232,8 +232,12 @@ int Descriptor::close()
         return 0;
     const int fd = mFd;
     mFd = -1;
-    // Linux frees the descriptor even when close reports an error: it is never closed again.
-    return sys(Call::Close, [&] { return ::close(fd); }) == 0 || errno == EINTR ? 0 : errno;
+    // Linux frees the descriptor even when close reports an error, so it is never closed again;
+    // a failure injected by the seam frees it all the same.
+    const int injected = sys(Call::Close, [] { return 0; }) == 0 ? 0 : errno;
+    if (::close(fd) != 0 && errno != EINTR)
+        return errno;
+    return injected;
 }
 
 InputFile::InputFile(const QString &path)
@@ -246,6 +250,10 @@ InputFile::InputFile(const QString &path)
     Descriptor fd(sys(Call::Open, [&] { return ::open(name->constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); }));
     if (!fd.isValid()) {
         mError = errno;
+        // A socket cannot be opened at all: say what it is rather than "no such device".
+        struct stat st {};
+        if (mError == ENXIO && sys(Call::Stat, [&] { return ::stat(name->constData(), &st); }) == 0 && kindRefusal(st.st_mode))
+            mError = kindRefusal(st.st_mode);
         return;
     }
     struct stat st {};

@@ -5,13 +5,18 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <functional>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace novu;
@@ -184,6 +189,48 @@ TEST_F(CombineTest, RelativeSlotPathIsOpenedFromTheCurrentFolder)
     EXPECT_EQ(builder->stats().slotLength(2), 8);
 }
 
+QString makeFifo(const QString &path)
+{
+    EXPECT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+    return path;
+}
+
+mode_t modeOf(const QString &path)
+{
+    struct stat st {};
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    return st.st_mode & 0777;
+}
+
+// The temporaries' names are short, so that a name near the system's limit of 255 bytes, which
+// worked once, works every time.
+TEST_F(CombineTest, AnOutputNameNearTheLimitWorksAgainAndAgain)
+{
+    fillSlots(10);
+    project.setOutputName(QString(251, u'x'));
+    for (int run = 1; run <= 3; ++run)
+        EXPECT_NO_THROW(builder->combine(project, progress)) << run;
+    EXPECT_EQ(programFiles().size(), 2);
+}
+
+TEST_F(CombineTest, ReplacedFilesKeepTheirModeAndALinkStaysALink)
+{
+    fillSlots(10);
+    builder->combine(project, progress);
+    ASSERT_EQ(::chmod(QFile::encodeName(program + u"out.bmp"_s).constData(), 0600), 0);
+    ASSERT_TRUE(QDir(program).mkdir(u"real"_s));
+    ASSERT_TRUE(QFile::rename(program + u"out.txt"_s, program + u"real/out.txt"_s));
+    ASSERT_TRUE(QFile::link(u"real/out.txt"_s, program + u"out.txt"_s));
+    ASSERT_EQ(::chmod(QFile::encodeName(program + u"real/out.txt"_s).constData(), 0640), 0);
+    project.setCoord(1, u"77"_s);
+    builder->combine(project, progress);
+    EXPECT_EQ(modeOf(program + u"out.bmp"_s), mode_t(0600));
+    EXPECT_EQ(QFileInfo(program + u"out.txt"_s).symLinkTarget(), program + u"real/out.txt"_s);
+    EXPECT_EQ(modeOf(program + u"real/out.txt"_s), mode_t(0640));
+    EXPECT_EQ(infofile::splitLines(fileBytes(program + u"real/out.txt"_s))[0], "77");
+    EXPECT_EQ(QDir(program + u"real"_s).entryList(QDir::Files | QDir::Hidden), QStringList{u"out.txt"_s});
+}
+
 /// Each case breaks a Combine that follows a good one; the earlier pair must stay.
 class CombineFailure : public CombineTest
 {
@@ -247,6 +294,45 @@ TEST_F(CombineFailure, FolderAsSlotPath)
     project.setSlotPath(7, dir.path());
     expectFailureLeavesThePair(u"フォルダー"_s);
     expectStoppedAtSlot(7);
+}
+
+// Root passes the kernel's permission check for any file, so the bits are the program's to check.
+TEST_F(CombineFailure, WriteProtectedImageOrInfoFileIsRefusedAlsoAsRoot)
+{
+    for (const QString &name : {u"out.bmp"_s, u"out.txt"_s}) {
+        const QByteArray file = QFile::encodeName(program + name);
+        ASSERT_EQ(::chmod(file.constData(), 0444), 0);
+        progress.positions.clear();
+        expectFailureLeavesThePair(u"書き込み禁止"_s);
+        EXPECT_TRUE(message.contains(program + name)) << message.toStdString();
+        EXPECT_EQ(modeOf(program + name), mode_t(0444));
+        ::chmod(file.constData(), 0644);
+    }
+}
+
+// A named pipe would freeze Combine in open(); a device would be copied until the disk is full.
+TEST_F(CombineFailure, SpecialFileAsASlotIsRefusedAtOnce)
+{
+    const struct
+    {
+        QString path;
+        const char16_t *reason;
+    } rows[] = {{makeFifo(dir.filePath(u"pipe.bmp"_s)), u"名前付きパイプ"}, {u"/dev/zero"_s, u"装置ファイル"}};
+    for (const auto &row : rows) {
+        project.setSlotPath(4, row.path);
+        progress.positions.clear();
+        expectFailureLeavesThePair(QString::fromUtf16(row.reason));
+        expectStoppedAtSlot(4);
+    }
+}
+
+TEST_F(CombineFailure, AnotherCombineIntoTheSameProgramFolderIsRefused)
+{
+    const int other = ::open(QFile::encodeName(program).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    expectFailureLeavesThePair(u"ほかのプログラム"_s);
+    ::close(other);
+    EXPECT_NO_THROW(builder->combine(project, progress));
 }
 
 TEST_F(CombineFailure, EmptySlotPath)
@@ -457,6 +543,42 @@ TEST_F(SplitTest, ShortInputStopsWithTheEarlierPiecesKept)
     EXPECT_FALSE(QFile::exists(out(6)));
     EXPECT_EQ(progress.positions.back(), 5);
     EXPECT_FALSE(builder->isRunning());
+}
+
+TEST_F(SplitTest, SpecialFilesAreRefusedAtOnceAndTheEarlierPiecesStay)
+{
+    try {
+        builder->split([&] { return makeFifo(dir.filePath(u"pipe.bmp"_s)); }, pieces, progress);
+        ADD_FAILURE() << "split a pipe";
+    } catch (const IoError &e) {
+        EXPECT_TRUE(e.text().contains(u"名前付きパイプ"_s)) << e.text().toStdString();
+    }
+    makeFifo(out(3));
+    writeBytes(dir.filePath(u"any.bin"_s), "x");
+    progress.positions.clear();
+    EXPECT_THROW(builder->split([&] { return dir.filePath(u"any.bin"_s); }, pieces, progress), IoError);
+    EXPECT_EQ(progress.positions.back(), 3);
+    EXPECT_EQ(fileBytes(out(2)), QByteArray());
+}
+
+// novu-skin's split: all pieces or none, over a staging folder that an interrupted run may leave.
+TEST_F(SplitTest, SplitAllRemovesAStagingFolderLeftBehindAndKeepsForeignFiles)
+{
+    fillSlots(3000);
+    builder->combine(project, progress);
+    ASSERT_TRUE(QDir(pieces).mkpath(u".novu-split"_s));
+    writeBytes(pieces + u"/.novu-split/ss7.bmp"_s, "half a piece");
+    writeBytes(pieces + u"/.novu-split/ss7.old"_s, "an earlier piece");
+    builder->splitAll(program + u"out.bmp"_s, pieces, builder->stats(), progress);
+    for (int n = 1; n <= 19; ++n)
+        EXPECT_EQ(fileBytes(out(n)), content(n, 3000)) << n;
+    EXPECT_FALSE(QFileInfo::exists(pieces + u"/.novu-split"_s));
+
+    // Something of the user's in a folder of that name is not ours to remove.
+    ASSERT_TRUE(QDir(pieces).mkpath(u".novu-split"_s));
+    writeBytes(pieces + u"/.novu-split/mine.txt"_s, "mine");
+    EXPECT_THROW(builder->splitAll(program + u"out.bmp"_s, pieces, builder->stats(), progress), IoError);
+    EXPECT_EQ(fileBytes(pieces + u"/.novu-split/mine.txt"_s), "mine");
 }
 
 TEST_F(SplitTest, MissingInputAndAPieceNamingTheInputAreRefused)

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <vector>
 
 using namespace novu;
@@ -207,6 +208,31 @@ TEST_F(InfoFileRead, MissingFileChangesNothing)
 {
     EXPECT_THROW(infofile::read(dir.filePath(u"none.txt"_s), project), IoError);
     EXPECT_THROW(infofile::read(dir.path(), project), IoError);
+    EXPECT_TRUE(changes.empty());
+}
+
+// A pipe would freeze the window in open(); a device or a huge file would fill its memory.
+TEST_F(InfoFileRead, SpecialAndHugeFilesAreRefusedAtOnceChangingNothing)
+{
+    const QString pipe = dir.filePath(u"pipe.txt"_s);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+    const QString huge = dir.filePath(u"huge.txt"_s);
+    writeBytes(huge, "1\r\n");
+    ASSERT_TRUE(QFile::resize(huge, (qint64(16) << 20) + 1));
+    const struct
+    {
+        QString path;
+        const char16_t *reason;
+    } rows[] = {{pipe, u"名前付きパイプ"}, {u"/dev/zero"_s, u"装置ファイル"}, {huge, u"16 MiB"}};
+    for (const auto &row : rows) {
+        try {
+            infofile::read(row.path, project);
+            ADD_FAILURE() << "read " << row.path.toStdString();
+        } catch (const IoError &e) {
+            EXPECT_TRUE(e.text().contains(row.path) && e.text().contains(QString::fromUtf16(row.reason)))
+                << e.text().toStdString();
+        }
+    }
     EXPECT_TRUE(changes.empty());
 }
 

@@ -1,15 +1,21 @@
 // SettingsStore over a real "tavi.ini" in a temporary folder. Tests run as root, where the kernel
 // lets every write through, so the read-only cases check the store's own refusal.
 #include "skin/errors.h"
+#include "skin/fileaccess.h"
 #include "skin/settingsstore.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using novu::SettingsError;
@@ -234,6 +240,117 @@ TEST_F(SettingsStoreTest, RewriteKeepsTheFileModeAndSameValueLeavesTheFileAlone)
     settings.WriteSlotPath(1, u"/b.bmp"_s);
     ASSERT_EQ(::stat(QFile::encodeName(iniPath()).constData(), &after), 0);
     EXPECT_EQ(before.st_ino, after.st_ino);
+}
+
+// A pipe would freeze the window in open(), a device or a huge file would fill its memory: each is
+// read as no settings at once, and refuses every write without touching the file.
+TEST_F(SettingsStoreTest, SpecialAndHugeFilesReadAsDefaultsAndRefuseWrites)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void(const QString &)> make;
+    } rows[] = {
+        {"NamedPipe", [](const QString &path) { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0644), 0); }},
+        {"LinkToADevice", [](const QString &path) { ASSERT_TRUE(QFile::link(u"/dev/zero"_s, path)); }},
+        {"LargerThan16MiB",
+         [](const QString &path) {
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             ASSERT_EQ(file.write("[tavi]\r\nfile1=/big.bmp\r\n"), 24);
+             ASSERT_TRUE(file.resize((qint64(16) << 20) + 1));
+         }},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        QFile::remove(iniPath());
+        row.make(iniPath());
+        SettingsStore settings = store();
+        EXPECT_EQ(settings.ReadSlotPath(1), QString());
+        EXPECT_EQ(settings.ReadBrowseLocation(), folder());
+        EXPECT_THROW(settings.WriteSlotPath(1, u"/new.bmp"_s), SettingsError);
+        EXPECT_THROW(settings.requireReadable(), novu::IoError);
+        EXPECT_FALSE(QFileInfo::exists(folder() + u".novu-settings"_s));
+    }
+    EXPECT_EQ(QFileInfo(iniPath()).size(), (qint64(16) << 20) + 1);
+}
+
+// UTF-16 with a byte order mark, as Windows' Notepad saves "Unicode": read, and written back in
+// UTF-16 with every other line as it was.
+TEST_F(SettingsStoreTest, Utf16FileIsReadAndWrittenInUtf16)
+{
+    const auto utf16 = [](const QString &text, bool big) {
+        QByteArray bytes = big ? QByteArray("\xfe\xff") : QByteArray("\xff\xfe");
+        for (const QChar c : text) {
+            const char high = char(c.unicode() >> 8), low = char(c.unicode() & 0xff);
+            bytes.append(big ? high : low).append(big ? low : high);
+        }
+        return bytes;
+    };
+    for (const bool big : {false, true}) {
+        SCOPED_TRACE(big ? "big-endian" : "little-endian");
+        put(utf16(u"; 設定\r\n[tavi]\r\nfile1=/写真/a.bmp\r\n"_s, big));
+        SettingsStore settings = store();
+        EXPECT_EQ(settings.ReadSlotPath(1), u"/写真/a.bmp"_s);
+        settings.WriteSlotPath(2, u"/ü.bmp"_s);
+        settings.WriteSlotPath(1, u"/b.bmp"_s);
+        EXPECT_EQ(contents(), utf16(u"; 設定\r\n[tavi]\r\nfile1=/b.bmp\r\nfile2=/ü.bmp\r\n"_s, big));
+        EXPECT_EQ(store().ReadSlotPath(2), u"/ü.bmp"_s);
+    }
+    // One that would not come back unchanged (a last odd byte) is read, but never rewritten.
+    const QByteArray odd = utf16(u"[tavi]\r\nfile1=/a.bmp\r\n"_s, false) + 'x';
+    put(odd);
+    SettingsStore settings = store();
+    EXPECT_EQ(settings.ReadSlotPath(1), u"/a.bmp"_s);
+    EXPECT_THROW(settings.WriteSlotPath(1, u"/b.bmp"_s), SettingsError);
+    EXPECT_EQ(contents(), odd);
+}
+
+// What the store read is kept only while the file is the same: another program's change is seen
+// at the next read, whether it replaced the file or wrote it in place at the same size.
+TEST_F(SettingsStoreTest, AChangeByAnotherProgramIsSeenAtTheNextRead)
+{
+    const auto rewriteInPlace = [this](const QByteArray &bytes) {
+        const int fd = ::open(QFile::encodeName(iniPath()).constData(), O_WRONLY);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::pwrite(fd, bytes.constData(), size_t(bytes.size()), 0), bytes.size());
+        ::close(fd);
+    };
+    const auto backdate = [this](qint64 seconds) {
+        const timespec times[2] = {{seconds, 0}, {seconds, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(iniPath()).constData(), times, 0), 0);
+    };
+    put("[tavi]\r\nfile1=/aaa.bmp\r\n");
+    SettingsStore settings = store();
+    EXPECT_EQ(settings.ReadSlotPath(1), u"/aaa.bmp"_s);
+    rewriteInPlace("[tavi]\r\nfile1=/bbb.bmp\r\n");  // at once: within the same tick of the clock
+    EXPECT_EQ(settings.ReadSlotPath(1), u"/bbb.bmp"_s);
+
+    // Long unchanged, so kept; then changed at the same size with the old time put back.
+    backdate(1000000000);
+    EXPECT_EQ(settings.ReadSlotPath(1), u"/bbb.bmp"_s);
+    rewriteInPlace("[tavi]\r\nfile1=/ccc.bmp\r\n");
+    backdate(1000000000);
+    EXPECT_EQ(settings.ReadSlotPath(1), u"/ccc.bmp"_s);
+
+    put("[tavi]\r\nfile1=/replaced.bmp\r\n");
+    QFile::rename(iniPath(), iniPath() + u".x"_s);
+    QFile::rename(iniPath() + u".x"_s, iniPath());
+    EXPECT_EQ(settings.ReadSlotPath(1), u"/replaced.bmp"_s);
+    QFile::remove(iniPath());
+    EXPECT_EQ(settings.ReadSlotPath(1), QString());
+}
+
+// Two running copies of the program take turns: each write builds on the other's.
+TEST_F(SettingsStoreTest, TwoStoresOnOneFileKeepEachOthersWrites)
+{
+    SettingsStore first = store();
+    SettingsStore second = store();
+    for (int n = 1; n <= 6; ++n)
+        (n % 2 ? first : second).WriteSlotPath(n, u"/%1.bmp"_s.arg(n));
+    for (int n = 1; n <= 6; ++n)
+        EXPECT_EQ(first.ReadSlotPath(n), u"/%1.bmp"_s.arg(n)) << n;
+    EXPECT_EQ(entries(), QStringList{u"tavi.ini"_s});
 }
 
 TEST_F(SettingsStoreTest, AnotherWorkingFolderIsNeverUsed)

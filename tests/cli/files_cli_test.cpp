@@ -1,0 +1,95 @@
+// novu-skin on files that are not what they should be: special files, a staging folder left by an
+// interrupted split, and the words it gives for the system's reasons.
+#include "qtprinters.h"
+#include "toolrun.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace novu {
+namespace {
+
+using namespace clitest;
+using namespace Qt::StringLiterals;
+
+class FilesCliTest : public testing::Test
+{
+protected:
+    QString path(const QString &name) const { return mDir.filePath(name); }
+
+    QString fifo(const QString &name) const
+    {
+        EXPECT_EQ(::mkfifo(QFile::encodeName(path(name)).constData(), 0644), 0);
+        return path(name);
+    }
+
+    QTemporaryDir mDir;
+};
+
+// Each would block in open() or read without end; each is refused at once, naming what it is.
+TEST_F(FilesCliTest, SpecialFilesAreRefusedAtOnceNamingWhatTheyAre)
+{
+    const QString pipe = fifo(u"pipe.txt"_s);
+    const struct
+    {
+        const char *name;
+        QStringList args;
+        const char16_t *reason;
+    } rows[] = {
+        {"InfoFileOfCombine", QStringList{u"combine"_s, u"--dir"_s, mDir.path(), u"--info"_s, pipe} + slotPictures(), u"名前付きパイプ"},
+        {"SettingsFileOfCombine", {u"combine"_s, u"--dir"_s, mDir.path(), u"--settings"_s, pipe}, u"名前付きパイプ"},
+        {"SlotPicture", QStringList{u"combine"_s, u"--dir"_s, mDir.path(), u"/dev/zero"_s} + slotPictures().mid(1), u"装置ファイル"},
+        {"InfoFileOfCheck", {u"check"_s, pipe}, u"名前付きパイプ"},
+        {"InfoFileOfSplit", {u"split"_s, u"/dev/zero"_s}, u"装置ファイル"},
+    };
+    for (const auto &row : rows) {
+        const ToolRun run = runTool(row.args);
+        EXPECT_EQ(run.exitCode, 1) << row.name << ": " << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QString::fromUtf16(row.reason))) << row.name << ": " << run.err.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(path(u"out.bmp"_s)));
+}
+
+TEST_F(FilesCliTest, SplitRemovesTheStagingFolderOfAnInterruptedSplit)
+{
+    const ToolRun combine = runTool(QStringList{u"combine"_s, u"--dir"_s, mDir.path()} + slotPictures());
+    ASSERT_EQ(combine.exitCode, 0) << combine.err.toStdString();
+    ASSERT_TRUE(QDir(mDir.path()).mkpath(u"pieces/.novu-split"_s));
+    QFile left(path(u"pieces/.novu-split/ss4.bmp"_s));
+    ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+    left.write("a piece cut short when the split was killed");
+    left.close();
+    const ToolRun split = runTool({u"split"_s, u"--dir"_s, path(u"pieces"_s), path(u"out.txt"_s)});
+    ASSERT_EQ(split.exitCode, 0) << split.err.toStdString();
+    QStringList expected;
+    for (int n = 1; n <= 19; ++n)
+        expected.append(u"ss%1.bmp"_s.arg(n));
+    expected.sort();
+    EXPECT_EQ(QDir(path(u"pieces"_s)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), expected);
+}
+
+// The reasons are the window's Japanese words, never the system's English.
+TEST_F(FilesCliTest, SystemReasonsAreInTheWindowsWords)
+{
+    const ToolRun missing = runTool({u"check"_s, path(u"none.txt"_s)});
+    EXPECT_TRUE(missing.err.contains(u"ファイルまたはフォルダーが見つかりません"_s)) << missing.err.toStdString();
+    EXPECT_FALSE(missing.err.contains(u"No such file"_s)) << missing.err.toStdString();
+
+    QFile protectedPair(path(u"out.bmp"_s));
+    ASSERT_TRUE(protectedPair.open(QIODevice::WriteOnly));
+    protectedPair.close();
+    ASSERT_EQ(::chmod(QFile::encodeName(path(u"out.bmp"_s)).constData(), 0444), 0);
+    const ToolRun refused = runTool(QStringList{u"combine"_s, u"--dir"_s, mDir.path()} + slotPictures());
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains(u"書き込み禁止になっています"_s)) << refused.err.toStdString();
+    EXPECT_FALSE(refused.err.contains(u"Permission denied"_s)) << refused.err.toStdString();
+}
+
+} // namespace
+} // namespace novu
