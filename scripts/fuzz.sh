@@ -16,6 +16,7 @@ declare -A seeds=(
   [fuzz_wmf]="$corpus/wmf"
   [fuzz_infofile]="fuzz/seeds/infofile"
   [fuzz_inifile]="fuzz/seeds/inifile"
+  [fuzz_settingswriter]="fuzz/seeds/settingswriter"
 )
 
 run_one() {

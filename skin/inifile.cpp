@@ -169,7 +169,7 @@ void IniFile::index()
         const qsizetype stop = std::min(cr, lf);
         qsizetype endLength = 0;
         if (stop < size)
-            endLength = (stop == cr && lf == stop + 1) ? 2 : 1;
+            endLength = (stop == cr && lf == stop + 1 && lf < size) ? 2 : 1;
         mLines.append({start, stop - start, endLength});
         start = stop + endLength;
     }
