@@ -1,6 +1,6 @@
 // Combine against the floor of a plain copy of the same 19 files into one file through a large
 // buffer, in one run; and Combine's peak memory for small and large slot files.
-#include "skin/combine.h"
+#include "skin/skinbuilder.h"
 
 #include <QByteArray>
 #include <QDir>

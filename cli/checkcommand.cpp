@@ -139,7 +139,7 @@ QList<Piece> checkImage(const QString &imagePath, const ReadStats &stats, QStrin
         return {};
     }
     const std::int64_t size = image.stamp().size;
-    const std::int64_t needed = totalLength(stats);
+    const std::int64_t needed = stats.totalLength();
     if (size != needed) {
         problems.append(QStringLiteral("'%1' holds %2 bytes, but the read statistics add up to %3")
                             .arg(imagePath).arg(size).arg(needed));
@@ -221,7 +221,7 @@ int runCheck(const QStringList &args)
         const QList<QByteArray> lines = infofile::splitLines(bytes);
         for (const QString &problem : lineProblems(bytes, lines) + statisticFormProblems(lines))
             problems.append(QStringLiteral("%1: %2").arg(infoPath, problem));
-        const StatsReading reading = readStats(lines);
+        const infofile::StatsReading reading = infofile::readStats(lines);
         for (const QString &problem : reading.problems)
             problems.append(QStringLiteral("%1: %2").arg(infoPath, problem));
         if (reading.problems.isEmpty())

@@ -5,7 +5,7 @@
 #include "help.h"
 #include "terminalprogress.h"
 
-#include "skin/combine.h"
+#include "skin/skinbuilder.h"
 #include "skin/errors.h"
 #include "skin/infofile.h"
 #include "skin/settingsstore.h"

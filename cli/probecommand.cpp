@@ -7,7 +7,6 @@
 #include "pictures.h"
 
 #include "skin/errors.h"
-#include "skin/numbers.h"
 
 namespace novu::cli {
 

@@ -1,44 +1,10 @@
 #include "skinpair.h"
 
-#include "skin/cp932.h"
-#include "skin/errors.h"
-#include "skin/infofile.h"
-#include "skin/numbers.h"
-
 #include <QFileInfo>
-
-#include <array>
-#include <optional>
 
 namespace novu::cli {
 
 namespace {
-
-std::optional<int> statistic(const QList<QByteArray> &lines, int line, QStringList &problems)
-{
-    try {
-        return TextToInteger(cp932::decode(lines.value(line - 1)));
-    } catch (const ConversionError &error) {
-        problems.append(QStringLiteral("line %1: %2").arg(line).arg(reportText(error.text())));
-        return std::nullopt;
-    }
-}
-
-void checkSlot(int n, int readCount, int tailSize, QStringList &problems)
-{
-    if (readCount < 1) {
-        problems.append(QStringLiteral("slot %1: read count %2 (line %3) is below 1")
-                            .arg(n).arg(readCount).arg(infofile::readCountLine(n)));
-    }
-    if (tailSize < 0 || tailSize >= BlockSize) {
-        problems.append(QStringLiteral("slot %1: last block size %2 (line %3) is outside 0..%4")
-                            .arg(n).arg(tailSize).arg(infofile::tailSizeLine(n)).arg(BlockSize - 1));
-    } else if (tailSize != 0 && readCount == 1) {
-        // One read is the final empty one: no block was read, so none can be short.
-        problems.append(QStringLiteral("slot %1: last block size %2 (line %3) needs a read count of at least 2, not 1")
-                            .arg(n).arg(tailSize).arg(infofile::tailSizeLine(n)));
-    }
-}
 
 // The four kinds' signatures, read little-endian as their headers are.
 quint32 word32(QByteArrayView bytes, qsizetype at)
@@ -78,33 +44,6 @@ QString imagePathBeside(const QString &infoPath)
     const QString folder = infoPath.left(infoPath.size() - name.size());
     const qsizetype dot = name.lastIndexOf(u'.');
     return folder + (dot < 0 ? name : name.left(dot)) + QStringLiteral(".bmp");
-}
-
-StatsReading readStats(const QList<QByteArray> &lines)
-{
-    StatsReading result;
-    // Parsed in line order, so that the problems are named in the order of the file.
-    std::array<std::optional<int>, SkinProject::SlotCount> readCounts, tailSizes;
-    for (int n = 1; n <= SkinProject::SlotCount; ++n)
-        readCounts[n - 1] = statistic(lines, infofile::readCountLine(n), result.problems);
-    for (int n = 1; n <= SkinProject::SlotCount; ++n)
-        tailSizes[n - 1] = statistic(lines, infofile::tailSizeLine(n), result.problems);
-    for (int n = 1; n <= SkinProject::SlotCount; ++n) {
-        if (!readCounts[n - 1] || !tailSizes[n - 1])
-            continue;
-        checkSlot(n, *readCounts[n - 1], *tailSizes[n - 1], result.problems);
-        result.stats.readCount[n - 1] = *readCounts[n - 1];
-        result.stats.tailSize[n - 1] = *tailSizes[n - 1];
-    }
-    return result;
-}
-
-std::int64_t totalLength(const ReadStats &stats)
-{
-    std::int64_t total = 0;
-    for (int n = 1; n <= SkinProject::SlotCount; ++n)
-        total += stats.slotLength(n);
-    return total;
 }
 
 QString pictureKindOf(QByteArrayView bytes)

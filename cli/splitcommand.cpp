@@ -6,7 +6,7 @@
 #include "skinpair.h"
 #include "terminalprogress.h"
 
-#include "skin/combine.h"
+#include "skin/skinbuilder.h"
 #include "skin/errors.h"
 #include "skin/fileaccess.h"
 #include "skin/infofile.h"
@@ -41,7 +41,7 @@ void checkImageSize(const QString &imagePath, const ReadStats &stats)
     if (!image.isOpen())
         throw IoError(QStringLiteral("cannot open '%1': %2").arg(imagePath, fileaccess::reasonText(image.error())));
     const std::int64_t size = image.stamp().size;
-    const std::int64_t needed = totalLength(stats);
+    const std::int64_t needed = stats.totalLength();
     if (size < needed) {
         throw IoError(QStringLiteral("'%1' holds %2 bytes, but the read statistics need %3: nothing was written")
                           .arg(imagePath).arg(size).arg(needed));
@@ -66,7 +66,7 @@ int runSplit(const QStringList &args)
     const QString infoPath = arguments.positional.at(0);
     const QString imagePath = arguments.positional.value(1, imagePathBeside(infoPath));
     return runWithProgress(arguments.flag(QuietFlag.name), [&](ProgressObserver &progress) {
-        const StatsReading reading = readStats(infofile::splitLines(infofile::readBytes(infoPath)));
+        const infofile::StatsReading reading = infofile::readStats(infofile::splitLines(infofile::readBytes(infoPath)));
         for (const QString &problem : reading.problems)
             printError(QStringLiteral("%1: %2").arg(infoPath, problem));
         if (!reading.problems.isEmpty())

@@ -3,7 +3,6 @@
 #include "console.h"
 
 #include "skin/errors.h"
-#include "skin/numbers.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "skin/combine.h"
+#include "skin/skinbuilder.h"
 
 #include <functional>
 

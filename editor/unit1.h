@@ -2,7 +2,7 @@
 
 #include "editor/edithistory.h"
 #include "platform/services.h"
-#include "skin/combine.h"
+#include "skin/skinbuilder.h"
 #include "skin/settingsstore.h"
 #include "skin/skinproject.h"
 

@@ -1,7 +1,6 @@
 #include "errorreport.h"
 
 #include "skin/errors.h"
-#include "skin/numbers.h"
 
 #include <QFileInfo>
 #include <QMessageBox>

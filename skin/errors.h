@@ -6,6 +6,16 @@
 
 namespace novu {
 
+/// The standard error report's text rule: a "." is appended unless the text is empty or the code
+/// of its last character is at or below that of ".". The window's report and novu-skin's
+/// messages both follow it.
+inline QString reportText(const QString &message)
+{
+    if (message.isEmpty() || message.back().unicode() <= u'.')
+        return message;
+    return message + u'.';
+}
+
 /// Base of every failure the user is shown. The text is exactly what the error report displays
 /// (before the report's own final dot is added).
 class SkinError : public std::runtime_error

@@ -1,9 +1,12 @@
-#include "infofile.h"
+#include "skin/infofile.h"
 
-#include "cp932.h"
-#include "errors.h"
-#include "numbers.h"
-#include "fileaccess.h"
+#include "skin/cp932.h"
+#include "skin/errors.h"
+#include "skin/fileaccess.h"
+#include "skin/numbers.h"
+
+#include <array>
+#include <optional>
 
 #include <cerrno>
 
@@ -45,6 +48,32 @@ QByteArray valueBytes(const QString &text, const QString &what)
             QStringLiteral("%1 の「%2」はシフトJIS（コードページ 932）で書けない文字を含むため、情報ファイルに書き込めません")
                 .arg(what, quoted(text)));
     return *bytes;
+}
+
+std::optional<int> statistic(const QList<QByteArray> &lines, int line, QStringList &problems)
+{
+    try {
+        return TextToInteger(cp932::decode(lines.value(line - 1)));
+    } catch (const ConversionError &error) {
+        problems.append(QStringLiteral("line %1: %2").arg(line).arg(reportText(error.text())));
+        return std::nullopt;
+    }
+}
+
+void checkSlot(int n, int readCount, int tailSize, QStringList &problems)
+{
+    if (readCount < 1) {
+        problems.append(QStringLiteral("slot %1: read count %2 (line %3) is below 1")
+                            .arg(n).arg(readCount).arg(readCountLine(n)));
+    }
+    if (tailSize < 0 || tailSize >= BlockSize) {
+        problems.append(QStringLiteral("slot %1: last block size %2 (line %3) is outside 0..%4")
+                            .arg(n).arg(tailSize).arg(tailSizeLine(n)).arg(BlockSize - 1));
+    } else if (tailSize != 0 && readCount == 1) {
+        // One read is the final empty one: no block was read, so none can be short.
+        problems.append(QStringLiteral("slot %1: last block size %2 (line %3) needs a read count of at least 2, not 1")
+                            .arg(n).arg(tailSize).arg(tailSizeLine(n)));
+    }
 }
 
 } // namespace
@@ -116,6 +145,25 @@ void apply(const QByteArray &bytes, SkinProject &project)
         else if (line == OutputNameLine)
             project.setOutputName(text);
     }
+}
+
+StatsReading readStats(const QList<QByteArray> &lines)
+{
+    StatsReading result;
+    // Parsed in line order, so that the problems are named in the order of the file.
+    std::array<std::optional<int>, SkinProject::SlotCount> readCounts, tailSizes;
+    for (int n = 1; n <= SkinProject::SlotCount; ++n)
+        readCounts[n - 1] = statistic(lines, readCountLine(n), result.problems);
+    for (int n = 1; n <= SkinProject::SlotCount; ++n)
+        tailSizes[n - 1] = statistic(lines, tailSizeLine(n), result.problems);
+    for (int n = 1; n <= SkinProject::SlotCount; ++n) {
+        if (!readCounts[n - 1] || !tailSizes[n - 1])
+            continue;
+        checkSlot(n, *readCounts[n - 1], *tailSizes[n - 1], result.problems);
+        result.stats.readCount[n - 1] = *readCounts[n - 1];
+        result.stats.tailSize[n - 1] = *tailSizes[n - 1];
+    }
+    return result;
 }
 
 void read(const QString &path, SkinProject &project)

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "combine.h"
-#include "skinproject.h"
+#include "skin/readstats.h"
+#include "skin/skinproject.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace novu {
 
@@ -38,6 +39,17 @@ void apply(const QByteArray &bytes, SkinProject &project);
 /// Splits bytes into exactly 95 lines by the file's rules (CR ends a line and swallows a
 /// following LF; a lone LF stays in the text; end of file or Ctrl-Z ends the input).
 QList<QByteArray> splitLines(const QByteArray &bytes);
+
+/// The read statistics of a skin info file's lines, and every reason they cannot be used, in the
+/// order of the lines: a line that is no whole number, a read count below 1, a last block size
+/// outside 0..2047, or a last block size with fewer than two reads. The window never reads them
+/// back; novu-skin's split and check do.
+struct StatsReading
+{
+    ReadStats stats;
+    QStringList problems;
+};
+StatsReading readStats(const QList<QByteArray> &lines);
 
 } // namespace infofile
 } // namespace novu

@@ -99,11 +99,4 @@ QString IntegerToText(int value)
     return QString::number(value);
 }
 
-QString reportText(const QString &message)
-{
-    if (message.isEmpty() || message.back().unicode() <= u'.')
-        return message;
-    return message + u'.';
-}
-
 } // namespace novu

@@ -18,8 +18,4 @@ std::optional<int> tryTextToInteger(const QString &text);
 /// Decimal digits, "-" before a negative value, no leading zeros, no blanks.
 QString IntegerToText(int value);
 
-/// The standard error report's text rule: a "." is appended unless the text is empty or the code
-/// of its last character is at or below that of ".".
-QString reportText(const QString &message);
-
 } // namespace novu

@@ -1,17 +1,15 @@
-#include "combine.h"
+#include "skin/skinbuilder.h"
 
-#include "errors.h"
-#include "fileaccess.h"
-#include "infofile.h"
-#include "pairjournal.h"
+#include "skin/errors.h"
+#include "skin/fileaccess.h"
+#include "skin/infofile.h"
+#include "skin/pairjournal.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-#include <algorithm>
 #include <array>
 #include <cerrno>
-#include <limits>
 #include <optional>
 
 namespace novu {
@@ -124,18 +122,6 @@ std::optional<fileaccess::FileStamp> stampOfPath(const QString &path)
     return fileaccess::stampOf(path, error);
 }
 
-/// The statistics the block reads of a file of `bytes` bytes give: one read per block, a short
-/// last block, and the final read that returns nothing.
-bool setStatistics(qint64 bytes, std::int32_t &count, std::int32_t &tail)
-{
-    const qint64 reads = bytes / BlockSize + (bytes % BlockSize != 0 ? 1 : 0) + 1;
-    if (reads > std::numeric_limits<std::int32_t>::max())
-        return false;
-    count = std::int32_t(reads);
-    tail = std::int32_t(bytes % BlockSize);
-    return true;
-}
-
 /// Cuts the image into pieces in a staging folder beside them and moves them in only when all are
 /// written; a staging folder left by an interrupted run is removed first.
 class StagedPieces
@@ -190,14 +176,6 @@ struct ImageIdentity
         return slot && ((target && slot->sameFile(*target)) || slot->sameFile(temporary));
     }
 };
-
-std::int64_t ReadStats::slotLength(int n) const
-{
-    const std::int64_t count = readCount.at(std::size_t(n - 1));
-    const std::int64_t tail = tailSize.at(std::size_t(n - 1));
-    const std::int64_t length = tail == 0 ? (count - 1) * BlockSize : (count - 2) * BlockSize + tail;
-    return std::max<std::int64_t>(length, 0);
-}
 
 SkinBuilder::SkinBuilder(QString programFolder) : mProgramFolder(std::move(programFolder)) {}
 
@@ -312,9 +290,7 @@ void SkinBuilder::appendSlot(int n, const QString &path, fileaccess::NewFile &im
     qint64 copied = 0;
     bool readFailed = false;
     const int error = image.copyFrom(slot, -1, copied, readFailed);
-    std::int32_t &count = mStats.readCount[std::size_t(n - 1)];
-    std::int32_t &tail = mStats.tailSize[std::size_t(n - 1)];
-    if (!setStatistics(copied, count, tail))
+    if (!mStats.setFromLength(n, copied))
         throw IoError(QStringLiteral("スロット %1 のファイル %2 は大きすぎて、読み込み回数を情報ファイルに書けません").arg(n).arg(path));
     if (error && readFailed)
         throw IoError(QStringLiteral("スロット %1 のファイル %2 を読み込めません（%3）")

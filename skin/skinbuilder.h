@@ -1,10 +1,10 @@
 #pragma once
 
-#include "skinproject.h"
+#include "skin/readstats.h"
+#include "skin/skinproject.h"
 
 #include <QString>
 
-#include <array>
 #include <cstdint>
 #include <functional>
 
@@ -16,20 +16,6 @@ class NewFile;
 class OutputFile;
 }
 struct ImageIdentity;
-
-/// Combine's read unit, and the size of its one copy buffer.
-inline constexpr int BlockSize = 2048;
-
-/// The read statistics of the latest Combine of this run: per slot (index n-1) the number of block
-/// reads made, counting the final empty read, and the size of the last short block.
-struct ReadStats
-{
-    std::array<std::int32_t, SkinProject::SlotCount> readCount{};
-    std::array<std::int32_t, SkinProject::SlotCount> tailSize{};
-
-    /// Length in bytes of slot n's piece of the skin image file, as the statistics give it.
-    std::int64_t slotLength(int n) const;
-};
 
 /// What Combine and Split need from the window while they run: the progress bar and one turn of
 /// the message loop. The command-line tool plugs in a terminal bar, tests a recorder.

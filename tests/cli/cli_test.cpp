@@ -1,5 +1,5 @@
 // The novu-skin executable, run as a user runs it, on real files in temporary folders.
-#include "skin/combine.h"
+#include "skin/skinbuilder.h"
 #include "skin/skinproject.h"
 
 #include <QDir>

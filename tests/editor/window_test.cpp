@@ -2,7 +2,7 @@
 // order, the keyboard on buttons, the menu, and Combine, Split and Open info file run through it.
 #include "windowfixture.h"
 
-#include "skin/combine.h"
+#include "skin/skinbuilder.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "skin/combine.h"
+#include "skin/skinbuilder.h"
 #include "skin/errors.h"
 #include "skin/infofile.h"
 #include "skinfiles.h"

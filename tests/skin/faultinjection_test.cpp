@@ -4,7 +4,7 @@
 // the operation runs to its end). Each time nothing may be lost: the previous files byte-identical
 // or the new ones complete, and once the faults are gone, the next run of the command leaves no
 // temporary, backup or staging file behind.
-#include "skin/combine.h"
+#include "skin/skinbuilder.h"
 #include "skin/errors.h"
 #include "skin/fileaccess.h"
 #include "skin/settingsstore.h"
