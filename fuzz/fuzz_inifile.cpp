@@ -39,17 +39,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const auto oldValue = before.value(target.section, target.key);
 
     novu::IniFile after(input);
-    check(after.setValue(target.section, target.key, value));
+    const bool eightBit = before.encoding() == novu::IniFile::Encoding::EightBit;
+    if (!after.setValue(target.section, target.key, value)) {
+        // Only a UTF-16 file refuses: one that would not come back unchanged, or a value that is
+        // no UTF-8. It stays as it was.
+        check(!eightBit && after.bytes() == input);
+        return 0;
+    }
     const QByteArray written = after.bytes();
     const novu::IniFile reread(written);
     check(reread.bytes() == written);
     check(reread.value(target.section, target.key) == value);
 
     // A replaced value changes only that value's bytes; an added key only adds bytes.
-    if (oldValue)
+    if (oldValue && eightBit)
         check(written.size() == input.size() - oldValue->size() + value.size());
     else
-        check(written.size() > input.size());
+        check(written.size() > input.size() || (oldValue && !eightBit));
 
     const auto sameName = [](const char *a, const char *b) {
         return QByteArray(a).trimmed().compare(QByteArray(b).trimmed(), Qt::CaseInsensitive) == 0;

@@ -7,7 +7,9 @@
 #include "skin/errors.h"
 #include "skin/settingsstore.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cstdint>
@@ -31,19 +33,30 @@ QByteArray readFile(const QString &path)
     return file.readAll();
 }
 
-/// The file as the writer sees its text: 16-bit units after a UTF-16 byte order mark (kept as the
-/// first unit), bytes otherwise.
+/// The byte order mark a file starts with, which is no part of its first line.
+QByteArray byteOrderMark(const QByteArray &bytes)
+{
+    for (const char *mark : {"\xef\xbb\xbf", "\xff\xfe", "\xfe\xff"}) {
+        if (bytes.startsWith(mark))
+            return mark;
+    }
+    return {};
+}
+
+/// The file's text as the writer sees it, without its byte order mark: 16-bit units in a UTF-16
+/// file, bytes otherwise.
 std::vector<char16_t> units(const QByteArray &bytes)
 {
     std::vector<char16_t> out;
-    const bool big = bytes.startsWith("\xfe\xff");
-    if (big || bytes.startsWith("\xff\xfe")) {
-        for (qsizetype i = 0; i + 1 < bytes.size(); i += 2) {
+    const QByteArray mark = byteOrderMark(bytes);
+    const bool big = mark == "\xfe\xff";
+    if (big || mark == "\xff\xfe") {
+        for (qsizetype i = 2; i + 1 < bytes.size(); i += 2) {
             const auto a = char16_t(quint8(bytes[i])), b = char16_t(quint8(bytes[i + 1]));
             out.push_back(big ? char16_t(a << 8 | b) : char16_t(b << 8 | a));
         }
     } else {
-        for (const char c : bytes)
+        for (const char c : bytes.sliced(mark.size()))
             out.push_back(char16_t(quint8(c)));
     }
     return out;
@@ -107,7 +120,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     if (size < 3)
         return 0;
-    static QTemporaryDir dir;
+    // In memory where the system has such a folder: every run syncs the file it writes.
+    static QTemporaryDir dir(QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm/novu-fuzz-XXXXXX")
+                                                                                : QDir::tempPath() + QStringLiteral("/novu-fuzz-XXXXXX"));
     check(dir.isValid());
     const QString folder = dir.path() + u'/';
     const QString path = folder + QStringLiteral("tavi.ini");
@@ -138,6 +153,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (after == before)
         return 0;  // the value was there already
 
+    check(byteOrderMark(after) == byteOrderMark(before));
     const bool sixteen = before.startsWith("\xfe\xff") || before.startsWith("\xff\xfe");
     const std::vector<char16_t> valueUnits = units(value, sixteen);
     const std::vector<Line> a = lines(units(before)), b = lines(units(after));
