@@ -129,121 +129,120 @@ QByteArray toUtf16(QStringView text, bool bigEndian)
 
 } // namespace
 
-IniFile::IniFile(QByteArrayView bytes)
+IniFile::IniFile(QByteArray bytes)
 {
     const bool big = bytes.startsWith(Utf16BeBom);
     if (big || bytes.startsWith(Utf16LeBom)) {
         mEncoding = big ? Encoding::Utf16BigEndian : Encoding::Utf16LittleEndian;
-        mBom = bytes.first(2).toByteArray();
-        const QByteArrayView body = bytes.sliced(2);
+        mBom = bytes.first(2);
+        const QByteArrayView body = QByteArrayView(bytes).sliced(2);
         mText = fromUtf16(body, big).toUtf8();
         if (toUtf16(QString::fromUtf8(mText), big) != body)
-            mUnwritable = bytes.toByteArray();
-    } else {
+            mUnwritable = bytes;
+    } else if (bytes.startsWith(Utf8Bom)) {
         // Editors that save UTF-8 often put a byte order mark before the first section line.
-        mBom = bytes.startsWith(Utf8Bom) ? Utf8Bom.toByteArray() : QByteArray();
-        mText = bytes.sliced(mBom.size()).toByteArray();
+        mBom = Utf8Bom.toByteArray();
+        mText = bytes.sliced(Utf8Bom.size());
+    } else {
+        mText = std::move(bytes);
     }
     index();
 }
 
+IniFile::Line IniFile::lineAt(qsizetype start) const
+{
+    const char *const text = mText.constData();
+    const qsizetype size = mText.size();
+    qsizetype stop = start;
+    while (stop < size && text[stop] != '\r' && text[stop] != '\n')
+        ++stop;
+    qsizetype endLength = 0;
+    if (stop < size)
+        endLength = (text[stop] == '\r' && stop + 1 < size && text[stop + 1] == '\n') ? 2 : 1;
+    return {start, stop - start, endLength};
+}
+
 void IniFile::index()
 {
-    mLines.clear();
-    const char *const begin = mText.constData();
-    const qsizetype size = mText.size();
-    // The next CR and the next LF at or after a position, each searched again only once passed:
-    // memchr runs far faster than a byte loop on a large file, and a file without CRs is not
-    // searched to its end for every line.
-    const auto next = [&](char c, qsizetype from) {
-        const void *at = from < size ? std::memchr(begin + from, c, size_t(size - from)) : nullptr;
-        return at ? qsizetype(static_cast<const char *>(at) - begin) : size;
-    };
-    qsizetype cr = next('\r', 0), lf = next('\n', 0);
-    qsizetype start = 0;
-    while (start < size) {
-        if (cr < start)
-            cr = next('\r', start);
-        if (lf < start)
-            lf = next('\n', start);
-        const qsizetype stop = std::min(cr, lf);
-        qsizetype endLength = 0;
-        if (stop < size)
-            endLength = (stop == cr && lf == stop + 1 && lf < size) ? 2 : 1;
-        mLines.append({start, stop - start, endLength});
-        start = stop + endLength;
-    }
-    // Sections are looked up by name at every read: a table of them keeps that quick in a large
-    // file. Of sections of the same name the first one counts.
-    mSectionLines.clear();
+    mSections.clear();
     mFirstSection.clear();
-    for (qsizetype i = 0; i < mLines.size(); ++i) {
-        if (const auto name = sectionName(text(mLines[i]))) {
-            const QByteArray folded = foldedName(*name);
-            if (!mFirstSection.contains(folded))
-                mFirstSection.insert(folded, mSectionLines.size());
-            mSectionLines.append(i);
-        }
+    const char *const text = mText.constData();
+    const qsizetype size = mText.size();
+    // A section line starts with "[" after nothing but blanks: each "[" is found by memchr, far
+    // faster than a walk through every line of a large file, and only those lines are read.
+    qsizetype from = 0;
+    while (from < size) {
+        const void *found = std::memchr(text + from, '[', size_t(size - from));
+        if (!found)
+            break;
+        const qsizetype bracket = static_cast<const char *>(found) - text;
+        qsizetype start = bracket;
+        while (start > 0 && text[start - 1] != '\r' && text[start - 1] != '\n' && isBlank(text[start - 1]))
+            --start;
+        from = bracket + 1;
+        if (start > 0 && text[start - 1] != '\r' && text[start - 1] != '\n')
+            continue;  // something stands before it on its line
+        const Line line = lineAt(start);
+        const auto name = sectionName(this->text(line));
+        if (!name)
+            continue;
+        if (!mSections.isEmpty())
+            mSections.back().end = start;
+        const QByteArray folded = foldedName(*name);
+        if (!mFirstSection.contains(folded))
+            mFirstSection.insert(folded, mSections.size());
+        mSections.append({line, size});
+        from = line.next();
     }
 }
 
-std::optional<IniFile::Range> IniFile::findSection(QByteArrayView section) const
+std::optional<IniFile::Section> IniFile::findSection(QByteArrayView section) const
 {
     const auto found = mFirstSection.constFind(foldedName(section));
     if (found == mFirstSection.constEnd())
         return std::nullopt;
-    const qsizetype next = *found + 1;
-    return Range{mSectionLines[*found], next < mSectionLines.size() ? mSectionLines[next] : mLines.size()};
+    return mSections[*found];
 }
 
-std::optional<qsizetype> IniFile::findKey(const Range &range, QByteArrayView key) const
+std::optional<IniFile::Line> IniFile::findKey(const Section &section, QByteArrayView key) const
 {
-    for (qsizetype i = range.header + 1; i < range.end; ++i) {
-        const QByteArrayView line = text(mLines[i]);
-        const auto eq = equalsOf(line);
-        if (eq && namesEqual(line.first(*eq), key))
-            return i;
+    for (qsizetype at = section.header.next(); at < section.end;) {
+        const Line line = lineAt(at);
+        const auto eq = equalsOf(text(line));
+        if (eq && namesEqual(text(line).first(*eq), key))
+            return line;
+        at = line.next();
     }
     return std::nullopt;
 }
 
 std::optional<QByteArray> IniFile::value(QByteArrayView section, QByteArrayView key) const
 {
-    const auto range = findSection(section);
-    if (!range)
+    const auto found = findSection(section);
+    if (!found)
         return std::nullopt;
-    const auto line = findKey(*range, key);
+    const auto line = findKey(*found, key);
     if (!line)
         return std::nullopt;
-    const QByteArrayView found = text(mLines[*line]);
-    return found.sliced(*equalsOf(found) + 1).toByteArray();
+    const QByteArrayView keyLine = text(*line);
+    return keyLine.sliced(*equalsOf(keyLine) + 1).toByteArray();
 }
 
-QByteArrayView IniFile::lineEnd() const
+QByteArray IniFile::lineEnd() const
 {
-    for (const Line &line : mLines) {
-        if (line.endLength != 0)
-            return QByteArrayView(mText).sliced(line.start + line.length, line.endLength);
-    }
-    return "\r\n";
+    // That of the first line: only a last line can lack one.
+    const Line first = lineAt(0);
+    return first.endLength != 0 ? mText.sliced(first.length, first.endLength) : QByteArrayLiteral("\r\n");
 }
 
-void IniFile::replace(qsizetype start, qsizetype length, const QByteArray &with)
+void IniFile::splice(qsizetype at, qsizetype length, const QByteArray &with)
 {
-    mText.replace(start, length, with);
+    // Built in one pass: the text held before stays as it was for whoever shares it.
+    QByteArray text;
+    text.reserve(mText.size() - length + with.size());
+    text.append(QByteArrayView(mText).first(at)).append(with).append(QByteArrayView(mText).sliced(at + length));
+    mText = std::move(text);
     index();
-}
-
-void IniFile::insertLine(qsizetype at, const QByteArray &line)
-{
-    const QByteArray end = lineEnd().toByteArray();
-    if (at < mLines.size()) {
-        replace(mLines[at].start, 0, line + end);
-        return;
-    }
-    // Only the last line can lack a line end; a line after it needs one between them.
-    const bool unended = !mLines.isEmpty() && mLines.back().endLength == 0;
-    replace(mText.size(), 0, (unended ? end : QByteArray()) + line + end);
 }
 
 bool IniFile::setValue(QByteArrayView section, QByteArrayView key, QByteArrayView value)
@@ -253,22 +252,32 @@ bool IniFile::setValue(QByteArrayView section, QByteArrayView key, QByteArrayVie
     if (mEncoding != Encoding::EightBit && !(isValidUtf8(section) && isValidUtf8(key) && isValidUtf8(value)))
         return false;
     const QByteArray keyLine = trimmed(key).toByteArray() + '=' + value.toByteArray();
-    const auto range = findSection(section);
-    if (!range) {
-        insertLine(mLines.size(), '[' + trimmed(section).toByteArray() + ']');
-        insertLine(mLines.size(), keyLine);
+    const QByteArray end = lineEnd();
+    // Only the last line can lack a line end; a line after it needs one between them.
+    const bool unended = !mText.isEmpty() && mText.back() != '\r' && mText.back() != '\n';
+    const auto found = findSection(section);
+    if (!found) {
+        splice(mText.size(), 0, (unended ? end : QByteArray()) + '[' + trimmed(section).toByteArray() + ']' + end + keyLine + end);
         return true;
     }
-    if (const auto line = findKey(*range, key)) {
-        const Line &found = mLines[*line];
-        const qsizetype valueStart = found.start + *equalsOf(text(found)) + 1;
-        replace(valueStart, found.start + found.length - valueStart, value.toByteArray());
+    if (const auto line = findKey(*found, key)) {
+        const qsizetype valueStart = line->start + *equalsOf(text(*line)) + 1;
+        splice(valueStart, line->start + line->length - valueStart, value.toByteArray());
         return true;
     }
-    qsizetype at = range->end;
-    while (at > range->header + 1 && trimmed(text(mLines[at - 1])).isEmpty())
-        --at;  // keep the blank lines that part this section from the next one
-    insertLine(at, keyLine);
+    // After the section's last non-blank line, keeping the blank lines that part it from the next.
+    Line last = found->header;
+    for (qsizetype at = last.next(); at < found->end;) {
+        const Line line = lineAt(at);
+        if (!trimmed(text(line)).isEmpty())
+            last = line;
+        at = line.next();
+    }
+    // A lone CR before a line that starts with its LF would join the two into one CR LF, and the
+    // line after would be gone: that line end is written whole.
+    const qsizetype at = last.next();
+    const bool joins = end == "\r" && at < mText.size() && mText[at] == '\n';
+    splice(at, 0, (last.endLength == 0 ? end : QByteArray()) + keyLine + (joins ? QByteArrayLiteral("\r\n") : end));
     return true;
 }
 
@@ -277,7 +286,7 @@ QByteArray IniFile::bytes() const
     if (mUnwritable)
         return *mUnwritable;
     if (mEncoding == Encoding::EightBit)
-        return mBom + mText;
+        return mBom.isEmpty() ? mText : mBom + mText;
     return mBom + toUtf16(QString::fromUtf8(mText), mEncoding == Encoding::Utf16BigEndian);
 }
 

@@ -37,7 +37,7 @@ class IniFile
 {
 public:
     IniFile() = default;
-    explicit IniFile(QByteArrayView bytes);
+    explicit IniFile(QByteArray bytes);
 
     enum class Encoding { EightBit, Utf16LittleEndian, Utf16BigEndian };
     Encoding encoding() const { return mEncoding; }
@@ -62,28 +62,31 @@ private:
         qsizetype start;
         qsizetype length;
         qsizetype endLength;
+        qsizetype next() const { return start + length + endLength; }
     };
-    struct Range
+    /// A section: its header line, and where its last line ends (the next header, or the end).
+    struct Section
     {
-        qsizetype header;  ///< index of the section line
-        qsizetype end;     ///< index after the section's last line
+        Line header;
+        qsizetype end;
     };
 
+    Line lineAt(qsizetype start) const;
     QByteArrayView text(const Line &line) const { return QByteArrayView(mText).sliced(line.start, line.length); }
     void index();
-    std::optional<Range> findSection(QByteArrayView section) const;
-    std::optional<qsizetype> findKey(const Range &range, QByteArrayView key) const;
-    QByteArrayView lineEnd() const;
-    void insertLine(qsizetype at, const QByteArray &line);
-    void replace(qsizetype start, qsizetype length, const QByteArray &with);
+    std::optional<Section> findSection(QByteArrayView section) const;
+    std::optional<Line> findKey(const Section &section, QByteArrayView key) const;
+    QByteArray lineEnd() const;
+    void splice(qsizetype at, qsizetype length, const QByteArray &with);
 
     Encoding mEncoding = Encoding::EightBit;
     QByteArray mBom;
     /// The file's text (a UTF-16 file's as UTF-8), without its byte order mark.
     QByteArray mText;
-    QList<Line> mLines;
-    /// The indexes of the section lines, and for each name (as compared) the first of them.
-    QList<qsizetype> mSectionLines;
+    /// The sections in file order, and for each name (as compared) the first of them. Only the
+    /// section lines are indexed: a large file is read quickly, and a key is looked for only among
+    /// the lines of its section.
+    QList<Section> mSections;
     QHash<QByteArray, qsizetype> mFirstSection;
     /// A UTF-16 file that would not come back unchanged: its bytes as read, which bytes() gives.
     std::optional<QByteArray> mUnwritable;

@@ -130,6 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"lfOnlyFileKeepsLf", "[s]\na=1\n", "s", "k", "v", "[s]\na=1\nk=v\n"},
         WriteCase{"crOnlyFileKeepsCr", "[s]\ra=1\r", "s", "k", "v", "[s]\ra=1\rk=v\r"},
         WriteCase{"loneCrAtTheVeryEnd", "\r", "s", "k", "v", "\r[s]\rk=v\r"},
+        WriteCase{"loneCrEndBeforeAnLfBlankLine", "[s]\ra=1\n\n[t]\r", "s", "k", "v", "[s]\ra=1\nk=v\r\n\n[t]\r"},
         WriteCase{"mixedEndsKeptPerLine", "[s]\na=1\r\nb=2\r", "s", "a", "x", "[s]\na=x\r\nb=2\r"},
         WriteCase{"noFinalLineEndNewKey", "[s]\r\na=1", "s", "k", "v", "[s]\r\na=1\r\nk=v\r\n"},
         WriteCase{"noFinalLineEndReplace", "[s]\r\nk=1", "s", "k", "2", "[s]\r\nk=2"},
