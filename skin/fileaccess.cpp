@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -467,12 +468,28 @@ int OutputFile::write(const char *data, qint64 size)
 
 int OutputFile::copyFrom(InputFile &input, qint64 limit, qint64 &copied, bool &readFailed)
 {
-    constexpr qint64 BufferSize = 1 << 20;
-    std::vector<char> buffer(size_t(limit >= 0 ? std::min(limit, BufferSize) : BufferSize));
     readFailed = false;
     copied = 0;
-    while (limit < 0 || copied < limit) {
-        const qint64 want = limit < 0 ? BufferSize : std::min(BufferSize, limit - copied);
+    const auto left = [&] { return limit < 0 ? std::numeric_limits<qint64>::max() : limit - copied; };
+    // In the kernel while it can: the bytes never pass through the program, which keeps a large
+    // copy near the cost of the disk. The system cannot say which side failed, and some files
+    // (those of /proc, with no size) give nothing this way: both are left to the plain copy below,
+    // which also reads once more to see the end.
+    if (input.stamp().size > 0) {
+        while (left() > 0) {
+            const size_t want = size_t(std::min<qint64>(left(), qint64(1) << 30));
+            const ssize_t r = retried(Call::Copy, [&] { return ::copy_file_range(input.descriptor(), nullptr, mFd.get(), nullptr, want, 0); });
+            if (r <= 0)
+                break;
+            copied += r;
+        }
+    }
+    constexpr qint64 BufferSize = 1 << 20;
+    std::vector<char> buffer;
+    while (left() > 0) {
+        const qint64 want = std::min(BufferSize, left());
+        if (qint64(buffer.size()) < want)
+            buffer.resize(size_t(want));
         const qint64 r = input.read(buffer.data(), want);
         if (r < 0) {
             readFailed = true;
@@ -490,6 +507,11 @@ int OutputFile::copyFrom(InputFile &input, qint64 limit, qint64 &copied, bool &r
 int OutputFile::sync()
 {
     return sys(Call::Sync, [&] { return ::fdatasync(mFd.get()); }) == 0 ? 0 : errno;
+}
+
+void OutputFile::startWriteback()
+{
+    sys(Call::Sync, [&] { return ::sync_file_range(mFd.get(), 0, 0, SYNC_FILE_RANGE_WRITE); });
 }
 
 int OutputFile::close()

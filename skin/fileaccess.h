@@ -173,6 +173,9 @@ public:
     /// stops the copy.
     int copyFrom(InputFile &input, qint64 limit, qint64 &copied, bool &readFailed);
     int sync();
+    /// Lets the system start writing what is written so far, without waiting: the sync at the end
+    /// then has less left to wait for. Only a hint: nothing depends on it.
+    void startWriteback();
     int close();
     /// The open file's stamp; nothing with error set.
     std::optional<FileStamp> stamp(int &error) const;

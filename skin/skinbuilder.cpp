@@ -298,6 +298,8 @@ void SkinBuilder::appendSlot(int n, const QString &path, fileaccess::NewFile &im
                           .arg(path, fileaccess::reasonText(error)));
     if (error)
         cannotWrite(ImageWhat, identity.path, error);
+    // The disk writes this slot while the next is copied, rather than all of them at the end.
+    image.startWriteback();
 }
 
 void SkinBuilder::split(const std::function<QString()> &chooseFile, const QString &outputFolder,
