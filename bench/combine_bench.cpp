@@ -1,5 +1,13 @@
-// Combine against the floor of a plain copy of the same 19 files into one file through a large
-// buffer, in one run; and Combine's peak memory for small and large slot files.
+// Combine and Split against their floors, run by turns in one benchmark (see interleaved.h):
+//   Combine        vs `cat` of the same 19 files through a 1 MiB buffer into a new file,
+//                  fdatasync, rename over the old one; and, stricter, vs writing the joined bytes
+//                  from memory the same way (no file read at all)
+//   window Split   vs copying the same pieces into 19 files through a 1 MiB buffer
+//   novu-skin split (all or nothing) vs the same copy, each piece synced and renamed into place
+// and Combine's peak memory for small and large slot files. Run from the build folder:
+//   ./bench/combine_bench
+#include "interleaved.h"
+
 #include "skin/skinbuilder.h"
 
 #include <QByteArray>
@@ -11,8 +19,6 @@
 
 #include <fcntl.h>
 #include <fstream>
-#include <map>
-#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -28,97 +34,167 @@ public:
     void pumpEvents() override {}
 };
 
-/// 19 slot files of the given size in a folder of their own, with a project naming them.
+std::string encoded(const QString &path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+/// 19 slot files of the given size in a folder of their own, a project naming them, and (with
+/// `joined`) their bytes joined as Combine writes them, in memory and as an image file.
 struct SlotSet
 {
-    explicit SlotSet(qint64 bytesEach)
+    SlotSet(qint64 bytesEach, bool withJoined)
     {
         QDir(dir.path()).mkpath(QStringLiteral("prog"));
+        QDir(dir.path()).mkpath(QStringLiteral("pieces"));
         QByteArray block(1 << 20, Qt::Uninitialized);
-        for (qsizetype i = 0; i < block.size(); ++i)
-            block[i] = char(i * 131 + 7);
         for (int n = 1; n <= SkinProject::SlotCount; ++n) {
+            for (qsizetype i = 0; i < block.size(); ++i)
+                block[i] = char(i * 131 + n * 7);
             const QString path = dir.filePath(QStringLiteral("slot%1.bmp").arg(n));
             QFile f(path);
             f.open(QIODevice::WriteOnly);
+            QByteArray slot;
             for (qint64 left = bytesEach; left > 0; left -= block.size())
-                f.write(block.constData(), std::min<qint64>(left, block.size()));
+                slot += block.left(qsizetype(std::min<qint64>(left, block.size())));
+            f.write(slot);
+            if (withJoined)
+                joined += slot;
             project.setSlotPath(n, path);
-            paths.push_back(QFile::encodeName(path).toStdString());
+            stats.setFromLength(n, bytesEach);
         }
-        total = bytesEach * SkinProject::SlotCount;
+        image = dir.filePath(QStringLiteral("image.bmp"));
+        QFile f(image);
+        if (withJoined && f.open(QIODevice::WriteOnly))
+            f.write(joined);
     }
     QString program() const { return dir.filePath(QStringLiteral("prog/")); }
+    QString pieces() const { return dir.filePath(QStringLiteral("pieces/")); }
 
     QTemporaryDir dir;
     SkinProject project;
-    std::vector<std::string> paths;
-    qint64 total = 0;
+    QByteArray joined;
+    ReadStats stats;
+    QString image;
 };
 
 SlotSet &eightMegabyteSet()
 {
-    static SlotSet set(8 << 20);
+    static SlotSet set(8 << 20, true);
     return set;
 }
 
-void BM_Combine(benchmark::State &state)
+void writeAll(int fd, const char *data, qint64 size)
+{
+    constexpr qint64 Chunk = 1 << 20;
+    for (qint64 done = 0; done < size;) {
+        const ssize_t w = ::write(fd, data + done, size_t(std::min(Chunk, size - done)));
+        if (w <= 0)
+            return;
+        done += w;
+    }
+}
+
+/// The floor of a safe replacement: the bytes written to a new file, synced, renamed over the old.
+void writeSyncRename(const std::string &target, const char *data, qint64 size)
+{
+    const std::string temporary = target + ".new";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    writeAll(fd, data, size);
+    ::fdatasync(fd);
+    ::close(fd);
+    ::rename(temporary.c_str(), target.c_str());
+}
+
+/// The same 19 files joined by read and write through a 1 MiB buffer, synced and renamed.
+void catSyncRename(const std::string &target, const SlotSet &set)
+{
+    std::vector<char> buffer(1 << 20);
+    const std::string temporary = target + ".new";
+    const int out = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    for (int n = 1; n <= SkinProject::SlotCount; ++n) {
+        const int in = ::open(encoded(set.project.slotPath(n)).c_str(), O_RDONLY | O_CLOEXEC);
+        for (ssize_t r; (r = ::read(in, buffer.data(), buffer.size())) > 0;)
+            writeAll(out, buffer.data(), r);
+        ::close(in);
+    }
+    ::fdatasync(out);
+    ::close(out);
+    ::rename(temporary.c_str(), target.c_str());
+}
+
+void BM_CombineAgainstCatSyncRename(benchmark::State &state)
 {
     SlotSet &set = eightMegabyteSet();
     SkinBuilder builder(set.program());
     NoProgress progress;
-    for (auto _ : state)
-        builder.combine(set.project, progress);
-    state.SetBytesProcessed(state.iterations() * set.total);
+    const std::string floorTarget = encoded(set.program() + QStringLiteral("floor.bmp"));
+    bench::interleaved(state, [&] { builder.combine(set.project, progress); }, [&] { catSyncRename(floorTarget, set); });
+    state.SetBytesProcessed(state.iterations() * set.joined.size());
 }
-BENCHMARK(BM_Combine)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_CombineAgainstCatSyncRename)->Unit(benchmark::kMillisecond)->Iterations(9);
 
-void catInto(const std::string &out, const SlotSet &set, std::vector<char> &buffer,
-             benchmark::State &state, bool sync = false)
-{
-    const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    for (const std::string &path : set.paths) {
-        const int i = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        for (ssize_t r; (r = ::read(i, buffer.data(), buffer.size())) > 0;)
-            if (::write(o, buffer.data(), size_t(r)) != r)
-                state.SkipWithError("short write");
-        ::close(i);
-    }
-    if (sync)
-        ::fsync(o);
-    ::close(o);
-}
-
-enum class Replace { InPlace, ByRename, ByRenameAfterSync };
-
-/// What a plain copy of the set costs: `cat a b ... > out` through one large buffer and straight
-/// system calls, writing the output in place or into a new file renamed over the old one.
-void catFloor(benchmark::State &state, Replace replace)
+void BM_CombineAgainstWriteSyncRename(benchmark::State &state)
 {
     SlotSet &set = eightMegabyteSet();
-    const std::string out = QFile::encodeName(set.program() + QStringLiteral("cat.bmp")).toStdString();
-    const std::string temp = replace == Replace::InPlace ? out : out + ".new";
+    SkinBuilder builder(set.program());
+    NoProgress progress;
+    const std::string floorTarget = encoded(set.program() + QStringLiteral("floor.bmp"));
+    bench::interleaved(
+        state, [&] { builder.combine(set.project, progress); },
+        [&] { writeSyncRename(floorTarget, set.joined.constData(), set.joined.size()); });
+    state.SetBytesProcessed(state.iterations() * set.joined.size());
+}
+BENCHMARK(BM_CombineAgainstWriteSyncRename)->Unit(benchmark::kMillisecond)->Iterations(9);
+
+/// The floor of Split: each piece read from the image through a 1 MiB buffer into its file.
+void copyPieces(const SlotSet &set, const QString &folder, bool syncAndRename)
+{
     std::vector<char> buffer(1 << 20);
-    for (auto _ : state) {
-        catInto(temp, set, buffer, state, replace == Replace::ByRenameAfterSync);
-        if (replace != Replace::InPlace)
-            ::rename(temp.c_str(), out.c_str());
+    const int in = ::open(encoded(set.image).c_str(), O_RDONLY | O_CLOEXEC);
+    for (int n = 1; n <= SkinProject::SlotCount; ++n) {
+        const std::string target = encoded(folder + QStringLiteral("floor%1.bmp").arg(n));
+        const std::string name = syncAndRename ? target + ".new" : target;
+        const int out = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        for (qint64 left = set.stats.slotLength(n); left > 0;) {
+            const ssize_t r = ::read(in, buffer.data(), size_t(std::min<qint64>(left, qint64(buffer.size()))));
+            if (r <= 0)
+                break;
+            writeAll(out, buffer.data(), r);
+            left -= r;
+        }
+        if (syncAndRename)
+            ::fdatasync(out);
+        ::close(out);
+        if (syncAndRename)
+            ::rename(name.c_str(), target.c_str());
     }
-    state.SetBytesProcessed(state.iterations() * set.total);
+    ::close(in);
 }
 
-/// The floor: the output rewritten in place.
-void BM_CatFloor(benchmark::State &state) { catFloor(state, Replace::InPlace); }
-BENCHMARK(BM_CatFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+void BM_SplitAgainstCopy(benchmark::State &state)
+{
+    SlotSet &set = eightMegabyteSet();
+    SkinBuilder builder(set.program());
+    NoProgress progress;
+    bench::interleaved(
+        state, [&] { builder.split([&] { return set.image; }, set.pieces(), set.stats, progress); },
+        [&] { copyPieces(set, set.pieces(), false); });
+    state.SetBytesProcessed(state.iterations() * set.joined.size());
+}
+BENCHMARK(BM_SplitAgainstCopy)->Unit(benchmark::kMillisecond)->Iterations(15);
 
-/// A replacement that can fail without harm: what Combine's own file handling costs beyond the copy.
-void BM_CatReplaceFloor(benchmark::State &state) { catFloor(state, Replace::ByRename); }
-BENCHMARK(BM_CatReplaceFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-
-/// The new file synced to disk before the rename, as QSaveFile does so that a crash never leaves
-/// an empty file in place of the old one.
-void BM_CatReplaceSyncFloor(benchmark::State &state) { catFloor(state, Replace::ByRenameAfterSync); }
-BENCHMARK(BM_CatReplaceSyncFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+void BM_SplitAllAgainstCopySyncRename(benchmark::State &state)
+{
+    SlotSet &set = eightMegabyteSet();
+    SkinBuilder builder(set.program());
+    NoProgress progress;
+    bench::interleaved(
+        state, [&] { builder.splitAll(set.image, set.pieces(), set.stats, progress); },
+        [&] { copyPieces(set, set.pieces(), true); });
+    state.SetBytesProcessed(state.iterations() * set.joined.size());
+}
+BENCHMARK(BM_SplitAllAgainstCopySyncRename)->Unit(benchmark::kMillisecond)->Iterations(9);
 
 long statusKilobytes(const char *key)
 {
@@ -139,7 +215,7 @@ long statusKilobytes(const char *key)
 /// (clear_refs 5) after the files are made, so it covers Combine alone.
 void BM_CombinePeakMemory(benchmark::State &state)
 {
-    SlotSet set(state.range(0) << 20);
+    SlotSet set(state.range(0) << 20, false);
     SkinBuilder builder(set.program());
     NoProgress progress;
     long before = 0, peak = 0;
