@@ -122,8 +122,8 @@ std::optional<fileaccess::FileStamp> stampOfPath(const QString &path)
     return fileaccess::stampOf(path, error);
 }
 
-/// Cuts the image into pieces in a staging folder beside them and moves them in only when all are
-/// written; a staging folder left by an interrupted run is removed first.
+/// The staging folder of novu-skin's split, beside the pieces: the names in it, and its removal
+/// (after every run, and before one, when an interrupted run left it).
 class StagedPieces
 {
 public:
