@@ -7,6 +7,7 @@
 
 #include "skin/skinbuilder.h"
 #include "skin/errors.h"
+#include "skin/fileaccess.h"
 #include "skin/infofile.h"
 #include "skin/settingsstore.h"
 #include "skin/skinproject.h"
@@ -55,7 +56,7 @@ void makeFolder(const QString &folder)
     std::filesystem::create_directories(QFile::encodeName(folder).toStdString(), error);
     if (error) {
         throw IoError(QStringLiteral("cannot create the folder '%1': %2")
-                          .arg(folder, QString::fromLocal8Bit(error.message())));
+                          .arg(folder, fileaccess::reasonText(error.value())));
     }
 }
 

@@ -175,7 +175,7 @@ TEST_F(CliTest, CombineAndSplitMakeTheFolderTheyAreGiven)
         const ToolRun run = runTool(args, mDir.path());
         EXPECT_EQ(run.exitCode, 1) << args.first().toStdString();
         EXPECT_TRUE(run.err.contains(QStringLiteral("cannot create the folder 'afile/"))) << run.err.toStdString();
-        EXPECT_TRUE(run.err.contains(QStringLiteral("Not a directory"))) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("パスの途中にフォルダーでないものがあります"))) << run.err.toStdString();
     }
     EXPECT_EQ(readFile(path(QStringLiteral("afile"))), "not a folder");
 }

@@ -1,6 +1,5 @@
 // novu-skin on files that are not what they should be: special files, a staging folder left by an
 // interrupted split, and the words it gives for the system's reasons.
-#include "qtprinters.h"
 #include "toolrun.h"
 
 #include <QDir>

@@ -1,8 +1,6 @@
 // The error report's text rule, which the window and novu-skin both follow.
 #include "skin/errors.h"
 
-#include "qtprinters.h"
-
 #include <gtest/gtest.h>
 
 #include <utility>
