@@ -35,9 +35,12 @@ public:
     explicit SkinBuilder(QString programFolder);
 
     /// Joins the 19 slot files into programFolder + OutputName + ".bmp" and writes the skin info
-    /// file beside it. Both files are replaced together only when everything succeeded; on failure
-    /// the earlier pair is left byte-identical and IoError is thrown. Whenever the process dies,
-    /// the next Combine first finishes or undoes the interrupted one (see PairJournal).
+    /// file beside it. Both files are replaced together once both are complete and synced; a
+    /// failure before that leaves the earlier pair byte-identical and throws IoError. (Only a sync
+    /// of the folders after the renames can fail with the new pair in place, and it says so; and
+    /// when the info file's rename fails and the old image cannot be put back either, the next
+    /// Combine completes the new pair.) Whenever the process dies, the next Combine first
+    /// finishes or undoes the interrupted one (see PairJournal).
     void combine(SkinProject &project, ProgressObserver &progress);
 
     /// Cuts a chosen file into ss1.bmp .. ss19.bmp in outputFolder (empty: the process's current
