@@ -149,7 +149,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QByteArray after = readFile(path);
     const QString readBack = key < 19 ? SettingsStore(path, folder).ReadSlotPath(key + 1)
                                       : SettingsStore(path, folder).ReadBrowseLocation();
-    check(readBack == value.left(2047) || (value.size() > 2047 && readBack.size() <= 2047 && value.startsWith(readBack)));
+    // A read gives at most 2047 characters, a pair of surrogates counting as one.
+    check(readBack == value || (value.startsWith(readBack) && readBack.toUcs4().size() == 2047));
     if (after == before)
         return 0;  // the value was there already
 
