@@ -42,18 +42,18 @@ inline double median(std::vector<double> values)
     return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
-/// Each iteration runs the program and the floor once, in turns that swap which goes first, and
-/// times each. Counters: the medians (ms) and program / floor for wall and CPU time. cpu: false for
-/// a floor whose work is done by another process, where only wall time compares.
-inline void interleaved(benchmark::State &state, const std::function<void()> &program,
-                        const std::function<void()> &floor, bool cpu = true)
+/// Each iteration runs the program and the floor once, in turns that swap which goes first; each
+/// run says what it took. Counters: the medians (ms) and program / floor for wall and CPU time.
+/// cpu: false for a floor whose work is done by another process, where only wall time compares.
+inline void interleavedMeasured(benchmark::State &state, const std::function<Sample()> &program,
+                                const std::function<Sample()> &floor, bool cpu = true)
 {
     std::vector<double> programWall, programCpu, floorWall, floorCpu;
     bool programFirst = true;
     for (auto _ : state) {
         for (int turn = 0; turn < 2; ++turn) {
             const bool runProgram = (turn == 0) == programFirst;
-            const Sample s = measure(runProgram ? program : floor);
+            const Sample s = runProgram ? program() : floor();
             (runProgram ? programWall : floorWall).push_back(s.wallMs);
             (runProgram ? programCpu : floorCpu).push_back(s.cpuMs);
         }
@@ -67,6 +67,14 @@ inline void interleaved(benchmark::State &state, const std::function<void()> &pr
         state.counters["floor_cpu_ms"] = median(floorCpu);
         state.counters["cpu_ratio"] = median(programCpu) / median(floorCpu);
     }
+}
+
+/// The same, each run timed as a whole in this process.
+inline void interleaved(benchmark::State &state, const std::function<void()> &program,
+                        const std::function<void()> &floor, bool cpu = true)
+{
+    interleavedMeasured(
+        state, [&] { return measure(program); }, [&] { return measure(floor); }, cpu);
 }
 
 } // namespace novu::bench

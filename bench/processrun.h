@@ -1,19 +1,14 @@
 #pragma once
 
-// Whole processes timed against a floor process, for the start-up benchmarks: the two run in turn
-// in one loop, so that the machine's noise falls on both, and the ratio of the medians is what
-// counts.
+// Whole processes for the start-up benchmarks, which run them against a floor process by turns
+// (interleaved.h).
 
-#include <benchmark/benchmark.h>
+#include "interleaved.h"
 
-#include <algorithm>
-#include <chrono>
-#include <cstdlib>
-#include <ctime>
 #include <fcntl.h>
-#include <functional>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -23,13 +18,6 @@ extern char **environ;
 namespace novu::bench {
 
 using Command = std::vector<std::string>;
-
-inline long long monotonicNanoseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
-}
 
 /// Runs a command to its end with its error output thrown away; its standard output is returned.
 /// A failure to start it or a non-zero exit marks the benchmark as failed.
@@ -64,39 +52,17 @@ inline std::string runProcess(const Command &command, benchmark::State &state)
     return output;
 }
 
-/// Wall time of one whole run, in milliseconds.
-inline double wholeRunMilliseconds(const Command &command, benchmark::State &state)
+/// One whole run, timed from its start to its end: the wall time, and the child's CPU time.
+inline Sample wholeRun(const Command &command, benchmark::State &state)
 {
-    const auto start = std::chrono::steady_clock::now();
+    const double children = nowMs(CLOCK_MONOTONIC);
+    rusage before{}, after{};
+    getrusage(RUSAGE_CHILDREN, &before);
     runProcess(command, state);
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-inline double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
-/// Times the tool and the floor in turn, each run by `measure`; reports both medians and their
-/// ratio as the benchmark's counters.
-inline void againstFloor(benchmark::State &state, const Command &tool, const Command &floor,
-                         const std::function<double(const Command &, benchmark::State &)> &measure)
-{
-    std::vector<double> floorTimes, toolTimes;
-    bool floorFirst = true;
-    for (auto _ : state) {
-        // Turn about, so that neither always runs on a cache the other warmed.
-        if (floorFirst)
-            floorTimes.push_back(measure(floor, state));
-        toolTimes.push_back(measure(tool, state));
-        if (!floorFirst)
-            floorTimes.push_back(measure(floor, state));
-        floorFirst = !floorFirst;
-    }
-    state.counters["floor_ms"] = median(floorTimes);
-    state.counters["tool_ms"] = median(toolTimes);
-    state.counters["ratio"] = median(toolTimes) / median(floorTimes);
+    getrusage(RUSAGE_CHILDREN, &after);
+    auto ms = [](const timeval &t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return {nowMs(CLOCK_MONOTONIC) - children,
+            ms(after.ru_utime) + ms(after.ru_stime) - ms(before.ru_utime) - ms(before.ru_stime)};
 }
 
 } // namespace novu::bench

@@ -10,7 +10,9 @@ using novu::bench::Command;
 
 void startupAgainstFloor(benchmark::State &state, const Command &tool, const Command &floor)
 {
-    novu::bench::againstFloor(state, tool, floor, &novu::bench::wholeRunMilliseconds);
+    novu::bench::interleavedMeasured(
+        state, [&] { return novu::bench::wholeRun(tool, state); },
+        [&] { return novu::bench::wholeRun(floor, state); });
 }
 
 void BM_VersionVsCoreApplication(benchmark::State &state)

@@ -13,13 +13,13 @@ namespace {
 
 using novu::bench::Command;
 
-/// Milliseconds from the spawn to the first paint the program reports.
-double firstPaintMilliseconds(const Command &command, benchmark::State &state)
+/// From the spawn to the first paint the program reports (in nanoseconds of the monotonic clock).
+novu::bench::Sample firstPaint(const Command &command, benchmark::State &state)
 {
-    const long long start = novu::bench::monotonicNanoseconds();
+    const double start = novu::bench::nowMs(CLOCK_MONOTONIC);
     const std::string out = novu::bench::runProcess(command, state);
-    const long long painted = std::atoll(out.c_str());
-    return painted > start ? static_cast<double>(painted - start) / 1e6 : 0;
+    const double painted = static_cast<double>(std::atoll(out.c_str())) / 1e6;
+    return {painted > start ? painted - start : 0, 0};
 }
 
 /// 19 bitmaps of the corpus, one per slot, in the settings file beside the window program.
@@ -42,7 +42,9 @@ void BM_WindowFirstPaintVsBareWindow(benchmark::State &state)
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     writeSettings();
-    novu::bench::againstFloor(state, {NOVU_WINDOW_EXE}, {NOVU_BARE_WINDOW_EXE}, &firstPaintMilliseconds);
+    novu::bench::interleavedMeasured(
+        state, [&] { return firstPaint({NOVU_WINDOW_EXE}, state); },
+        [&] { return firstPaint({NOVU_BARE_WINDOW_EXE}, state); }, false);
 }
 BENCHMARK(BM_WindowFirstPaintVsBareWindow)->Iterations(60)->Unit(benchmark::kMillisecond)->UseRealTime();
 
