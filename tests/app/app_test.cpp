@@ -194,7 +194,7 @@ TEST(ErrorReportTest, ShowsTheTextWithTheReportsDotUnderTheTitle)
 /// The bit count an icon file's first image is stored with.
 int iconBitCount(const QString &path)
 {
-    const QByteArray bytes = readAll(path);
+    const QByteArray bytes = fileBytes(path);
     const int offset = 6 + 16 + 14; // directory, entry, then the image header up to biBitCount
     return bytes.size() > offset + 1 ? static_cast<unsigned char>(bytes[offset]) : -1;
 }

@@ -115,7 +115,7 @@ TEST_F(ProgramFolderTest, TheWindowOfAnInstalledCopyKeepsItsFilesInTheUserFolder
         form.findChild<QAction *>(QStringLiteral("R1"))->trigger(); // Combine
     }
     EXPECT_TRUE(errors.texts.isEmpty()) << errors.texts.join(u'\n').toStdString();
-    EXPECT_TRUE(readAll(folder + QStringLiteral("tavi.ini")).contains("file1=" + QFile::encodeName(pictures.at(1)) + "\r\n"));
+    EXPECT_TRUE(fileBytes(folder + QStringLiteral("tavi.ini")).contains("file1=" + QFile::encodeName(pictures.at(1)) + "\r\n"));
     EXPECT_TRUE(QFileInfo(folder + QStringLiteral("out.bmp")).size() > 0);
     EXPECT_TRUE(QFileInfo(folder + QStringLiteral("out.txt")).size() > 0);
     EXPECT_EQ(contentsOf(path(QStringLiteral("prefix"))), before) << "nothing written under the prefix";

@@ -55,7 +55,7 @@ TEST_F(WindowAndToolTest, CombineOfTheSameValuesWritesTheSameFiles)
     ASSERT_TRUE(mErrors.texts.isEmpty()) << mErrors.texts.join(u'\n').toStdString();
 
     const QString info = programFile(QStringLiteral("skin.txt"));
-    const QList<QByteArray> lines = readAll(info).split('\n');
+    const QList<QByteArray> lines = fileBytes(info).split('\n');
     ASSERT_EQ(lines.size(), 96) << "95 lines, each ended by CR LF";
     // The typed values did reach the file, so the tool below has more than defaults to copy.
     EXPECT_EQ(lines[20], " 12\r");
@@ -83,9 +83,9 @@ TEST_F(WindowAndToolTest, CombineOfTheSameValuesWritesTheSameFiles)
                                      + run.args);
         ASSERT_EQ(tool.exitCode, 0) << tool.err.toStdString();
         for (const QString &file : {QStringLiteral("skin.bmp"), QStringLiteral("skin.txt")}) {
-            const QByteArray expected = readAll(programFile(file));
+            const QByteArray expected = fileBytes(programFile(file));
             ASSERT_FALSE(expected.isEmpty()) << file.toStdString();
-            EXPECT_TRUE(readAll(folder + u'/' + file) == expected) << file.toStdString() << " differs";
+            EXPECT_TRUE(fileBytes(folder + u'/' + file) == expected) << file.toStdString() << " differs";
         }
     }
 }

@@ -172,7 +172,7 @@ TEST_P(Drops, TakeWhatTheirPlaceTakesAndChangeNothingElse)
     QWidget *target = c.on == DropCase::PathField ? pathField(c.slot)
                       : c.on == DropCase::Image   ? static_cast<QWidget *>(image(c.slot))
                                                   : child(c.elsewhere);
-    const QByteArray settingsBefore = readAll(iniPath());
+    const QByteArray settingsBefore = fileBytes(iniPath());
     QList<QUrl> urls;
     for (File file : c.files)
         urls << url(file);
@@ -198,7 +198,7 @@ TEST_P(Drops, TakeWhatTheirPlaceTakesAndChangeNothingElse)
     EXPECT_EQ(image(1)->pos(), c.infoRead ? QPoint(1, 2) : QPoint(0, 0));
 
     if (c.slotHolds == File::First && !c.infoRead) {
-        EXPECT_EQ(readAll(iniPath()), settingsBefore) << "nothing written";
+        EXPECT_EQ(fileBytes(iniPath()), settingsBefore) << "nothing written";
         EXPECT_EQ(steps(), 0);
         return;
     }

@@ -129,10 +129,10 @@ TEST_F(HistoryTest, ABrowseIsOneStepAndUndoLoadsAndStoresThePathAgain)
     undo();
     EXPECT_EQ(pathField(3)->text(), first);
     EXPECT_EQ(image(3)->size(), QSize(124, 61)) << "the slot's picture loaded again";
-    EXPECT_TRUE(readAll(settings).contains("file3=" + QFile::encodeName(first))) << "stored again";
+    EXPECT_TRUE(fileBytes(settings).contains("file3=" + QFile::encodeName(first))) << "stored again";
     redo();
     EXPECT_EQ(image(3)->size(), QSize(127, 64));
-    EXPECT_TRUE(readAll(settings).contains("file3=" + QFile::encodeName(second)));
+    EXPECT_TRUE(fileBytes(settings).contains("file3=" + QFile::encodeName(second)));
     EXPECT_TRUE(mErrors.texts.isEmpty()) << mErrors.texts.join(u'\n').toStdString();
 }
 

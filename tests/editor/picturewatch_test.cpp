@@ -36,7 +36,7 @@ protected:
         return path;
     }
 
-    static QByteArray bitmap(const char *corpusName) { return readAll(corpusBitmap(corpusName).path); }
+    static QByteArray bitmap(const char *corpusName) { return fileBytes(corpusBitmap(corpusName).path); }
 
     [[nodiscard]] ::testing::AssertionResult waitForSize(int n, QSize size)
     {
@@ -46,7 +46,7 @@ protected:
                                              << " x " << image(n)->height();
     }
 
-    QByteArray settings() const { return readAll(programFile(u"tavi.ini"_s)); }
+    QByteArray settings() const { return fileBytes(programFile(u"tavi.ini"_s)); }
 };
 
 enum class Save { InPlace, RenameOver };

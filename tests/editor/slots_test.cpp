@@ -212,7 +212,7 @@ TEST_F(SlotRowTest, ChoosingTheFileTheFieldShowsStoresOnlyTheFolder)
 
     browse(3, {path});
     EXPECT_EQ(image(3)->size(), QSize(126, 63)) << "not loaded again";
-    EXPECT_EQ(readAll(iniPath()),
+    EXPECT_EQ(fileBytes(iniPath()),
               QByteArray("[tavi]\r\nfile3=elsewhere\r\ndefdir=") + QFile::encodeName(programFile(QStringLiteral("pics/")))
                   + "\r\n")
         << "the slot's key untouched, the browse location stored";
@@ -233,7 +233,7 @@ TEST_F(SlotRowTest, OnlyTheFirstChosenFileCountsAndTheNextBrowseOpensWhereTheLas
     browse(12, {other});
     EXPECT_EQ(pathField(12)->text(), other);
     EXPECT_EQ(image(12)->size(), QSize(127, 64));
-    const QByteArray settings = readAll(iniPath());
+    const QByteArray settings = fileBytes(iniPath());
 
     browse(1, {}); // cancelled
     ASSERT_EQ(mOd.asked.size(), 3u);
@@ -243,7 +243,7 @@ TEST_F(SlotRowTest, OnlyTheFirstChosenFileCountsAndTheNextBrowseOpensWhereTheLas
     EXPECT_EQ(mOd.asked[2].initialName, other);
     EXPECT_EQ(pathField(1)->text(), QString());
     EXPECT_FALSE(image(1)->hasPicture());
-    EXPECT_EQ(readAll(iniPath()), settings) << "a cancelled browse changes nothing";
+    EXPECT_EQ(fileBytes(iniPath()), settings) << "a cancelled browse changes nothing";
     EXPECT_TRUE(mErrors.texts.isEmpty()) << mErrors.texts.join(u'|').toStdString();
 }
 
@@ -302,7 +302,7 @@ TEST_F(SlotRowTest, AReadOnlySettingsFileIsReportedOnEveryWriteAndNoPictureLoads
     mErrors.texts.clear();
     browse(2, {path});
     EXPECT_EQ(mErrors.texts, QStringList{notWritable()}) << "the same file again: the browse location only";
-    EXPECT_EQ(readAll(iniPath()), settings);
+    EXPECT_EQ(fileBytes(iniPath()), settings);
 }
 
 // The start-up restore over a settings file written before the window is made.
@@ -395,7 +395,7 @@ TEST_P(StartupRestore, LeavesWhatTheStoredPathsAllow)
     if (c.stored.empty())
         EXPECT_FALSE(QFileInfo::exists(iniPath())) << "reading creates no file";
     else
-        EXPECT_EQ(readAll(iniPath()), settings) << "each key written back with its own value, nothing else";
+        EXPECT_EQ(fileBytes(iniPath()), settings) << "each key written back with its own value, nothing else";
     EXPECT_EQ(mForm->currentPanel(), child<QFrame>("Panel1"));
 }
 

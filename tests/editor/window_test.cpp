@@ -352,7 +352,7 @@ protected:
     {
         QByteArray all;
         for (const QString &path : mSlotFiles)
-            all += readAll(path);
+            all += fileBytes(path);
         return all;
     }
 
@@ -367,8 +367,8 @@ TEST_F(SkinFileTest, CombineWritesBothSkinFilesIntoTheProgramFolder)
     QTest::mouseClick(child("Button1"), Qt::LeftButton);
 
     EXPECT_TRUE(mErrors.texts.isEmpty()) << mErrors.texts.join(u'\n').toStdString();
-    EXPECT_EQ(readAll(programFile(QStringLiteral("out.bmp"))), joinedSlots());
-    const QList<QByteArray> lines = readAll(programFile(QStringLiteral("out.txt"))).split('\n');
+    EXPECT_EQ(fileBytes(programFile(QStringLiteral("out.bmp"))), joinedSlots());
+    const QList<QByteArray> lines = fileBytes(programFile(QStringLiteral("out.txt"))).split('\n');
     ASSERT_EQ(lines.size(), 96) << "95 lines, each ended by CR LF";
     EXPECT_EQ(lines[28], QByteArray("+5\r")) << "coordinate 29 is slot 15's x, written as typed";
     for (int n = 1; n <= 19; ++n) {
@@ -400,7 +400,7 @@ TEST_F(SkinFileTest, ASecondStartWhileCombineRunsIsRefused)
     EXPECT_EQ(mPump.turns, 20) << "no second Combine ran inside the first";
     EXPECT_TRUE(mOd.asked.empty()) << "neither Split nor Open info file started";
     EXPECT_TRUE(mErrors.texts.isEmpty()) << mErrors.texts.join(u'\n').toStdString();
-    EXPECT_EQ(readAll(programFile(QStringLiteral("out.bmp"))), joinedSlots());
+    EXPECT_EQ(fileBytes(programFile(QStringLiteral("out.bmp"))), joinedSlots());
     EXPECT_FALSE(mForm->builder().isRunning());
 }
 
@@ -421,7 +421,7 @@ TEST_F(SkinFileTest, AFailedCombineIsReportedAndTheWindowGoesOn)
     mErrors.texts.clear();
     QTest::mouseClick(child("Button1"), Qt::LeftButton);
     EXPECT_TRUE(mErrors.texts.isEmpty()) << "a later Combine runs as usual";
-    EXPECT_EQ(readAll(programFile(QStringLiteral("out.bmp"))), joinedSlots());
+    EXPECT_EQ(fileBytes(programFile(QStringLiteral("out.bmp"))), joinedSlots());
 }
 
 TEST_F(SkinFileTest, SplitCutsTheChosenFileIntoItsFolder)
@@ -439,7 +439,7 @@ TEST_F(SkinFileTest, SplitCutsTheChosenFileIntoItsFolder)
     EXPECT_TRUE(mErrors.texts.isEmpty()) << mErrors.texts.join(u'\n').toStdString();
     EXPECT_EQ(QDir::current().absolutePath(), QFileInfo(copy).absolutePath());
     for (int n = 1; n <= 19; ++n)
-        EXPECT_EQ(readAll(programFile(QStringLiteral("cut/ss%1.bmp").arg(n))), readAll(mSlotFiles[n - 1])) << n;
+        EXPECT_EQ(fileBytes(programFile(QStringLiteral("cut/ss%1.bmp").arg(n))), fileBytes(mSlotFiles[n - 1])) << n;
     EXPECT_EQ(child<QProgressBar>("pb")->value(), 19);
 }
 

@@ -1,7 +1,7 @@
 #include "skin/skinbuilder.h"
 #include "skin/errors.h"
 #include "skin/infofile.h"
-#include "skinfiles.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,7 +20,8 @@
 #include <vector>
 
 using namespace novu;
-using namespace novu::skintest;
+using novu::testing::fileBytes;
+using novu::testing::writeAll;
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -68,7 +69,7 @@ protected:
     QString slotFile(int n, qsizetype size)
     {
         const QString path = dir.filePath(u"slot%1.bmp"_s.arg(n));
-        writeBytes(path, content(n, size));
+        EXPECT_TRUE(writeAll(path, content(n, size)));
         return path;
     }
 
@@ -183,7 +184,7 @@ TEST_F(CombineTest, RelativeSlotPathIsOpenedFromTheCurrentFolder)
     const QString here = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(dir.path()));
     project.setSlotPath(2, u"rel.bmp"_s);
-    writeBytes(dir.filePath(u"rel.bmp"_s), "relative");
+    ASSERT_TRUE(writeAll(dir.filePath(u"rel.bmp"_s), "relative"));
     EXPECT_NO_THROW(builder->combine(project, progress));
     QDir::setCurrent(here);
     EXPECT_EQ(builder->stats().slotLength(2), 8);
@@ -507,7 +508,7 @@ TEST_F(SplitTest, PiecesAreByteIdenticalToTheCombinedFiles)
 
 TEST_F(SplitTest, BeforeAnyCombineWritesNineteenEmptyFilesInTheCurrentFolder)
 {
-    writeBytes(dir.filePath(u"any.bin"_s), "some bytes");
+    ASSERT_TRUE(writeAll(dir.filePath(u"any.bin"_s), "some bytes"));
     const QString here = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(pieces));
     EXPECT_NO_THROW(builder->split([&] { return dir.filePath(u"any.bin"_s); }, QString(), progress));
@@ -529,7 +530,7 @@ TEST_F(SplitTest, ShortInputStopsWithTheEarlierPiecesKept)
     builder->combine(project, progress);
     const QByteArray image = fileBytes(program + u"out.bmp"_s);
     const QString cut = dir.filePath(u"cut.bmp"_s);
-    writeBytes(cut, image.left(3000 * 4 + 1000)); // ends inside slot 5's piece
+    ASSERT_TRUE(writeAll(cut, image.left(3000 * 4 + 1000))); // ends inside slot 5's piece
     progress.positions.clear();
     try {
         builder->split([&] { return cut; }, pieces, progress);
@@ -554,7 +555,7 @@ TEST_F(SplitTest, SpecialFilesAreRefusedAtOnceAndTheEarlierPiecesStay)
         EXPECT_TRUE(e.text().contains(u"名前付きパイプ"_s)) << e.text().toStdString();
     }
     makeFifo(out(3));
-    writeBytes(dir.filePath(u"any.bin"_s), "x");
+    ASSERT_TRUE(writeAll(dir.filePath(u"any.bin"_s), "x"));
     progress.positions.clear();
     EXPECT_THROW(builder->split([&] { return dir.filePath(u"any.bin"_s); }, pieces, progress), IoError);
     EXPECT_EQ(progress.positions.back(), 3);
@@ -567,8 +568,8 @@ TEST_F(SplitTest, SplitAllRemovesAStagingFolderLeftBehindAndKeepsForeignFiles)
     fillSlots(3000);
     builder->combine(project, progress);
     ASSERT_TRUE(QDir(pieces).mkpath(u".novu-split"_s));
-    writeBytes(pieces + u"/.novu-split/ss7.bmp"_s, "half a piece");
-    writeBytes(pieces + u"/.novu-split/ss7.old"_s, "an earlier piece");
+    ASSERT_TRUE(writeAll(pieces + u"/.novu-split/ss7.bmp"_s, "half a piece"));
+    ASSERT_TRUE(writeAll(pieces + u"/.novu-split/ss7.old"_s, "an earlier piece"));
     builder->splitAll(program + u"out.bmp"_s, pieces, builder->stats(), progress);
     for (int n = 1; n <= 19; ++n)
         EXPECT_EQ(fileBytes(out(n)), content(n, 3000)) << n;
@@ -576,7 +577,7 @@ TEST_F(SplitTest, SplitAllRemovesAStagingFolderLeftBehindAndKeepsForeignFiles)
 
     // Something of the user's in a folder of that name is not ours to remove.
     ASSERT_TRUE(QDir(pieces).mkpath(u".novu-split"_s));
-    writeBytes(pieces + u"/.novu-split/mine.txt"_s, "mine");
+    ASSERT_TRUE(writeAll(pieces + u"/.novu-split/mine.txt"_s, "mine"));
     EXPECT_THROW(builder->splitAll(program + u"out.bmp"_s, pieces, builder->stats(), progress), IoError);
     EXPECT_EQ(fileBytes(pieces + u"/.novu-split/mine.txt"_s), "mine");
 }
@@ -586,7 +587,7 @@ TEST_F(SplitTest, MissingInputAndAPieceNamingTheInputAreRefused)
     EXPECT_THROW(builder->split([&] { return dir.filePath(u"none"_s); }, pieces, progress), IoError);
     fillSlots(100);
     builder->combine(project, progress);
-    writeBytes(out(3), fileBytes(program + u"out.bmp"_s));
+    ASSERT_TRUE(writeAll(out(3), fileBytes(program + u"out.bmp"_s)));
     const QByteArray before = fileBytes(out(3));
     EXPECT_THROW(builder->split([&] { return out(3); }, pieces, progress), IoError);
     EXPECT_EQ(fileBytes(out(3)), before);

@@ -8,7 +8,7 @@
 #include "skin/errors.h"
 #include "skin/fileaccess.h"
 #include "skin/settingsstore.h"
-#include "skinfiles.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,7 +25,8 @@
 #include <vector>
 
 using namespace novu;
-using namespace novu::skintest;
+using novu::testing::fileBytes;
+using novu::testing::writeAll;
 using namespace Qt::StringLiterals;
 using fileaccess::Call;
 
@@ -179,7 +180,7 @@ private:
     {
         for (int n = 1; n <= 19; ++n) {
             const QString path = mRoot + u"/slot%1-%2.bmp"_s.arg(n).arg(generation);
-            writeBytes(path, content(n, generation, 100 * n + 1000 * generation));
+            ASSERT_TRUE(writeAll(path, content(n, generation, 100 * n + 1000 * generation)));
             mProject.setSlotPath(n, path);
         }
     }
@@ -202,7 +203,7 @@ public:
             // Pieces 1 to 9 exist already; 10 to 19 are new files.
             if (n < 10) {
                 mOld.append(content(n, 1, 50 * n));
-                writeBytes(piece(n), mOld.back());
+                ASSERT_TRUE(writeAll(piece(n), mOld.back()));
             }
             mNew.append(content(n, 2, n == 4 ? 0 : 300 * n + 7));
             image += mNew.back();
@@ -211,7 +212,7 @@ public:
             mStats.tailSize[std::size_t(n - 1)] = std::int32_t(size % 2048);
         }
         mImage = root + u"/image.bmp"_s;
-        writeBytes(mImage, image);
+        ASSERT_TRUE(writeAll(mImage, image));
     }
 
     void run() override
@@ -225,10 +226,11 @@ public:
         bool allNew = true, allOld = true, eachWhole = true;
         for (int n = 1; n <= 19; ++n) {
             const QByteArray now = fileBytes(piece(n));
-            const QByteArray old = n < 10 ? mOld[n - 1] : QByteArray("<missing>");
+            // Pieces 10 to 19 were not there before.
+            const bool isOld = n < 10 ? now == mOld[n - 1] : !QFileInfo::exists(piece(n));
             allNew = allNew && now == mNew[n - 1];
-            allOld = allOld && now == old;
-            eachWhole = eachWhole && (now == mNew[n - 1] || now == old);
+            allOld = allOld && isOld;
+            eachWhole = eachWhole && (now == mNew[n - 1] || isOld);
         }
         if (succeeded)
             EXPECT_TRUE(allNew) << where;
@@ -267,7 +269,7 @@ public:
     void prepare(const QString &root) override
     {
         mFolder = root + u"/"_s;
-        writeBytes(path(), Before);
+        ASSERT_TRUE(writeAll(path(), Before));
         mStore = std::make_unique<SettingsStore>(path(), mFolder);
         ASSERT_EQ(mStore->ReadSlotPath(3), u"/old.bmp"_s);  // the store has read the file once
     }
@@ -316,7 +318,7 @@ void PrintTo(const FaultCase &c, std::ostream *os)
     *os << c.name << '/' << modeName(c.mode);
 }
 
-class FaultInjection : public testing::TestWithParam<FaultCase>
+class FaultInjection : public ::testing::TestWithParam<FaultCase>
 {
 };
 
@@ -336,7 +338,7 @@ bool runFaulted(const FaultCase &c, int at)
     EXPECT_TRUE(dir.isValid());
     const std::unique_ptr<Scenario> scenario = c.make();
     scenario->prepare(dir.path());
-    if (testing::Test::HasFatalFailure())
+    if (::testing::Test::HasFatalFailure())
         return false;
     const std::string where = std::string(c.name) + " with call " + std::to_string(at) + " " + modeName(c.mode);
     bool succeeded = false;
@@ -388,12 +390,12 @@ std::unique_ptr<Scenario> settings() { return std::make_unique<SettingsScenario>
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, FaultInjection,
-    testing::Values(FaultCase{"Combine", combine, Mode::FailOnce}, FaultCase{"Combine", combine, Mode::FailFromThenOn},
+    ::testing::Values(FaultCase{"Combine", combine, Mode::FailOnce}, FaultCase{"Combine", combine, Mode::FailFromThenOn},
                     FaultCase{"Combine", combine, Mode::EndProcess}, FaultCase{"Split", split, Mode::FailOnce},
                     FaultCase{"Split", split, Mode::EndProcess}, FaultCase{"Settings", settings, Mode::FailOnce},
                     FaultCase{"Settings", settings, Mode::FailFromThenOn},
                     FaultCase{"Settings", settings, Mode::EndProcess}),
-    [](const testing::TestParamInfo<FaultCase> &info) {
+    [](const ::testing::TestParamInfo<FaultCase> &info) {
         return std::string(info.param.name) + modeName(info.param.mode);
     });
 
@@ -422,7 +424,7 @@ TEST(CombineCalls, NothingRunsBetweenTheTwoRenames)
 
 /// A small file system of the test's own, filled up: mounting needs root, so elsewhere the tests
 /// are skipped with a message.
-class FullFileSystem : public testing::Test
+class FullFileSystem : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -470,7 +472,7 @@ TEST_F(FullFileSystem, SettingsWriteFailsLeavingTheFileByteIdentical)
     for (int i = 0; i < 2000; ++i)
         before += "key" + QByteArray::number(i) + "=some value that fills the file\r\n";
     before += "[tavi]\r\nfile1=/a.bmp\r\n";
-    writeBytes(path(u"tavi.ini"_s), before);
+    ASSERT_TRUE(writeAll(path(u"tavi.ini"_s), before));
     fill(8192);
     SettingsStore store(path(u"tavi.ini"_s), mDir.path() + u'/');
     EXPECT_THROW(store.WriteSlotPath(1, u"/b.bmp"_s), SettingsError);
@@ -483,8 +485,8 @@ TEST_F(FullFileSystem, CombineFailsKeepingThePair)
 {
     SkinProject project;
     for (int n = 1; n <= 19; ++n) {
-        writeBytes(mOutside.filePath(u"small%1.bmp"_s.arg(n)), content(n, 1, 100));
-        writeBytes(mOutside.filePath(u"large%1.bmp"_s.arg(n)), content(n, 2, 40000));
+        ASSERT_TRUE(writeAll(mOutside.filePath(u"small%1.bmp"_s.arg(n)), content(n, 1, 100)));
+        ASSERT_TRUE(writeAll(mOutside.filePath(u"large%1.bmp"_s.arg(n)), content(n, 2, 40000)));
         project.setSlotPath(n, mOutside.filePath(u"small%1.bmp"_s.arg(n)));
     }
     SkinBuilder builder(mDir.path() + u'/');
@@ -510,12 +512,12 @@ TEST_F(FullFileSystem, SplitFailsKeepingTheEarlierPieces)
     ReadStats stats;
     QByteArray image;
     for (int n = 1; n <= 19; ++n) {
-        writeBytes(path(u"ss%1.bmp"_s.arg(n)), content(n, 1, 10));
+        ASSERT_TRUE(writeAll(path(u"ss%1.bmp"_s.arg(n)), content(n, 1, 10)));
         image += content(n, 2, 40000);
         stats.readCount[std::size_t(n - 1)] = 40000 / 2048 + 2;
         stats.tailSize[std::size_t(n - 1)] = 40000 % 2048;
     }
-    writeBytes(mOutside.filePath(u"image.bmp"_s), image);
+    ASSERT_TRUE(writeAll(mOutside.filePath(u"image.bmp"_s), image));
     fill(100000);
     NoProgress progress;
     EXPECT_THROW(SkinBuilder(mDir.path()).splitAll(mOutside.filePath(u"image.bmp"_s), mDir.path(), stats, progress), IoError);

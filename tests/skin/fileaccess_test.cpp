@@ -2,7 +2,7 @@
 // where the kernel lets every write through, so the write-protected cases show the layer's own
 // check.
 #include "skin/fileaccess.h"
-#include "skinfiles.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,7 +18,8 @@
 #include <unistd.h>
 
 using namespace novu;
-using namespace novu::skintest;
+using novu::testing::fileBytes;
+using novu::testing::writeAll;
 using namespace Qt::StringLiterals;
 namespace fa = novu::fileaccess;
 
@@ -61,7 +62,7 @@ QString socketFile(const QTemporaryDir &dir)
     return path;
 }
 
-class Refused : public testing::TestWithParam<SpecialFile>
+class Refused : public ::testing::TestWithParam<SpecialFile>
 {
 };
 
@@ -79,14 +80,14 @@ TEST_P(Refused, AtOnceByTheReaderAndTheWholeFileReader)
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, Refused,
-    testing::Values(SpecialFile{"NamedPipe", fifo, fa::IsPipe},
+    ::testing::Values(SpecialFile{"NamedPipe", fifo, fa::IsPipe},
                     SpecialFile{"DeviceThatNeverEnds", [](const QTemporaryDir &) { return u"/dev/zero"_s; }, fa::IsDevice},
                     SpecialFile{"Socket", socketFile, fa::IsSocket},
                     SpecialFile{"Folder", [](const QTemporaryDir &dir) { return dir.path(); }, EISDIR},
                     SpecialFile{"Missing", [](const QTemporaryDir &dir) { return dir.filePath(u"none"_s); }, ENOENT},
                     SpecialFile{"NulInTheName", [](const QTemporaryDir &dir) { return dir.filePath(u"a"_s) + QChar(0); },
                                 fa::BadName}),
-    [](const testing::TestParamInfo<SpecialFile> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<SpecialFile> &info) { return std::string(info.param.name); });
 
 TEST(WholeFile, IsReadUpToTheBoundAndRefusedBeyondIt)
 {
@@ -138,7 +139,7 @@ void PrintTo(const Protection &c, std::ostream *os)
     *os << c.name;
 }
 
-class ProtectionCheck : public testing::TestWithParam<Protection>
+class ProtectionCheck : public ::testing::TestWithParam<Protection>
 {
 };
 
@@ -149,7 +150,7 @@ TEST_P(ProtectionCheck, RefusesWhatHasNoWriteBit)
     const QString folder = dir.filePath(u"f"_s);
     ASSERT_TRUE(QDir(dir.path()).mkdir(u"f"_s));
     if (c.fileMode >= 0) {
-        writeBytes(folder + u"/out.bmp"_s, "old");
+        ASSERT_TRUE(writeAll(folder + u"/out.bmp"_s, "old"));
         ASSERT_EQ(::chmod(encoded(folder + u"/out.bmp"_s).constData(), mode_t(c.fileMode)), 0);
     }
     ASSERT_EQ(::chmod(encoded(folder).constData(), c.folderMode), 0);
@@ -164,13 +165,13 @@ TEST_P(ProtectionCheck, RefusesWhatHasNoWriteBit)
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, ProtectionCheck,
-    testing::Values(Protection{"WritableFile", 0644, 0755, 0}, Protection{"GroupWritableOnly", 0464, 0755, 0},
+    ::testing::Values(Protection{"WritableFile", 0644, 0755, 0}, Protection{"GroupWritableOnly", 0464, 0755, 0},
                     Protection{"ReadOnlyFile", 0444, 0755, fa::WriteProtected},
                     Protection{"NoBitsAtAll", 0000, 0755, fa::WriteProtected},
                     Protection{"NewFileInAWritableFolder", -1, 0755, 0},
                     Protection{"NewFileInAReadOnlyFolder", -1, 0555, fa::FolderWriteProtected},
                     Protection{"WritableFileInAReadOnlyFolder", 0644, 0555, fa::FolderWriteProtected}),
-    [](const testing::TestParamInfo<Protection> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Protection> &info) { return std::string(info.param.name); });
 
 mode_t modeOf(const QString &path)
 {
@@ -182,9 +183,9 @@ mode_t modeOf(const QString &path)
 TEST(NewFile, ReplacesTheTargetKeepingTheModeItIsGivenAndLeavesNoTemporary)
 {
     QTemporaryDir dir;
-    writeBytes(dir.filePath(u"target"_s), "old");
+    ASSERT_TRUE(writeAll(dir.filePath(u"target"_s), "old"));
     ASSERT_EQ(::chmod(encoded(dir.filePath(u"target"_s)).constData(), 0640), 0);
-    writeBytes(dir.filePath(u".tmp"_s), "a stale temporary, longer than the new bytes");
+    ASSERT_TRUE(writeAll(dir.filePath(u".tmp"_s), "a stale temporary, longer than the new bytes"));
     fa::Folder folder(dir.path());
     {
         fa::NewFile file(folder, u".tmp"_s);
@@ -211,7 +212,7 @@ TEST(InPlaceFile, RefusesSpecialAndWriteProtectedFilesBeforeTouchingThem)
     fa::InPlaceFile toPipe;
     EXPECT_EQ(toPipe.open(pipe), fa::IsPipe);
     const QString kept = dir.filePath(u"kept.bmp"_s);
-    writeBytes(kept, "keep me");
+    ASSERT_TRUE(writeAll(kept, "keep me"));
     ASSERT_EQ(::chmod(encoded(kept).constData(), 0444), 0);
     fa::InPlaceFile toKept;
     EXPECT_EQ(toKept.open(kept), fa::WriteProtected);

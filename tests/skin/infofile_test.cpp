@@ -1,7 +1,7 @@
 #include "skin/cp932.h"
 #include "skin/errors.h"
 #include "skin/infofile.h"
-#include "skinfiles.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,7 +13,8 @@
 #include <vector>
 
 using namespace novu;
-using namespace novu::skintest;
+using novu::testing::fileBytes;
+using novu::testing::writeAll;
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -137,7 +138,7 @@ TEST_F(InfoFileRead, RoundTripRestoresEveryTextAndNoSlotPath)
     source.setValue(37, u"a\nb"_s); // a lone line feed survives
     source.setOutputName(u"スキン/out"_s);
     source.setValue(36, cp932::decode(QByteArray("\x81\xff\x85", 3)));
-    writeBytes(path, infofile::encode(source, ReadStats{}));
+    ASSERT_TRUE(writeAll(path, infofile::encode(source, ReadStats{})));
 
     infofile::read(path, project);
     for (int c = 1; c <= 38; ++c)
@@ -157,7 +158,7 @@ TEST_F(InfoFileRead, ChangesRunInLineOrderOnlyForDifferentTexts)
     source.setValue(20, u"1"_s);
     source.setValue(37, u"13"_s);
     source.setOutputName(u"o2"_s);
-    writeBytes(path, infofile::encode(source, ReadStats{}));
+    ASSERT_TRUE(writeAll(path, infofile::encode(source, ReadStats{})));
     std::vector<QString> seenNext;
     project.setListener([&](const SkinProject::Change &c) {
         changes.push_back(c);
@@ -180,7 +181,7 @@ TEST_F(InfoFileRead, ThirtyEightLinesEmptyTheLayoutValuesAndOutputName)
     QList<QByteArray> lines;
     for (int c = 1; c <= 38; ++c)
         lines.append(QByteArray::number(c * 10));
-    writeBytes(path, joinLines(lines));
+    ASSERT_TRUE(writeAll(path, joinLines(lines)));
     project.setValue(30, QString()); // already empty: no change for it
     changes.clear();
     infofile::read(path, project);
@@ -197,7 +198,7 @@ TEST_F(InfoFileRead, ThirtyEightLinesEmptyTheLayoutValuesAndOutputName)
 
 TEST_F(InfoFileRead, LineFeedOnlyFileIsOneLine)
 {
-    writeBytes(path, "1\n2\n3\n");
+    ASSERT_TRUE(writeAll(path, "1\n2\n3\n"));
     infofile::read(path, project);
     EXPECT_EQ(project.coord(1), u"1\n2\n3\n");
     EXPECT_TRUE(project.coord(2).isEmpty());
@@ -217,7 +218,7 @@ TEST_F(InfoFileRead, SpecialAndHugeFilesAreRefusedAtOnceChangingNothing)
     const QString pipe = dir.filePath(u"pipe.txt"_s);
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
     const QString huge = dir.filePath(u"huge.txt"_s);
-    writeBytes(huge, "1\r\n");
+    ASSERT_TRUE(writeAll(huge, "1\r\n"));
     ASSERT_TRUE(QFile::resize(huge, (qint64(16) << 20) + 1));
     const struct
     {
@@ -239,7 +240,7 @@ TEST_F(InfoFileRead, SpecialAndHugeFilesAreRefusedAtOnceChangingNothing)
 TEST_F(InfoFileRead, LongFirstLineIsReadWhole)
 {
     const QByteArray longLine(300000, 'x');
-    writeBytes(path, longLine + "\r\n2\r\n");
+    ASSERT_TRUE(writeAll(path, longLine + "\r\n2\r\n"));
     infofile::read(path, project);
     EXPECT_EQ(project.coord(1).size(), 300000);
     EXPECT_EQ(project.coord(2), u"2");
@@ -249,7 +250,7 @@ TEST(InfoFileWriter, RefusesATextItCannotHoldNamingTheValueAndKeepsTheFile)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(u"out.txt"_s);
-    writeBytes(path, infofile::encode(SkinProject(), ReadStats{}));
+    ASSERT_TRUE(writeAll(path, infofile::encode(SkinProject(), ReadStats{})));
     const QByteArray before = fileBytes(path);
     struct Row
     {
@@ -266,7 +267,7 @@ TEST(InfoFileWriter, RefusesATextItCannotHoldNamingTheValueAndKeepsTheFile)
         SkinProject p;
         row.set(p);
         try {
-            writeBytes(path, infofile::encode(p, ReadStats{}));
+            ASSERT_TRUE(writeAll(path, infofile::encode(p, ReadStats{})));
             ADD_FAILURE() << "written";
         } catch (const IoError &e) {
             EXPECT_TRUE(e.text().contains(QString::fromUtf16(row.named))) << e.text().toStdString();

@@ -1,6 +1,6 @@
 #pragma once
 
-// Real files for the window's tests: reading one back and writing one.
+// Real files for the tests: reading one back and writing one.
 
 #include <QByteArray>
 #include <QFile>
@@ -10,14 +10,14 @@
 
 namespace novu::testing {
 
-/// A file's bytes. A file that cannot be read is a failure naming it, and gives no bytes.
-inline QByteArray readAll(const QString &path)
+/// A file's bytes. A file that cannot be read gives "<cannot read PATH>" instead, which equals no
+/// file's bytes (not even an empty file's): a comparison with what the file should hold fails and
+/// names the file, and a test that expects no file can say so.
+inline QByteArray fileBytes(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ADD_FAILURE() << "cannot read " << path.toStdString() << ": " << file.errorString().toStdString();
-        return {};
-    }
+    if (!file.open(QIODevice::ReadOnly))
+        return "<cannot read " + QFile::encodeName(path) + '>';
     return file.readAll();
 }
 

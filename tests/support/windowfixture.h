@@ -235,7 +235,7 @@ protected:
     {
         if (!QFileInfo::exists(iniPath()))
             return std::nullopt;
-        const auto value = IniFile(readAll(iniPath())).value("tavi", key);
+        const auto value = IniFile(fileBytes(iniPath())).value("tavi", key);
         return value ? std::optional<QString>(QFile::decodeName(*value)) : std::nullopt;
     }
 
