@@ -15,7 +15,7 @@ struct Probe
     const char *key;
 };
 
-constexpr std::array<Probe, 7> kProbes{{
+constexpr std::array<Probe, 7> Probes{{
     {"tavi", "file1"}, {"tavi", "file10"}, {"tavi", "defdir"}, {"TAVI", "FILE19"},
     {" tavi ", "file2"}, {"other", "file1"}, {"s", "k"},
 }};
@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const novu::IniFile before(input);
     check(before.bytes() == input);
 
-    const Probe &target = kProbes[size % kProbes.size()];
+    const Probe &target = Probes[size % Probes.size()];
     const QByteArray value = QByteArrayLiteral(" \"C:\\new=") + input.left(8).replace('\r', 'r').replace('\n', 'n');
     const auto oldValue = before.value(target.section, target.key);
 
@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const auto sameName = [](const char *a, const char *b) {
         return QByteArray(a).trimmed().compare(QByteArray(b).trimmed(), Qt::CaseInsensitive) == 0;
     };
-    for (const Probe &probe : kProbes) {
+    for (const Probe &probe : Probes) {
         if (!sameName(probe.section, target.section) || !sameName(probe.key, target.key))
             check(reread.value(probe.section, probe.key) == before.value(probe.section, probe.key));
     }

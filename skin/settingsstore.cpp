@@ -12,10 +12,10 @@ namespace novu {
 
 namespace {
 
-constexpr QByteArrayView kSection = "tavi";
-constexpr QByteArrayView kBrowseKey = "defdir";
+constexpr QByteArrayView SettingsSection = "tavi";
+constexpr QByteArrayView BrowseKey = "defdir";
 // Like the profile service's 2048-character buffer, which holds one character less than its size.
-constexpr int kMaxReadLength = 2047;
+constexpr int MaxReadLength = 2047;
 
 QByteArray slotKey(int n)
 {
@@ -35,11 +35,11 @@ QString firstCharacters(const QString &text, int max)
 
 // The temporary beside the settings file that a write fills and renames over it. Its lock lets
 // two running copies of the program take turns at the file.
-const QString kTemporaryName = QStringLiteral(".novu-settings");
+const QString TemporaryName = QStringLiteral(".novu-settings");
 
 // File system clocks tick coarsely (FAT's in steps of 2 s): a file changed less than this before
 // it was read might change again within the same tick and show the same stamp.
-constexpr qint64 kSettleNs = 2'000'000'000;
+constexpr qint64 SettleNs = 2'000'000'000;
 
 qint64 nowNs()
 {
@@ -67,12 +67,12 @@ void SettingsStore::WriteSlotPath(int n, const QString &text)
 
 QString SettingsStore::ReadBrowseLocation() const
 {
-    return read(kBrowseKey.toByteArray()).value_or(mProgramFolder);
+    return read(BrowseKey.toByteArray()).value_or(mProgramFolder);
 }
 
 void SettingsStore::WriteBrowseLocation(const QString &folder)
 {
-    write(kBrowseKey.toByteArray(), folder);
+    write(BrowseKey.toByteArray(), folder);
 }
 
 const SettingsStore::Snapshot *SettingsStore::current(int &error) const
@@ -97,7 +97,7 @@ const SettingsStore::Snapshot *SettingsStore::current(int &error) const
         mSnapshot.reset();
         return nullptr;
     }
-    mSnapshot = Snapshot{opened, IniFile(*bytes), opened.modifiedNs < readAt - kSettleNs};
+    mSnapshot = Snapshot{opened, IniFile(*bytes), opened.modifiedNs < readAt - SettleNs};
     return &*mSnapshot;
 }
 
@@ -108,10 +108,10 @@ std::optional<QString> SettingsStore::read(const QByteArray &key) const
     const Snapshot *file = current(error);
     if (!file)
         return std::nullopt;
-    const auto value = file->ini.value(kSection, key);
+    const auto value = file->ini.value(SettingsSection, key);
     if (!value)
         return std::nullopt;
-    return firstCharacters(QFile::decodeName(*value), kMaxReadLength);
+    return firstCharacters(QFile::decodeName(*value), MaxReadLength);
 }
 
 void SettingsStore::write(const QByteArray &key, const QString &value)
@@ -132,9 +132,9 @@ void SettingsStore::write(const QByteArray &key, const QString &value)
     const Snapshot *seen = current(error);
     if (!seen)
         fail();  // rewriting a file we could not read would lose its other lines
-    if (seen->stamp && seen->ini.value(kSection, key) == encoded)
+    if (seen->stamp && seen->ini.value(SettingsSection, key) == encoded)
         return;  // the same value again: nothing to rewrite
-    fileaccess::NewFile temporary(folder, kTemporaryName);
+    fileaccess::NewFile temporary(folder, TemporaryName);
     const auto mode = existing ? std::optional<mode_t>(existing->mode) : std::nullopt;
     if (temporary.create(mode, fileaccess::NewFile::Lock::Wait) != 0)
         fail();
@@ -143,10 +143,10 @@ void SettingsStore::write(const QByteArray &key, const QString &value)
     const Snapshot *now = current(error);
     if (!now)
         fail();
-    if (now->stamp && now->ini.value(kSection, key) == encoded)
+    if (now->stamp && now->ini.value(SettingsSection, key) == encoded)
         return;
     IniFile ini = now->ini;
-    if (!ini.setValue(kSection, key, encoded))
+    if (!ini.setValue(SettingsSection, key, encoded))
         fail();
     const QByteArray bytes = ini.bytes();
     fileaccess::FileStamp written;

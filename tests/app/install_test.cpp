@@ -243,12 +243,12 @@ protected:
                   readFile(work + u'/' + pictures.at(11)));
         EXPECT_EQ(contentsOf(mPrefix), prefixBefore) << "nothing written under the prefix";
         if (!runAs.isEmpty()) {
-            EXPECT_EQ(QFileInfo(work + QStringLiteral("/skin/out.bmp")).ownerId(), kNobody) << "written as the other user";
-            EXPECT_EQ(QFileInfo(userFolder).ownerId(), kNobody);
+            EXPECT_EQ(QFileInfo(work + QStringLiteral("/skin/out.bmp")).ownerId(), NobodyId) << "written as the other user";
+            EXPECT_EQ(QFileInfo(userFolder).ownerId(), NobodyId);
         }
     }
 
-    static constexpr uint kNobody = 65534;
+    static constexpr uint NobodyId = 65534;
 
     void chownTree(const QString &folder, const QString &home)
     {

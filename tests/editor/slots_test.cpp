@@ -18,7 +18,7 @@
 namespace novu::testing {
 namespace {
 
-const QString kNoKind = QStringLiteral("拡張子 . の画像形式は処理できません.");
+const QString NoKindText = QStringLiteral("拡張子 . の画像形式は処理できません.");
 
 class SlotRowTest : public WindowTest
 {
@@ -49,7 +49,7 @@ TEST_F(SlotRowTest, TypingAPathStoresEveryKeystrokeAndReportsEachTextThatIsNoPic
     ASSERT_TRUE(QDir::setCurrent(pictures)); // a bare name is looked for in the current folder
 
     QTest::keyClicks(pathField(2), QStringLiteral("b.bmp"));
-    EXPECT_EQ(mErrors.texts, (QStringList{kNoKind, kNoKind, QStringLiteral("拡張子 .b の画像形式は処理できません."),
+    EXPECT_EQ(mErrors.texts, (QStringList{NoKindText, NoKindText, QStringLiteral("拡張子 .b の画像形式は処理できません."),
                                           QStringLiteral("拡張子 .bm の画像形式は処理できません.")}))
         << "\"b\", \"b.\", \"b.b\", \"b.bm\" each reported; \"b.bmp\" loads";
     EXPECT_EQ(stored("file2"), QStringLiteral("b.bmp"));
@@ -67,7 +67,7 @@ TEST_F(SlotRowTest, EmptyingAPathStoresTheEmptyTextAndKeepsThePicture)
     ASSERT_TRUE(mErrors.texts.isEmpty()) << mErrors.texts.join(u'|').toStdString();
 
     clearByKey(pathField(7));
-    EXPECT_EQ(mErrors.texts, QStringList{kNoKind}) << "nothing in place of the extension";
+    EXPECT_EQ(mErrors.texts, QStringList{NoKindText}) << "nothing in place of the extension";
     EXPECT_EQ(stored("file7"), QString()) << "the key stays, with an empty value";
     EXPECT_TRUE(image(7)->hasPicture());
     EXPECT_EQ(image(7)->size(), QSize(127, 32));

@@ -23,8 +23,8 @@ using novu::SettingsStore;
 
 namespace {
 
-constexpr auto kReadOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
-constexpr auto kReadOnlyFolder = kReadOnly | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+constexpr auto ReadOnlyMode = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+constexpr auto ReadOnlyFolderMode = ReadOnlyMode | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
 
 // The file's mode bits, without Qt's bits for the current user (which root always has).
 QFile::Permissions modeOf(const QString &path)
@@ -172,32 +172,32 @@ TEST_F(SettingsStoreTest, EverythingElseInTheFileIsKeptByteForByte)
 TEST_F(SettingsStoreTest, ReadOnlyFileRefusesWritesAndStillReads)
 {
     put("[tavi]\r\nfile1=/kept.bmp\r\n");
-    ASSERT_TRUE(QFile::setPermissions(iniPath(), kReadOnly));
+    ASSERT_TRUE(QFile::setPermissions(iniPath(), ReadOnlyMode));
     SettingsStore settings = store();
     expectEveryWriteRefused(settings);
     EXPECT_EQ(settings.ReadSlotPath(1), u"/kept.bmp"_s);
-    EXPECT_EQ(modeOf(iniPath()), kReadOnly);
+    EXPECT_EQ(modeOf(iniPath()), ReadOnlyMode);
 }
 
 TEST_F(SettingsStoreTest, ReadOnlyFolderRefusesWritesAndCreatesNothing)
 {
-    ASSERT_TRUE(QFile::setPermissions(mDir.path(), kReadOnlyFolder));
+    ASSERT_TRUE(QFile::setPermissions(mDir.path(), ReadOnlyFolderMode));
     SettingsStore settings = store();
     expectEveryWriteRefused(settings);
     EXPECT_TRUE(entries().isEmpty());
     EXPECT_EQ(settings.ReadBrowseLocation(), folder());
-    QFile::setPermissions(mDir.path(), kReadOnlyFolder | QFile::WriteOwner);
+    QFile::setPermissions(mDir.path(), ReadOnlyFolderMode | QFile::WriteOwner);
 }
 
 // The new file is made beside the old one, so a read-only folder refuses even a writable file.
 TEST_F(SettingsStoreTest, ReadOnlyFolderRefusesWritesToAWritableFile)
 {
     put("[tavi]\r\nfile1=/kept.bmp\r\n");
-    ASSERT_TRUE(QFile::setPermissions(mDir.path(), kReadOnlyFolder));
+    ASSERT_TRUE(QFile::setPermissions(mDir.path(), ReadOnlyFolderMode));
     SettingsStore settings = store();
     expectEveryWriteRefused(settings);
     EXPECT_EQ(settings.ReadSlotPath(1), u"/kept.bmp"_s);
-    QFile::setPermissions(mDir.path(), kReadOnlyFolder | QFile::WriteOwner);
+    QFile::setPermissions(mDir.path(), ReadOnlyFolderMode | QFile::WriteOwner);
 }
 
 TEST_F(SettingsStoreTest, MissingFolderOrAFolderInThePlaceOfTheFileRefusesWrites)
