@@ -1,5 +1,8 @@
 #include "platform/picture/gdiplayer.h"
 
+#include "platform/picture/codepages.h"
+
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 
@@ -25,6 +28,24 @@ constexpr int kWinding = 2;
 constexpr quint32 kTaUpdateCp = 1, kTaHorizontal = 6, kTaRight = 2, kTaCenter = 6, kTaVertical = 24,
                   kTaBottom = 8, kTaBaseline = 24;
 constexpr quint32 kEtoOpaque = 2, kEtoClipped = 4, kEtoGlyphIndex = 0x10;
+
+constexpr quint32 EtoRtlReading = 0x80, TaRtlReading = 0x100;
+
+/// Whether any character is of a right-to-left script (or forces right-to-left order).
+bool hasRightToLeft(const QString &text)
+{
+    for (char32_t c : QStringView(text).toUcs4()) {
+        switch (QChar::direction(c)) {
+        case QChar::DirR:
+        case QChar::DirAL:
+        case QChar::DirRLE:
+        case QChar::DirRLO:
+        case QChar::DirRLI: return true;
+        default: break;
+        }
+    }
+    return false;
+}
 
 bool finite(const QTransform &t)
 {
@@ -606,7 +627,14 @@ void GdiPlayer::setPixel(QPointF p, QColor color)
 QFont GdiPlayer::qtFont(const FontInfo &font, double deviceEm) const
 {
     QFont qf;
-    if (!font.face.isEmpty())
+    // As GDI's font mapper does, a face that is not installed gives way to a family of the
+    // character set: Japanese text in a Japanese font, Latin letters and all. Qt's own fallback
+    // finds glyphs for the rest.
+    const bool installed = !font.face.isEmpty() && QFontDatabase::hasFamily(font.face);
+    const QString fallback = installed ? QString() : charsetFallbackFamily(font.charset);
+    if (!fallback.isEmpty())
+        qf.setFamily(fallback);
+    else if (!font.face.isEmpty())
         qf.setFamily(font.face);
     switch (font.pitchAndFamily >> 4) {
     case 1: qf.setStyleHint(QFont::Serif); break;
@@ -708,10 +736,32 @@ void GdiPlayer::text(const TextRun &run, const FontInfo *fontOverride)
     mPainter.setPen(mDc.textColor);
     if (run.advances.empty()) {
         mPainter.drawText(QPointF(x, baseline), run.text);
+    } else if (hasRightToLeft(run.text)) {
+        // GDI shows such text in reading order, reordered and joined: the stored advances are
+        // those of the characters in stored order, so only the run's place and extent hold.
+        const bool rightToLeftReading = (run.options & EtoRtlReading) || (mDc.textAlign & TaRtlReading);
+        mPainter.setLayoutDirection(rightToLeftReading ? Qt::RightToLeft : Qt::LeftToRight);
+        const double natural = metrics.horizontalAdvance(run.text);
+        mPainter.translate(x, 0);
+        if (width > 0 && natural > 0)
+            mPainter.scale(width / natural, 1);
+        mPainter.drawText(QPointF(0, baseline), run.text);
     } else {
-        for (qsizetype i = 0; i < run.text.size(); ++i) {
-            mPainter.drawText(QPointF(x, baseline), QString(run.text[i]));
-            x += (size_t(i) < run.advances.size() ? run.advances[size_t(i)] : 0) * sx;
+        const auto advanceAt = [&](qsizetype i) {
+            return size_t(i) < run.advances.size() ? run.advances[size_t(i)] : 0.0;
+        };
+        for (qsizetype i = 0; i < run.text.size();) {
+            // A character without an advance of its own (the second of a ligature, a combining
+            // mark, a surrogate's second half) is drawn with the one before it, so it shows.
+            qsizetype end = i + 1;
+            double advance = advanceAt(i);
+            while (end < run.text.size() && (advanceAt(end) == 0 || run.text[end].isLowSurrogate())) {
+                advance += advanceAt(end);
+                ++end;
+            }
+            mPainter.drawText(QPointF(x, baseline), run.text.mid(i, end - i));
+            x += advance * sx;
+            i = end;
         }
     }
     mPainter.restore();

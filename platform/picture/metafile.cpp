@@ -1,9 +1,9 @@
 #include "platform/picture/metafile.h"
 
 #include "platform/picture/bytereader.h"
+#include "platform/picture/codepages.h"
 #include "platform/picture/metafilereaders.h"
 #include "platform/picture/pictureerrors.h"
-#include "skin/cp932.h"
 #include "skin/errors.h"
 
 #include <algorithm>
@@ -58,19 +58,14 @@ qint64 pixelsAt96Dpi(qint64 length, qint64 unitsPerInch)
 
 QString decodeAnsi(const QByteArray &bytes, quint8 charset)
 {
-    if (charset == 128)
-        return cp932::decode(bytes);
-    // Windows-1252's printable characters in 0x80-0x9f; the rest is Latin-1.
-    static constexpr char16_t high[32] = {
-        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    const int codePage = codePageOfCharset(charset);
+    if (codePage != 0)
+        return decodeCodePage(bytes, codePage);
+    // A symbol font's bytes are its glyphs' own numbers: each stays the character of its value.
     QString text;
     text.reserve(bytes.size());
-    for (char c : bytes) {
-        const auto b = quint8(c);
-        text.append(charset != 2 && b >= 0x80 && b < 0xa0 ? QChar(high[b - 0x80]) : QChar(char16_t(b)));
-    }
+    for (char c : bytes)
+        text.append(QChar(char16_t(quint8(c))));
     return text;
 }
 

@@ -23,7 +23,8 @@ qint64 pixelsAt96Dpi(qint64 length, qint64 unitsPerInch);
 /// A COLORREF (0x00bbggrr).
 inline QColor colorRef(quint32 c) { return QColor(int(c & 0xff), int((c >> 8) & 0xff), int((c >> 16) & 0xff)); }
 
-/// Text of a font's 8-bit character set: Shift-JIS for SHIFTJIS_CHARSET, Windows-1252 otherwise.
+/// Text of a font's 8-bit character set, in the code page GDI reads it in (codepages.h); a
+/// symbol font's bytes as the characters of their values.
 QString decodeAnsi(const QByteArray &bytes, quint8 charset);
 
 } // namespace novu::metafile

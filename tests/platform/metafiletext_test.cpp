@@ -1,0 +1,423 @@
+// Metafile text: 8-bit text in every Windows character set, right-to-left text in reading
+// order, characters stored without an advance of their own, and the font a missing face gives
+// way to. Each drawing case is a hand-built enhanced metafile drawn against another that must
+// look the same.
+
+#include "platform/picture/codepages.h"
+#include "platform/picture/metafile.h"
+#include "platform/picture/metafilereaders.h"
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <QtEndian>
+
+#include <algorithm>
+#include <vector>
+
+using namespace novu;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// ---- 8-bit text ----------------------------------------------------------------------------
+
+struct DecodeCase
+{
+    const char *name;
+    quint8 charset;
+    QByteArray bytes;
+    QString expected;
+};
+
+void PrintTo(const DecodeCase &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class CharsetText : public testing::TestWithParam<DecodeCase>
+{ };
+
+TEST_P(CharsetText, DecodesInTheCharsetsCodePage)
+{
+    const QString text = metafile::decodeAnsi(GetParam().bytes, GetParam().charset);
+    EXPECT_EQ(text, GetParam().expected);
+}
+
+const DecodeCase DecodeCases[] = {
+    {"Ansi", 0, "caf\xe9 \x80", u"café €"_s},
+    {"DefaultIsAnsi", 1, "\x93q\x94", u"“q”"_s},
+    {"AnsiUndefinedByteIsItsControl", 0, "\x81", u"\u0081"_s},
+    {"SymbolKeepsItsBytes", 2, "a\x80\xe0", u"a\u0080\u00e0"_s},
+    {"Mac", 77, "\x8e\xa5", u"é•"_s},
+    {"ShiftJis", 128, "\x93\xfa\x96\x7b", u"日本"_s},
+    {"ShiftJisCutLeadByte", 128, "A\x93", u"A\ufffd"_s},
+    {"Hangul", 129, "\xc7\xd1\xb1\xb9", u"한국"_s},
+    {"Johab", 130, "\x88\x61", u"가"_s},
+    {"Gb2312", 134, "\xd6\xd0\xce\xc4", u"中文"_s},
+    {"Gb2312CutLeadByte", 134, "\xd6\xd0\xce", u"中\ufffd"_s},
+    {"Big5", 136, "\xa4\xa4\xa4\xe5", u"中文"_s},
+    {"Big5InvalidByte", 136,
+     "a\xff"
+     "b",
+     u"a\ufffdb"_s},
+    {"Greek", 161, "\xc1\xe8\xde\xed\xe1", u"Αθήνα"_s},
+    {"GreekUndefinedByte", 161, "\xaa", u"\ufffd"_s},
+    {"Turkish", 162, "\xde\xfe\xdd", u"Şşİ"_s},
+    {"Vietnamese", 163, "Vi\xea\xd2t", u"Viê\u0309t"_s},
+    {"HebrewOneCharacterAByte", 177, "\xf9\xc1\xec\xe5\xed", u"ש\u05b1לום"_s},
+    {"HebrewUndefinedByte", 177, "\xff", u"\ufffd"_s},
+    {"Arabic", 178, "\xc8\xc8", u"بب"_s},
+    {"Baltic", 186, "\xc0\xe0\xd0", u"ĄąŠ"_s},
+    {"Russian", 204, "\xcf\xf0\xe8\xe2\xe5\xf2", u"Привет"_s},
+    {"Thai", 222, "\xa1\xa2", u"กข"_s},
+    {"EastEurope", 238, "\xa5\xb9\x8a", u"ĄąŠ"_s},
+    {"Oem", 255, "\x82\xb0\xdb", u"é░█"_s},
+    {"UnknownCharsetIsAnsi", 99, "\xe9", u"é"_s},
+};
+
+INSTANTIATE_TEST_SUITE_P(Charsets, CharsetText, testing::ValuesIn(DecodeCases));
+
+TEST(CharsetText, EveryByteOfEveryCharsetDecodesWithoutACrash)
+{
+    const quint8 charsets[] = {0, 1, 2, 77, 128, 129, 130, 134, 136, 161, 162, 163, 177, 178, 186, 204, 222, 238, 255};
+    QByteArray all;
+    for (int b = 255; b >= 0; --b)
+        all.append(char(b));
+    for (quint8 charset : charsets) {
+        SCOPED_TRACE(int(charset));
+        const QString text = metafile::decodeAnsi(all, charset);
+        EXPECT_LE(text.size(), all.size());
+        EXPECT_GE(text.size(), all.size() / 2);
+    }
+}
+
+// ---- Hand-built pictures -------------------------------------------------------------------
+
+constexpr int ImageWidth = 288; // three inches by one, one logical unit an image pixel
+constexpr int ImageHeight = 96;
+constexpr quint32 TransparentBk = 1;
+
+/// An enhanced metafile drawn one logical unit to an image pixel, built a record at a time.
+class Emf
+{
+public:
+    Emf()
+    {
+        u32(1).u32(88); // EMR_HEADER
+        i32(0).i32(0).i32(ImageWidth - 1).i32(ImageHeight - 1);
+        i32(0).i32(0).i32(ImageWidth * 2540 / 96).i32(ImageHeight * 2540 / 96); // frame, 0.01 mm
+        u32(0x464D4520).u32(0x10000).u32(0).u32(0); // signature, version, sizes filled in at the end
+        u16(2).u16(0).u32(0).u32(0).u32(0); // handles, reserved, description, palette
+        i32(960).i32(960).i32(254).i32(254); // device: 96 pixels an inch
+        record(18, {TransparentBk}); // SetBkMode
+    }
+    /// ExtCreateFontIndirectW into slot 1, then selects it.
+    Emf &font(quint8 charset, const QString &face, qint32 height)
+    {
+        begin(82);
+        u32(1).i32(-height).i32(0).i32(0).i32(0).i32(400);
+        mB.append(char(0)).append(char(0)).append(char(0)).append(char(charset));
+        mB.append(char(0)).append(char(0)).append(char(0)).append(char(0));
+        for (int i = 0; i < 32; ++i)
+            u16(i < face.size() ? face[i].unicode() : 0);
+        end();
+        return record(37, {1});
+    }
+    /// ExtTextOutW at (x, y) with the top of the cell there.
+    Emf &text(int x, int y, const QString &text, const std::vector<qint32> &advances = {}, quint32 options = 0)
+    {
+        QByteArray string;
+        for (QChar c : text)
+            string.append(char(c.unicode() & 0xff)).append(char(c.unicode() >> 8));
+        return textRecord(84, x, y, qint32(text.size()), string, advances, options);
+    }
+    /// ExtTextOutA: the bytes in the selected font's character set.
+    Emf &ansiText(int x, int y, const QByteArray &bytes, const std::vector<qint32> &advances = {})
+    {
+        return textRecord(83, x, y, qint32(bytes.size()), bytes, advances, 0);
+    }
+    QByteArray finish()
+    {
+        record(14, {0, 16, 20});
+        qToLittleEndian(quint32(mB.size()), mB.data() + 48);
+        qToLittleEndian(quint32(mRecords + 1), mB.data() + 52);
+        return mB;
+    }
+
+private:
+    Emf &u16(quint16 v)
+    {
+        mB.append(char(v & 0xff)).append(char(v >> 8));
+        return *this;
+    }
+    Emf &u32(quint32 v) { return u16(quint16(v & 0xffff)).u16(quint16(v >> 16)); }
+    Emf &i32(qint32 v) { return u32(quint32(v)); }
+    void begin(quint32 type)
+    {
+        mStart = mB.size();
+        u32(type).u32(0);
+    }
+    void end()
+    {
+        while (mB.size() % 4)
+            mB.append(char(0));
+        qToLittleEndian(quint32(mB.size() - mStart), mB.data() + mStart + 4);
+        ++mRecords;
+    }
+    Emf &record(quint32 type, std::initializer_list<quint32> values)
+    {
+        begin(type);
+        for (quint32 v : values)
+            u32(v);
+        end();
+        return *this;
+    }
+    Emf &textRecord(quint32 type, int x, int y, qint32 chars, const QByteArray &string,
+                    const std::vector<qint32> &advances, quint32 options)
+    {
+        constexpr qint32 StringAt = 76;
+        const qint32 padded = qint32((string.size() + 3) / 4 * 4);
+        begin(type);
+        i32(0).i32(0).i32(ImageWidth).i32(ImageHeight); // bounds
+        u32(1).u32(0).u32(0); // GM_COMPATIBLE, scales
+        i32(x).i32(y).i32(chars).i32(StringAt).u32(options);
+        i32(0).i32(0).i32(0).i32(0); // rectangle
+        u32(advances.empty() ? 0 : quint32(StringAt + padded));
+        mB.append(string);
+        while ((mB.size() - mStart) % 4)
+            mB.append(char(0));
+        for (qint32 a : advances)
+            i32(a);
+        end();
+        return *this;
+    }
+
+    QByteArray mB;
+    qsizetype mStart = 0;
+    int mRecords = 0;
+};
+
+QImage draw(Emf &emf)
+{
+    const Picture picture = loadEnhancedMetafile(emf.finish());
+    EXPECT_EQ(picture.image.size(), QSize(ImageWidth, ImageHeight));
+    return picture.image.convertToFormat(QImage::Format_RGB32);
+}
+
+bool inked(QRgb pixel)
+{
+    return qGray(pixel) < 160;
+}
+
+qsizetype inkIn(const QImage &image, int left, int right)
+{
+    qsizetype count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = left; x < right; ++x)
+            count += inked(image.pixel(x, y));
+    return count;
+}
+
+/// The share of the ink's width that its widest connected shape spans.
+double widestShapeShare(const QImage &image)
+{
+    std::vector<int> label(size_t(image.width() * image.height()), 0);
+    int inkLeft = image.width(), inkRight = -1, widest = 0;
+    for (int start = 0; start < image.width() * image.height(); ++start) {
+        if (label[size_t(start)] || !inked(image.pixel(start % image.width(), start / image.width())))
+            continue;
+        std::vector<int> stack{start};
+        label[size_t(start)] = 1;
+        int left = image.width(), right = -1;
+        while (!stack.empty()) {
+            const int at = stack.back();
+            stack.pop_back();
+            const int x = at % image.width(), y = at / image.width();
+            left = std::min(left, x);
+            right = std::max(right, x);
+            for (const auto &[dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                const int nx = x + dx, ny = y + dy;
+                if (nx < 0 || ny < 0 || nx >= image.width() || ny >= image.height())
+                    continue;
+                const int next = ny * image.width() + nx;
+                if (!label[size_t(next)] && inked(image.pixel(nx, ny))) {
+                    label[size_t(next)] = 1;
+                    stack.push_back(next);
+                }
+            }
+        }
+        inkLeft = std::min(inkLeft, left);
+        inkRight = std::max(inkRight, right);
+        widest = std::max(widest, right - left + 1);
+    }
+    return inkRight < inkLeft ? 0 : double(widest) / (inkRight - inkLeft + 1);
+}
+
+const QString LatinFace = u"DejaVu Sans"_s; // fonts-dejavu-core: Latin, Greek, Cyrillic, Hebrew, Arabic
+
+// ---- 8-bit text drawn ----------------------------------------------------------------------
+
+struct AnsiDrawCase
+{
+    const char *name;
+    quint8 charset;
+    QByteArray bytes;
+    QString text;
+};
+
+void PrintTo(const AnsiDrawCase &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class MetafileAnsiText : public testing::TestWithParam<AnsiDrawCase>
+{ };
+
+TEST_P(MetafileAnsiText, DrawsAsTheSameTextInUnicode)
+{
+    const AnsiDrawCase &c = GetParam();
+    Emf ansi;
+    ansi.font(c.charset, LatinFace, 32).ansiText(8, 8, c.bytes);
+    Emf wide;
+    wide.font(c.charset, LatinFace, 32).text(8, 8, c.text);
+    const QImage drawn = draw(ansi);
+    EXPECT_GT(inkIn(drawn, 0, ImageWidth), 50);
+    EXPECT_TRUE(drawn == draw(wide));
+}
+
+const AnsiDrawCase AnsiDrawCases[] = {
+    {"Russian", 204, "\xcf\xf0\xe8\xe2\xe5\xf2", u"Привет"_s},
+    {"Greek", 161, "\xc1\xe8\xde\xed\xe1", u"Αθήνα"_s},
+    {"EastEurope", 238, "\xa5\xb9\x8a", u"ĄąŠ"_s},
+    {"Gb2312", 134, "\xd6\xd0\xce\xc4", u"中文"_s},
+    {"Big5", 136, "\xa4\xa4\xa4\xe5", u"中文"_s},
+};
+
+INSTANTIATE_TEST_SUITE_P(Charsets, MetafileAnsiText, testing::ValuesIn(AnsiDrawCases));
+
+// ---- Right-to-left text --------------------------------------------------------------------
+
+TEST(MetafileRightToLeft, HebrewReadsFromTheRight)
+{
+    // Four final nuns, which reach below the line, then four mems, which do not, in stored
+    // (reading) order: read from the right, what reaches below the line lies on the right.
+    Emf mems;
+    mems.font(177, LatinFace, 40).text(16, 16, u"מממם"_s);
+    const QImage line = draw(mems);
+    int bottom = 0;
+    for (int y = 0; y < line.height(); ++y)
+        if (inkIn(line.copy(0, y, line.width(), 1), 0, line.width()) > 0)
+            bottom = y;
+    Emf emf;
+    emf.font(177, LatinFace, 40).text(16, 16, u"ןןןןממממ"_s, std::vector<qint32>(8, 32));
+    const QImage below = draw(emf).copy(0, bottom + 2, ImageWidth, ImageHeight - bottom - 2);
+    const qsizetype left = inkIn(below, 0, 16 + 128), right = inkIn(below, 16 + 128, ImageWidth);
+    EXPECT_EQ(left, 0);
+    EXPECT_GT(right, 20);
+}
+
+TEST(MetafileRightToLeft, ArabicLettersJoin)
+{
+    // Four behs at generous advances: joined, their bodies are one shape across the whole word;
+    // drawn one by one, four shapes each a quarter of it.
+    Emf emf;
+    emf.font(178, LatinFace, 48).text(16, 16, u"بببب"_s, std::vector<qint32>(4, 56));
+    EXPECT_GT(widestShapeShare(draw(emf)), 0.9);
+}
+
+TEST(MetafileRightToLeft, TakesTheRunsExtent)
+{
+    Emf emf;
+    emf.font(177, LatinFace, 40).text(16, 16, u"שלום"_s, std::vector<qint32>(4, 60));
+    const QImage image = draw(emf);
+    EXPECT_EQ(inkIn(image, 0, 16) + inkIn(image, 16 + 240 + 2, ImageWidth), 0);
+    EXPECT_GT(inkIn(image, 16, 16 + 40), 0);
+    EXPECT_GT(inkIn(image, 16 + 200, 16 + 240), 0);
+}
+
+// ---- Characters without an advance of their own --------------------------------------------
+
+struct ClusterCase
+{
+    const char *name;
+    QString text;
+    std::vector<qint32> advances;
+};
+
+void PrintTo(const ClusterCase &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class MetafileZeroAdvance : public testing::TestWithParam<ClusterCase>
+{ };
+
+// Drawn with the character before it, such a character sits exactly where the pair laid out as
+// text puts it.
+TEST_P(MetafileZeroAdvance, IsDrawnWithTheCharacterBefore)
+{
+    Emf placed;
+    placed.font(0, LatinFace, 40).text(16, 16, GetParam().text, GetParam().advances);
+    Emf laidOut;
+    laidOut.font(0, LatinFace, 40).text(16, 16, GetParam().text);
+    const QImage drawn = draw(placed);
+    EXPECT_GT(inkIn(drawn, 0, ImageWidth), 50);
+    EXPECT_TRUE(drawn == draw(laidOut));
+}
+
+const ClusterCase ClusterCases[] = {
+    {"LigatureSecondHalf", u"fi"_s, {60, 0}},
+    {"CombiningMark", u"e\u0301"_s, {60, 0}},
+    {"SurrogatePair", u"\U0001D5A0"_s, {60, 0}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Clusters, MetafileZeroAdvance, testing::ValuesIn(ClusterCases));
+
+TEST(MetafileZeroAdvance, TheNextCharacterKeepsItsPlace)
+{
+    // "fi" stored as a ligature, then "l": the "l" stands at the pair's advance, as on its own.
+    Emf run;
+    run.font(0, LatinFace, 40).text(16, 16, u"fil"_s, {60, 0, 30});
+    Emf apart;
+    apart.font(0, LatinFace, 40).text(16, 16, u"fi"_s).text(76, 16, u"l"_s);
+    EXPECT_TRUE(draw(run) == draw(apart));
+}
+
+// ---- Missing faces -------------------------------------------------------------------------
+
+TEST(MetafileFontFallback, CjkCharsetsHaveAnInstalledFamily)
+{
+    // scripts/install-deps.sh installs a Japanese font, which serves the other CJK sets too.
+    for (quint8 charset : {128, 129, 130, 134, 136}) {
+        SCOPED_TRACE(int(charset));
+        EXPECT_FALSE(metafile::charsetFallbackFamily(charset).isEmpty());
+    }
+    EXPECT_TRUE(metafile::charsetFallbackFamily(0).isEmpty());
+    EXPECT_TRUE(metafile::charsetFallbackFamily(204).isEmpty());
+}
+
+TEST(MetafileFontFallback, MissingFaceOfAJapaneseFontDrawsInTheJapaneseFamily)
+{
+    // Latin letters included: the whole run is in the Japanese font, not only its kanji.
+    const QString family = metafile::charsetFallbackFamily(128);
+    ASSERT_FALSE(family.isEmpty());
+    Emf missing;
+    missing.font(128, u"No Such Face Mincho"_s, 40).text(8, 8, u"Ag日本"_s);
+    Emf named;
+    named.font(128, family, 40).text(8, 8, u"Ag日本"_s);
+    EXPECT_TRUE(draw(missing) == draw(named));
+}
+
+TEST(MetafileFontFallback, InstalledFaceIsKept)
+{
+    Emf japanese;
+    japanese.font(128, LatinFace, 40).text(8, 8, u"Ag"_s);
+    Emf western;
+    western.font(0, LatinFace, 40).text(8, 8, u"Ag"_s);
+    EXPECT_TRUE(draw(japanese) == draw(western));
+}
+
+} // namespace
