@@ -300,10 +300,9 @@ INSTANTIATE_TEST_SUITE_P(Charsets, MetafileAnsiText, testing::ValuesIn(AnsiDrawC
 
 // ---- Right-to-left text --------------------------------------------------------------------
 
-TEST(MetafileRightToLeft, HebrewReadsFromTheRight)
+/// The lowest row of ink of Hebrew letters that stay on the line, 40 units high at (16, 16).
+int hebrewLineBottom()
 {
-    // Four final nuns, which reach below the line, then four mems, which do not, in stored
-    // (reading) order: read from the right, what reaches below the line lies on the right.
     Emf mems;
     mems.font(177, LatinFace, 40).text(16, 16, u"מממם"_s);
     const QImage line = draw(mems);
@@ -311,6 +310,14 @@ TEST(MetafileRightToLeft, HebrewReadsFromTheRight)
     for (int y = 0; y < line.height(); ++y)
         if (inkIn(line.copy(0, y, line.width(), 1), 0, line.width()) > 0)
             bottom = y;
+    return bottom;
+}
+
+TEST(MetafileRightToLeft, HebrewReadsFromTheRight)
+{
+    // Four final nuns, which reach below the line, then four mems, which do not, in stored
+    // (reading) order: read from the right, what reaches below the line lies on the right.
+    const int bottom = hebrewLineBottom();
     Emf emf;
     emf.font(177, LatinFace, 40).text(16, 16, u"ןןןןממממ"_s, std::vector<qint32>(8, 32));
     const QImage below = draw(emf).copy(0, bottom + 2, ImageWidth, ImageHeight - bottom - 2);
@@ -336,6 +343,66 @@ TEST(MetafileRightToLeft, TakesTheRunsExtent)
     EXPECT_EQ(inkIn(image, 0, 16) + inkIn(image, 16 + 240 + 2, ImageWidth), 0);
     EXPECT_GT(inkIn(image, 16, 16 + 40), 0);
     EXPECT_GT(inkIn(image, 16 + 200, 16 + 240), 0);
+}
+
+/// A placeable metafile of ImageWidth x ImageHeight units, an image pixel each, with one font
+/// (the character set's bytes for its face) and one ExtTextOut of the bytes at their advances.
+QByteArray wmfText(quint8 charset, const QByteArray &face, qint16 height, QPoint at, const QByteArray &text,
+                   const std::vector<qint16> &advances)
+{
+    QByteArray b;
+    const auto u16 = [&b](quint16 v) { b.append(char(v & 0xff)).append(char(v >> 8)); };
+    const auto u32 = [&u16](quint32 v) { u16(quint16(v & 0xffff)), u16(quint16(v >> 16)); };
+    u32(0x9AC6CDD7);
+    for (quint16 v : {0, 0, 0, ImageWidth, ImageHeight, 96})
+        u16(v);
+    u32(0);
+    quint16 checksum = 0;
+    for (int i = 0; i < 10; ++i)
+        checksum ^= qFromLittleEndian<quint16>(b.constData() + 2 * i);
+    u16(checksum);
+    for (quint16 v : {1, 9, 0x0300})
+        u16(v);
+    u32(0);
+    u16(1);
+    u32(0);
+    u16(0);
+    u32(5), u16(0x020B), u16(0), u16(0); // SetWindowOrg
+    u32(5), u16(0x020C), u16(ImageHeight), u16(ImageWidth); // SetWindowExt
+    u32(4), u16(0x0102), u16(TransparentBk); // SetBkMode
+    u32(3 + 9 + 16), u16(0x02FB); // CreateFontIndirect: object 0
+    for (int v : {-int(height), 0, 0, 0, 400, 0})
+        u16(quint16(v));
+    u16(quint16(charset << 8));
+    u16(0), u16(0);
+    QByteArray name = face.left(31);
+    name.append(QByteArray(32 - name.size(), '\0'));
+    b.append(name);
+    u32(4), u16(0x012D), u16(0); // SelectObject
+    const qsizetype padded = (text.size() + 1) / 2 * 2;
+    u32(quint32(3 + 4 + padded / 2 + advances.size())), u16(0x0A32); // ExtTextOut
+    u16(quint16(at.y())), u16(quint16(at.x())), u16(quint16(text.size())), u16(0);
+    b.append(text);
+    if (text.size() % 2)
+        b.append(char(0));
+    for (qint16 a : advances)
+        u16(quint16(a));
+    u32(3), u16(0); // end
+    return b;
+}
+
+TEST(MetafileRightToLeft, WmfHebrewBytesReadFromTheRight)
+{
+    // The Hebrew test above in an old-style metafile: its bytes in code page 1255.
+    const QByteArray hebrew = "\xef\xef\xef\xef\xee\xee\xee\xee"; // four final nuns, four mems
+    const Picture picture =
+        loadWindowsMetafile(wmfText(177, "DejaVu Sans", 40, {16, 16}, hebrew, std::vector<qint16>(8, 32)));
+    ASSERT_EQ(picture.image.size(), QSize(ImageWidth, ImageHeight));
+    const QImage image = picture.image.convertToFormat(QImage::Format_RGB32);
+    const int bottom = hebrewLineBottom();
+    const QImage below = image.copy(0, bottom + 2, ImageWidth, ImageHeight - bottom - 2);
+    EXPECT_EQ(inkIn(below, 0, 16 + 128), 0);
+    EXPECT_GT(inkIn(below, 16 + 128, ImageWidth), 20);
 }
 
 // ---- Characters without an advance of their own --------------------------------------------
