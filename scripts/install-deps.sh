@@ -22,6 +22,7 @@ test_packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth
+  fonts-dejavu-core  # the metafile text tests draw Latin, Greek, Cyrillic, Hebrew and Arabic in DejaVu Sans
   desktop-file-utils appstream lintian
 )
 # The package: its dependencies are found by dpkg-shlibdeps.

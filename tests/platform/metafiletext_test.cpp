@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QFontDatabase>
 #include <QImage>
 #include <QString>
 #include <QtEndian>
@@ -257,6 +258,14 @@ double widestShapeShare(const QImage &image)
 }
 
 const QString LatinFace = u"DejaVu Sans"_s; // fonts-dejavu-core: Latin, Greek, Cyrillic, Hebrew, Arabic
+
+TEST(MetafileTextFonts, TheFontsTheCasesDrawInAreInstalled)
+{
+    EXPECT_TRUE(QFontDatabase::families().contains(LatinFace))
+        << "DejaVu Sans is missing: scripts/install-deps.sh --test installs fonts-dejavu-core";
+    EXPECT_FALSE(QFontDatabase::families(QFontDatabase::Japanese).isEmpty())
+        << "no Japanese font: scripts/install-deps.sh installs fonts-ipafont-gothic";
+}
 
 // ---- 8-bit text drawn ----------------------------------------------------------------------
 
