@@ -30,6 +30,7 @@ constexpr quint32 kTaUpdateCp = 1, kTaHorizontal = 6, kTaRight = 2, kTaCenter = 
 constexpr quint32 kEtoOpaque = 2, kEtoClipped = 4, kEtoGlyphIndex = 0x10;
 
 constexpr quint32 EtoRtlReading = 0x80, TaRtlReading = 0x100;
+constexpr size_t MaxFamiliesKept = 256;  // distinct faces a picture's mapping is remembered for
 
 /// Whether any character is of a right-to-left script (or forces right-to-left order).
 bool hasRightToLeft(const QString &text)
@@ -624,18 +625,29 @@ void GdiPlayer::setPixel(QPointF p, QColor color)
 
 // ---- Text ----------------------------------------------------------------------------------
 
+QString GdiPlayer::fontFamily(const FontInfo &font) const
+{
+    // As GDI's font mapper does, a face that is not installed gives way to a family of the
+    // character set: Japanese text in a Japanese font, Latin letters and all. Qt's own fallback
+    // finds glyphs for the rest. Asking the font database takes a while: once a face.
+    const auto key = std::pair(font.face, font.charset);
+    const auto known = mFamilies.find(key);
+    if (known != mFamilies.end())
+        return known->second;
+    const bool installed = !font.face.isEmpty() && QFontDatabase::hasFamily(font.face);
+    const QString fallback = installed ? QString() : charsetFallbackFamily(font.charset);
+    const QString family = fallback.isEmpty() ? font.face : fallback;
+    if (mFamilies.size() < MaxFamiliesKept)
+        mFamilies.emplace(key, family);
+    return family;
+}
+
 QFont GdiPlayer::qtFont(const FontInfo &font, double deviceEm) const
 {
     QFont qf;
-    // As GDI's font mapper does, a face that is not installed gives way to a family of the
-    // character set: Japanese text in a Japanese font, Latin letters and all. Qt's own fallback
-    // finds glyphs for the rest.
-    const bool installed = !font.face.isEmpty() && QFontDatabase::hasFamily(font.face);
-    const QString fallback = installed ? QString() : charsetFallbackFamily(font.charset);
-    if (!fallback.isEmpty())
-        qf.setFamily(fallback);
-    else if (!font.face.isEmpty())
-        qf.setFamily(font.face);
+    const QString family = fontFamily(font);
+    if (!family.isEmpty())
+        qf.setFamily(family);
     switch (font.pitchAndFamily >> 4) {
     case 1: qf.setStyleHint(QFont::Serif); break;
     case 2: qf.setStyleHint(QFont::SansSerif); break;

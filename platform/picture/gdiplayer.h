@@ -10,6 +10,7 @@
 #include <QString>
 #include <QTransform>
 
+#include <map>
 #include <optional>
 #include <set>
 #include <vector>
@@ -191,6 +192,7 @@ private:
     void combineClip(const QRegion &region, int mode);
     void applyClip();
     QFont qtFont(const FontInfo &font, double deviceEm) const;
+    QString fontFamily(const FontInfo &font) const;
     double lineScale() const;
     bool usable() const { return mUsable && !mOutOfWork; }
 
@@ -211,6 +213,7 @@ private:
     QPainterPath mPath;     // image pixels
     std::set<quint32> mFreeSlots;  // below mSlotsUsed, for objects added into the lowest free slot
     quint32 mSlotsUsed = 0;
+    mutable std::map<std::pair<QString, quint8>, QString> mFamilies;  // face and charset: the family drawn in
 };
 
 } // namespace novu::metafile
