@@ -1,6 +1,7 @@
 #include "platform/picture/picture.h"
 
 #include "platform/picture/bmp.h"
+#include "platform/picture/bytes.h"
 #include "platform/picture/ico.h"
 #include "platform/picture/metafile.h"
 #include "platform/picture/pictureerrors.h"
@@ -15,20 +16,58 @@ namespace {
 // No real picture of these kinds comes near this; a bigger file is refused before it is read.
 constexpr qint64 kMaxPictureFileBytes = qint64(256) << 20;
 
+// The signatures, read little-endian as the headers are.
+constexpr quint16 BitmapMagic = 0x4D42; // "BM"
+constexpr quint32 IconReserved = 0, IconType = 1;
+constexpr quint32 EnhancedHeaderType = 1, EnhancedSignatureOffset = 40;
+constexpr quint32 EnhancedSignature = 0x464D4520; // " EMF"
+constexpr quint32 PlaceableKey = 0x9AC6CDD7;
+constexpr quint16 MetafileHeaderWords = 9, MetafileVersion1 = 0x0100, MetafileVersion3 = 0x0300;
+
+bool isBitmap(const picturebytes::LittleEndian &bytes)
+{
+    return bytes.has(0, 2) && bytes.u16(0) == BitmapMagic;
+}
+
+bool isIcon(const picturebytes::LittleEndian &bytes)
+{
+    return bytes.has(0, 4) && bytes.u16(0) == IconReserved && bytes.u16(2) == IconType;
+}
+
+bool isEnhancedMetafile(const picturebytes::LittleEndian &bytes)
+{
+    return bytes.has(0, EnhancedSignatureOffset + 4) && bytes.u32(0) == EnhancedHeaderType
+        && bytes.u32(EnhancedSignatureOffset) == EnhancedSignature;
+}
+
+bool isMetafile(const picturebytes::LittleEndian &bytes)
+{
+    if (bytes.has(0, 4) && bytes.u32(0) == PlaceableKey)
+        return true;
+    if (!bytes.has(0, 6))
+        return false;
+    const quint16 type = bytes.u16(0), version = bytes.u16(4);
+    // In memory (1) or on disk (2).
+    return (type == 1 || type == 2) && bytes.u16(2) == MetafileHeaderWords
+        && (version == MetafileVersion1 || version == MetafileVersion3);
+}
+
 struct Kind
 {
     QLatin1String extension;
+    bool (*shows)(const picturebytes::LittleEndian &bytes);
     Picture (*readBytes)(const QByteArray &bytes);
     Picture (*readFile)(QIODevice &file); // when the kind can decode from the file itself
     QString (*invalid)();
 };
 
 const Kind kKinds[] = {
-    {QLatin1String("bmp"), qOverload<const QByteArray &>(&loadBitmap), qOverload<QIODevice &>(&loadBitmap),
+    {QLatin1String("bmp"), &isBitmap, qOverload<const QByteArray &>(&loadBitmap), qOverload<QIODevice &>(&loadBitmap),
      &pictureerrors::invalidBitmap},
-    {QLatin1String("ico"), &loadIcon, nullptr, &pictureerrors::invalidIcon},
-    {QLatin1String("emf"), &loadEnhancedMetafile, nullptr, &pictureerrors::invalidEnhancedMetafile},
-    {QLatin1String("wmf"), &loadWindowsMetafile, nullptr, &pictureerrors::invalidMetafile},
+    {QLatin1String("ico"), &isIcon, &loadIcon, nullptr, &pictureerrors::invalidIcon},
+    {QLatin1String("emf"), &isEnhancedMetafile, &loadEnhancedMetafile, nullptr,
+     &pictureerrors::invalidEnhancedMetafile},
+    {QLatin1String("wmf"), &isMetafile, &loadWindowsMetafile, nullptr, &pictureerrors::invalidMetafile},
 };
 
 const Kind &kindOf(const QString &path)
@@ -72,6 +111,16 @@ QString pictureExtension(const QString &path)
     if (after.contains(u'/') || after.contains(u'\\') || after.contains(u':'))
         return QString();
     return after.toString();
+}
+
+QString pictureKindOf(QByteArrayView bytes)
+{
+    const QByteArray head = QByteArray::fromRawData(bytes.data(), bytes.size());
+    const picturebytes::LittleEndian reader(head);
+    for (const Kind &kind : kKinds)
+        if (kind.shows(reader))
+            return kind.extension;
+    return QString();
 }
 
 Picture loadPictureFile(const QString &path)
