@@ -10,6 +10,7 @@ int runCombine(const QStringList &args);
 int runSplit(const QStringList &args);
 int runCheck(const QStringList &args);
 int runProbe(const QStringList &args);
+int runRender(const QStringList &args);
 
 /// The folder a --dir value names, as the core wants it: ending with a separator; the current
 /// folder when empty.

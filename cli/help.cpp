@@ -96,6 +96,25 @@ const QString &probeHelp()
     return text;
 }
 
+const QString &renderHelp()
+{
+    static const QString text = QStringLiteral(
+        "Usage: novu-skin render PICTURE OUT\n"
+        "Draw the picture (bmp, ico, emf, wmf) exactly as the window's preview shows it, at the size\n"
+        "probe prints, and write it to OUT as a PNG image, see-through where the picture draws nothing.\n"
+        "OUT is replaced only once the whole image is written. Exits with 1 and the error the window\n"
+        "would show when the picture does not load, or with the reason when OUT cannot be written; a\n"
+        "picture of no size (0 x 0, a metafile that states none) has nothing to draw and exits with 1.\n"
+        "\n"
+        "使い方: novu-skin render 画像 出力ファイル\n"
+        "画像 (bmp, ico, emf, wmf) をウィンドウのプレビューと同じように、probe が表示する大きさで描き、\n"
+        "PNG 画像として出力ファイルに書き出します (画像が何も描かない部分は透明)。出力ファイルは画像を\n"
+        "すべて書き終えてから置き換えます。画像が読み込めないときはウィンドウが表示するエラーを、\n"
+        "書き出せないときはその理由を示して終了コード 1 で終わります。大きさのない画像 (0 x 0、大きさを\n"
+        "示さないメタファイル) は描くものがないため、終了コード 1 で終わります。\n");
+    return text;
+}
+
 } // namespace
 
 QString programHelp()
@@ -113,6 +132,8 @@ QString programHelp()
         "                         check that a skin info file and its image file belong together\n"
         "  probe [--json] PICTURE...\n"
         "                         load pictures as the window does and print their sizes\n"
+        "  render PICTURE OUT\n"
+        "                         draw a picture as the window's preview shows it into a PNG file\n"
         "\n"
         "  -h, --help             show this help and exit (after a command: that command's help)\n"
         "      --version          show the version and exit\n"
@@ -128,6 +149,7 @@ QString programHelp()
         "  split     スキン画像ファイルを DIR/ss1.bmp～DIR/ss19.bmp に分割する\n"
         "  check     スキン情報ファイルと画像ファイルが対応しているかを調べる\n"
         "  probe     画像をウィンドウと同じ方法で読み込み、大きさを表示する\n"
+        "  render    画像をウィンドウのプレビューと同じように PNG ファイルに描く\n"
         "\n"
         "  -h, --help   このヘルプを表示して終了 (コマンドの後ではそのコマンドのヘルプ)\n"
         "  --version    バージョンを表示して終了\n"
@@ -154,6 +176,8 @@ QString commandHelp(const QString &command)
         return checkHelp();
     if (command == u"probe")
         return probeHelp();
+    if (command == u"render")
+        return renderHelp();
     return {};
 }
 

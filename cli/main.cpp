@@ -1,4 +1,4 @@
-// novu-skin: combine, split, check and probe skins from the command line, over the window's core.
+// novu-skin: combine, split, check, probe and render skins from the command line, over the window's core.
 #include "application.h"
 #include "commandrun.h"
 #include "commands.h"

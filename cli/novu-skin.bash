@@ -1,6 +1,6 @@
 # bash completion for novu-skin: its commands, each command's options, and the files each
 # argument takes (pictures for combine and probe, the skin info file then its image for split
-# and check, folders for --dir).
+# and check, a picture then a PNG file for render, folders for --dir).
 
 # Adds the folders, and the files whose extension is one of the given ones in any letter case.
 _novu_skin_files()
@@ -31,7 +31,7 @@ _novu_skin()
         word=${COMP_WORDS[i]}
         if [[ -z $command ]]; then
             case $word in
-                combine | split | check | probe) command=$word ;;
+                combine | split | check | probe | render) command=$word ;;
             esac
             continue
         fi
@@ -43,7 +43,7 @@ _novu_skin()
     done
 
     if [[ -z $command ]]; then
-        COMPREPLY=($(compgen -W 'combine split check probe --help --version' -- "$cur"))
+        COMPREPLY=($(compgen -W 'combine split check probe render --help --version' -- "$cur"))
         return
     fi
 
@@ -63,6 +63,7 @@ _novu_skin()
         combine) options='--settings --info --output --dir --quiet -q --help' ;;
         split) options='--dir --quiet -q --help' ;;
         check | probe) options='--json --help' ;;
+        render) options='--help' ;;
     esac
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W "$options" -- "$cur"))
@@ -76,6 +77,13 @@ _novu_skin()
                 _novu_skin_files "$cur" txt
             elif ((positional == 1)); then
                 _novu_skin_files "$cur" bmp
+            fi
+            ;;
+        render)
+            if ((positional == 0)); then
+                _novu_skin_files "$cur" bmp ico emf wmf
+            elif ((positional == 1)); then
+                _novu_skin_files "$cur" png
             fi
             ;;
     esac

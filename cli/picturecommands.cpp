@@ -28,7 +28,7 @@ QString modulePath()
 
 bool isPictureCommand(const QString &command)
 {
-    return command == u"probe" || command == u"check";
+    return command == u"probe" || command == u"check" || command == u"render";
 }
 
 int runPictureCommand(const QString &command, const QStringList &args, ApplicationSlot &slot)

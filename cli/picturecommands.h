@@ -7,7 +7,7 @@
 
 namespace novu::cli {
 
-// The commands that load pictures (probe, check) live in a module of their own, loaded only when
+// The commands that load pictures (probe, check, render) live in a module of their own, loaded only when
 // one of them runs: pictures need Qt Gui, and loading its libraries alone would take twice as
 // long as starting any other command.
 

@@ -1,4 +1,4 @@
-// The picture commands' module: its one entry runs probe or check in the run's application.
+// The picture commands' module: its one entry runs probe, check or render in the run's application.
 #include "commandrun.h"
 #include "commands.h"
 #include "picturecommands.h"
@@ -10,7 +10,10 @@ novu_skin_picture_command(const QString &command, const QStringList &args, novu:
     using namespace novu::cli;
     static_assert(std::is_same_v<decltype(&novu_skin_picture_command), PictureCommandEntry>);
     useApplicationSlot(slot);
-    const Runner runner = command == u"probe" ? &runProbe : command == u"check" ? &runCheck : nullptr;
+    const Runner runner = command == u"probe" ? &runProbe
+        : command == u"check"                 ? &runCheck
+        : command == u"render"                ? &runRender
+                                              : nullptr;
     if (!runner)
         return usageFailure(QStringLiteral("unknown command '%1'").arg(command), {});
     return runCommand(runner, command, args);

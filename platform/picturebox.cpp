@@ -1,5 +1,7 @@
 #include "picturebox.h"
 
+#include "platform/picture/picturerender.h"
+
 #include <QPainter>
 
 namespace novu {
@@ -27,12 +29,8 @@ bool PictureBox::hasPicture() const
 
 void PictureBox::paintEvent(QPaintEvent *)
 {
-    if (mPicture.image.isNull())
-        return;
     QPainter painter(this);
-    // A huge metafile is rendered at a capped size; it is shown scaled up to its real size.
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, mPicture.image.size() != mPicture.size);
-    painter.drawImage(QRect(QPoint(0, 0), mPicture.size), mPicture.image);
+    drawPicture(painter, mPicture);
 }
 
 } // namespace novu

@@ -431,6 +431,14 @@ INSTANTIATE_TEST_SUITE_P(
                   "check needs INFO"},
         UsageCase{"ProbeWithoutPicture", [](const QStringList &) { return QStringList{QStringLiteral("probe")}; },
                   "probe needs at least one PICTURE"},
+        UsageCase{"RenderWithoutOut", [](const QStringList &p) { return QStringList{QStringLiteral("render")} + p.mid(0, 1); },
+                  "render needs PICTURE and OUT"},
+        UsageCase{"RenderWithThreeFiles",
+                  [](const QStringList &p) { return QStringList{QStringLiteral("render")} + p.mid(0, 2) << QStringLiteral("out.png"); },
+                  "render needs PICTURE and OUT"},
+        UsageCase{"RenderWithAnOption",
+                  [](const QStringList &p) { return QStringList{QStringLiteral("render"), QStringLiteral("--json")} + p.mid(0, 1) << QStringLiteral("out.png"); },
+                  "unrecognized option '--json'"},
         UsageCase{"NoCommand", [](const QStringList &) { return QStringList{}; }, "missing command"},
         UsageCase{"UnknownCommand", [](const QStringList &) { return QStringList{QStringLiteral("join")}; },
                   "unknown command 'join'"},
@@ -626,7 +634,7 @@ TEST(CliHelpTest, HelpAndVersion)
     EXPECT_EQ(help.err, QString());
 
     for (const QString &command : {QStringLiteral("combine"), QStringLiteral("split"), QStringLiteral("check"),
-                                   QStringLiteral("probe")}) {
+                                   QStringLiteral("probe"), QStringLiteral("render")}) {
         const ToolRun run = runTool({command, QStringLiteral("--help")});
         EXPECT_EQ(run.exitCode, 0) << command.toStdString();
         EXPECT_TRUE(run.out.startsWith(QStringLiteral("Usage: novu-skin ") + command)) << command.toStdString();
@@ -781,7 +789,8 @@ TEST(CliHelpTest, ManPageAndCompletionNameEveryOption)
     ASSERT_FALSE(manPage.isEmpty());
     ASSERT_FALSE(completion.isEmpty());
     static const QRegularExpression option(QStringLiteral("(?<![\\w-])(--?[a-z][a-z-]*)"));
-    for (const QString &command : {QStringLiteral("combine"), QStringLiteral("split"), QStringLiteral("check"), QStringLiteral("probe")}) {
+    for (const QString &command : {QStringLiteral("combine"), QStringLiteral("split"), QStringLiteral("check"), QStringLiteral("probe"),
+                                   QStringLiteral("render")}) {
         const QString help = runTool({command, QStringLiteral("--help")}).out;
         EXPECT_TRUE(manPage.contains(QStringLiteral(".B ") + command)) << command.toStdString();
         EXPECT_TRUE(completion.contains(command)) << command.toStdString();
@@ -815,7 +824,7 @@ class CompletionTest : public testing::TestWithParam<CompletionCase>
 TEST_P(CompletionTest, OffersWhatTheCommandTakes)
 {
     QTemporaryDir folder;
-    for (const char *file : {"body.BMP", "logo.emf", "notes.txt", "skin.txt", "skin.bmp", "tavi.ini"})
+    for (const char *file : {"body.BMP", "logo.emf", "notes.txt", "skin.txt", "skin.bmp", "tavi.ini", "shot.PNG"})
         writeFile(folder.filePath(QLatin1String(file)), "x");
     QDir(folder.path()).mkdir(QStringLiteral("pieces"));
     if (::testing::Test::HasFatalFailure())
@@ -841,8 +850,12 @@ TEST_P(CompletionTest, OffersWhatTheCommandTakes)
 INSTANTIATE_TEST_SUITE_P(
     Words, CompletionTest,
     testing::Values(
-        CompletionCase{"Commands", {""}, {"--help", "--version", "check", "combine", "probe", "split"}},
+        CompletionCase{"Commands", {""}, {"--help", "--version", "check", "combine", "probe", "render", "split"}},
         CompletionCase{"CommandByItsStart", {"c"}, {"check", "combine"}},
+        CompletionCase{"RenderOptions", {"render", "-"}, {"--help"}},
+        CompletionCase{"RenderPicture", {"render", ""}, {"body.BMP", "logo.emf", "pieces", "skin.bmp"}},
+        CompletionCase{"RenderOutput", {"render", "logo.emf", ""}, {"pieces", "shot.PNG"}},
+        CompletionCase{"NothingAfterRenderOutput", {"render", "logo.emf", "shot.PNG", ""}, {}},
         CompletionCase{"CombineOptions", {"combine", "--"}, {"--dir", "--help", "--info", "--output", "--quiet", "--settings"}},
         CompletionCase{"CheckOptions", {"check", "-"}, {"--help", "--json"}},
         CompletionCase{"PicturesAnyCase", {"probe", ""}, {"body.BMP", "logo.emf", "pieces", "skin.bmp"}},
