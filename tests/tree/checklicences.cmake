@@ -1,7 +1,9 @@
 # Fails when a file of the picture corpus has no licence of its own in the corpus's copyright file
 # (Debian's machine-readable format): every picture must match a "Files:" pattern other than the
-# catch-all "*", which covers the project's own notes.
-# Usage: cmake -DCORPUS=<corpus folder> -P checklicences.cmake
+# catch-all "*", which covers the project's own notes. With REFERENCE, also every reference image
+# there: it is the drawing of the corpus picture at its path without ".png" and has that picture's
+# licence, so the picture must exist.
+# Usage: cmake -DCORPUS=<corpus folder> [-DREFERENCE=<reference folder>] -P checklicences.cmake
 cmake_minimum_required(VERSION 3.25)
 
 if(NOT EXISTS "${CORPUS}/copyright")
@@ -45,3 +47,22 @@ if(missing GREATER 0)
   message(FATAL_ERROR "checklicences: ${missing} of ${count} pictures have no licence")
 endif()
 message("checklicences: all ${count} pictures have a licence")
+
+if(DEFINED REFERENCE)
+  file(GLOB_RECURSE references RELATIVE "${REFERENCE}" "${REFERENCE}/*")
+  list(LENGTH references count)
+  if(count EQUAL 0)
+    message(FATAL_ERROR "checklicences: no reference images found in '${REFERENCE}'")
+  endif()
+  foreach(reference IN LISTS references)
+    string(REGEX REPLACE "\\.png$" "" source "${reference}")
+    if(source STREQUAL reference OR NOT source IN_LIST pictures)
+      message("${reference}: the reference of no corpus picture, so it has no licence")
+      math(EXPR missing "${missing} + 1")
+    endif()
+  endforeach()
+  if(missing GREATER 0)
+    message(FATAL_ERROR "checklicences: ${missing} of ${count} reference images have no licence")
+  endif()
+  message("checklicences: all ${count} reference images have their picture's licence")
+endif()
