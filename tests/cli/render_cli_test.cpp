@@ -180,6 +180,19 @@ TEST_F(RenderCliTest, ReplacesAnEarlierOutputKeepingItsMode)
     EXPECT_EQ(entries(), QStringList{u"out.png"_s});
 }
 
+// A link stays a link: the file it points to is the one replaced, with the temporary beside it.
+TEST_F(RenderCliTest, OutputThatIsALinkReplacesTheFileItPointsTo)
+{
+    ASSERT_TRUE(QDir(mDir.path()).mkdir(u"shots"_s));
+    ASSERT_NO_FATAL_FAILURE(writeFile(u"shots/real.png"_s, "an older picture"));
+    ASSERT_TRUE(QFile::link(path(u"shots/real.png"_s), path(u"link.png"_s)));
+    const ToolRun run = runTool({u"render"_s, corpus(u"bmp/g/pal8.bmp"_s), path(u"link.png"_s)});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(QFileInfo(path(u"link.png"_s)).isSymLink());
+    EXPECT_EQ(QImage(path(u"shots/real.png"_s), "png").size(), QSize(127, 64));
+    EXPECT_EQ(entries(path(u"shots"_s)), QStringList{u"real.png"_s});
+}
+
 // A picture that does not load: the loader's text exactly as probe prints it, and no OUT.
 TEST_F(RenderCliTest, PictureThatDoesNotLoadGivesTheLoadersErrorAndNoOutput)
 {
