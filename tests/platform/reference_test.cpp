@@ -1,9 +1,11 @@
-// Every loadable corpus picture, drawn as the preview and `novu-skin render` draw it, against its
-// reference image in tests/data/reference (the same relative path with ".png" appended).
+// Every corpus picture that loads, drawn as the preview and `novu-skin render` draw it, against its
+// reference image in tests/data/reference (the same relative path with ".png" appended). The
+// pictures the manifest lets load or be refused have a reference while they load, and none once
+// they are refused: the drawing of a damaged file changes only on purpose too.
 //
 // With NOVU_UPDATE_REFERENCES set in the environment, a case whose drawing no longer matches (or
-// that has no reference yet) writes the reference instead and passes:
-// scripts/update-references.sh runs it so.
+// that has no reference yet, or is refused now) writes (or removes) the reference instead and
+// passes: scripts/update-references.sh runs it so.
 #include "platform/picture/picture.h"
 #include "platform/picture/picturerender.h"
 #include "skin/errors.h"
@@ -36,6 +38,11 @@ constexpr int ChannelTolerance = 8;
 // changes 0.09 % of the pixels or more in every corpus picture, and a lost shape or word more.
 constexpr double DifferingShare = 0.0002;
 
+// Pictures that load but are drawn otherwise from one run to the next, so that no reference can
+// hold them: palette indices beyond the bitmap's colour table show whatever Qt's reader finds
+// there.
+const QStringList Unsteady{QStringLiteral("bmp/b/pal8badindex.bmp")};
+
 const QString ReferenceFolder = QStringLiteral(NOVU_REFERENCE_DIR);
 const QString OutputFolder = QStringLiteral(NOVU_REFERENCE_OUTPUT_DIR);
 
@@ -43,6 +50,7 @@ struct ReferenceCase
 {
     std::string name; ///< the path with every character but letters and digits as '_'
     QString path; ///< relative to the corpus folder
+    bool mustLoad = false;
 };
 
 void PrintTo(const ReferenceCase &row, std::ostream *out)
@@ -59,8 +67,8 @@ QString caseName(const QString &path)
     return name;
 }
 
-// The manifest's pictures that must load; none when it cannot be read, which the listing test
-// reports.
+// The manifest's pictures that must or may load; none when it cannot be read, which the listing
+// test reports.
 std::vector<ReferenceCase> loadablePictures()
 {
     QFile manifest(QStringLiteral(NOVU_CORPUS_DIR "/manifest.tsv"));
@@ -69,10 +77,11 @@ std::vector<ReferenceCase> loadablePictures()
         return rows;
     while (!manifest.atEnd()) {
         const QList<QByteArray> cells = manifest.readLine().trimmed().split('\t');
-        if (cells.size() < 4 || cells[0].startsWith('#') || cells[3] != "load")
+        if (cells.size() < 4 || cells[0].startsWith('#') || cells[0] == "path" || cells[3] == "refuse")
             continue;
         const QString path = QString::fromUtf8(cells[0]);
-        rows.push_back({caseName(path).toStdString(), path});
+        if (!Unsteady.contains(path))
+            rows.push_back({caseName(path).toStdString(), path, cells[3] == "load"});
     }
     return rows;
 }
@@ -177,14 +186,21 @@ class ReferenceImage : public testing::TestWithParam<ReferenceCase>
 TEST_P(ReferenceImage, DrawsAsItsReference)
 {
     const ReferenceCase &row = GetParam();
+    const bool updating = !qEnvironmentVariableIsEmpty("NOVU_UPDATE_REFERENCES");
+    const QString reference = referencePath(row.path);
     Picture picture;
     try {
         picture = loadPictureFile(QStringLiteral(NOVU_CORPUS_DIR "/") + row.path);
     } catch (const SkinError &error) {
-        FAIL() << row.path.toStdString() << " no longer loads: " << error.text().toStdString();
+        ASSERT_FALSE(row.mustLoad) << row.path.toStdString() << " no longer loads: " << error.text().toStdString();
+        if (updating)
+            QFile::remove(reference);
+        EXPECT_FALSE(QFileInfo::exists(reference))
+            << row.path.toStdString() << " is refused now (" << error.text().toStdString() << ") but has a reference "
+            << reference.toStdString() << "; scripts/update-references.sh " << row.name
+            << " removes it when the refusal is meant";
+        return;
     }
-    const bool updating = !qEnvironmentVariableIsEmpty("NOVU_UPDATE_REFERENCES");
-    const QString reference = referencePath(row.path);
     const QImage actual = renderPicture(picture);
     if (picture.size.isEmpty()) {
         // A metafile that states no size loads as 0 x 0 and draws nothing, which no PNG can hold.
@@ -246,7 +262,7 @@ TEST(ReferenceImages, ManifestListsLoadablePictures)
     EXPECT_GT(loadablePictures().size(), 50u) << "cannot read " NOVU_CORPUS_DIR "/manifest.tsv";
 }
 
-// A reference left behind by a picture that is gone, or that no longer must load, is stale.
+// A reference left behind by a picture that is gone, or that must be refused now, is stale.
 TEST(ReferenceImages, EveryReferenceBelongsToALoadablePicture)
 {
     QSet<QString> expected;
@@ -255,7 +271,8 @@ TEST(ReferenceImages, EveryReferenceBelongsToALoadablePicture)
     int seen = 0;
     for (QDirIterator it(ReferenceFolder, QDir::Files, QDirIterator::Subdirectories); it.hasNext(); ++seen) {
         const QString file = it.next();
-        EXPECT_TRUE(expected.contains(file)) << file.toStdString() << " is the reference of no loadable corpus picture";
+        EXPECT_TRUE(expected.contains(file))
+            << file.toStdString() << " is the reference of no corpus picture that may load";
     }
     EXPECT_GT(seen, 0) << "no reference images in " << ReferenceFolder.toStdString();
 }
