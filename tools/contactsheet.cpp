@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kCellWidth = 240, kPictureHeight = 180, kLabelHeight = 34, kColumns = 8, kMargin = 6;
+constexpr int CellWidth = 240, PictureHeight = 180, LabelHeight = 34, Columns = 8, Margin = 6;
 
 struct Sheet
 {
@@ -23,7 +23,7 @@ struct Sheet
 
 std::vector<Sheet> loadAll(const QString &corpus)
 {
-    const QStringList kKinds{QStringLiteral("bmp"), QStringLiteral("ico"), QStringLiteral("emf"), QStringLiteral("wmf")};
+    const QStringList Kinds{QStringLiteral("bmp"), QStringLiteral("ico"), QStringLiteral("emf"), QStringLiteral("wmf")};
     QStringList files;
     for (QDirIterator it(corpus, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
         files << it.next();
@@ -31,7 +31,7 @@ std::vector<Sheet> loadAll(const QString &corpus)
     std::vector<Sheet> loaded;
     for (const QString &file : files) {
         const QString name = QDir(corpus).relativeFilePath(file);
-        if (!kKinds.contains(novu::pictureExtension(file).toLower()))
+        if (!Kinds.contains(novu::pictureExtension(file).toLower()))
             continue;
         try {
             loaded.push_back({name, novu::loadPictureFile(file)});
@@ -53,8 +53,8 @@ void drawChecker(QPainter &painter, const QRect &area)
 // The picture at its size, scaled down (never up) to fit the cell, centred.
 void drawCell(QPainter &painter, const Sheet &sheet, QPoint origin)
 {
-    const QRect box(origin + QPoint(kMargin, kMargin),
-                    QSize(kCellWidth - 2 * kMargin, kPictureHeight - 2 * kMargin));
+    const QRect box(origin + QPoint(Margin, Margin),
+                    QSize(CellWidth - 2 * Margin, PictureHeight - 2 * Margin));
     const QSize size = sheet.picture.size;
     if (!sheet.picture.image.isNull()) {
         QSize fitted = size;
@@ -66,7 +66,7 @@ void drawCell(QPainter &painter, const Sheet &sheet, QPoint origin)
         painter.drawImage(target, sheet.picture.image);
     }
     painter.setPen(Qt::black);
-    const QRect label(origin.x() + 2, origin.y() + kPictureHeight, kCellWidth - 4, kLabelHeight);
+    const QRect label(origin.x() + 2, origin.y() + PictureHeight, CellWidth - 4, LabelHeight);
     painter.drawText(label, Qt::AlignHCenter | Qt::TextWrapAnywhere,
                      QStringLiteral("%1\n%2 x %3").arg(sheet.name).arg(size.width()).arg(size.height()));
 }
@@ -85,8 +85,8 @@ int main(int argc, char **argv)
     }
     const QString corpus = args.size() > 2 ? args[2] : QStringLiteral(NOVU_CORPUS_DIR);
     const std::vector<Sheet> sheets = loadAll(corpus);
-    const int rows = (int(sheets.size()) + kColumns - 1) / kColumns;
-    QImage out(kColumns * kCellWidth, std::max(1, rows) * (kPictureHeight + kLabelHeight), QImage::Format_RGB32);
+    const int rows = (int(sheets.size()) + Columns - 1) / Columns;
+    QImage out(Columns * CellWidth, std::max(1, rows) * (PictureHeight + LabelHeight), QImage::Format_RGB32);
     out.fill(QColor(238, 238, 238));
     QPainter painter(&out);
     QFont font = painter.font();
@@ -94,7 +94,7 @@ int main(int argc, char **argv)
     painter.setFont(font);
     for (int i = 0; i < int(sheets.size()); ++i)
         drawCell(painter, sheets[i],
-                 QPoint((i % kColumns) * kCellWidth, (i / kColumns) * (kPictureHeight + kLabelHeight)));
+                 QPoint((i % Columns) * CellWidth, (i / Columns) * (PictureHeight + LabelHeight)));
     painter.end();
     if (!out.save(args[1], "PNG")) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(args[1]));

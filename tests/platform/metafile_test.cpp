@@ -210,8 +210,8 @@ TEST_P(MetafileMutation, IsRefusedWithTheKindsError)
     EXPECT_EQ(loadError(path, bytes), kindError(path));
 }
 
-const char *const kEmf = "emf/g/libemf2svg-test-025.emf";  // Polygon16 and Polyline16
-const char *const kWmf = "wmf/g/libgdiplus-test.wmf";      // polygons and poly-polygons
+const char *const EmfSample = "emf/g/libemf2svg-test-025.emf";  // Polygon16 and Polyline16
+const char *const WmfSample = "wmf/g/libgdiplus-test.wmf";      // polygons and poly-polygons
 
 /// The first record of the type.
 qsizetype firstEmf(const QByteArray &b, quint32 type)
@@ -230,52 +230,52 @@ qsizetype firstWmf(const QByteArray &b, quint16 function)
     return -1;
 }
 
-const Mutation kMutations[] = {
-    {"EmfEmpty", kEmf, [](QByteArray &b) { b.clear(); }},
-    {"EmfCutInHeader", kEmf, [](QByteArray &b) { b.truncate(60); }},
-    {"EmfCutInMiddle", kEmf, [](QByteArray &b) { b.truncate(b.size() / 2); }},
-    {"EmfCutBeforeEof", kEmf, [](QByteArray &b) { b.truncate(emfRecords(b).back()); put32(b, 48, quint32(b.size())); }},
-    {"EmfNoEofRecord", kEmf, [](QByteArray &b) { const qsizetype eof = emfRecords(b).back(); put32(b, eof, 10); }},
-    {"EmfWrongSignature", kEmf, [](QByteArray &b) { b[40] = 'X'; }},
-    {"EmfHeaderTooSmall", kEmf, [](QByteArray &b) { put32(b, 4, 84); }},
-    {"EmfHeaderPastEnd", kEmf, [](QByteArray &b) { put32(b, 4, quint32(b.size() + 4)); }},
-    {"EmfNotFirstHeader", kEmf, [](QByteArray &b) { put32(b, 0, 2); }},
-    {"EmfRecordSizeZero", kEmf, [](QByteArray &b) { put32(b, emfRecords(b)[3] + 4, 0); }},
-    {"EmfRecordSizeOdd", kEmf, [](QByteArray &b) { put32(b, emfRecords(b)[3] + 4, get32(b, emfRecords(b)[3] + 4) + 2); }},
-    {"EmfRecordPastEnd", kEmf, [](QByteArray &b) { put32(b, emfRecords(b)[3] + 4, 0xFFFF0128); }},
-    {"EmfRecordBelowMinimum", kEmf, [](QByteArray &b) { const qsizetype at = firstEmf(b, 86); put32(b, at, 84); }},
-    {"EmfAbsurdPointCount", kEmf, [](QByteArray &b) { put32(b, firstEmf(b, 86) + 24, 0x95000005); }},
-    {"EmfPointCountOneTooMany", kEmf, [](QByteArray &b) { const qsizetype at = firstEmf(b, 86);
+const Mutation Mutations[] = {
+    {"EmfEmpty", EmfSample, [](QByteArray &b) { b.clear(); }},
+    {"EmfCutInHeader", EmfSample, [](QByteArray &b) { b.truncate(60); }},
+    {"EmfCutInMiddle", EmfSample, [](QByteArray &b) { b.truncate(b.size() / 2); }},
+    {"EmfCutBeforeEof", EmfSample, [](QByteArray &b) { b.truncate(emfRecords(b).back()); put32(b, 48, quint32(b.size())); }},
+    {"EmfNoEofRecord", EmfSample, [](QByteArray &b) { const qsizetype eof = emfRecords(b).back(); put32(b, eof, 10); }},
+    {"EmfWrongSignature", EmfSample, [](QByteArray &b) { b[40] = 'X'; }},
+    {"EmfHeaderTooSmall", EmfSample, [](QByteArray &b) { put32(b, 4, 84); }},
+    {"EmfHeaderPastEnd", EmfSample, [](QByteArray &b) { put32(b, 4, quint32(b.size() + 4)); }},
+    {"EmfNotFirstHeader", EmfSample, [](QByteArray &b) { put32(b, 0, 2); }},
+    {"EmfRecordSizeZero", EmfSample, [](QByteArray &b) { put32(b, emfRecords(b)[3] + 4, 0); }},
+    {"EmfRecordSizeOdd", EmfSample, [](QByteArray &b) { put32(b, emfRecords(b)[3] + 4, get32(b, emfRecords(b)[3] + 4) + 2); }},
+    {"EmfRecordPastEnd", EmfSample, [](QByteArray &b) { put32(b, emfRecords(b)[3] + 4, 0xFFFF0128); }},
+    {"EmfRecordBelowMinimum", EmfSample, [](QByteArray &b) { const qsizetype at = firstEmf(b, 86); put32(b, at, 84); }},
+    {"EmfAbsurdPointCount", EmfSample, [](QByteArray &b) { put32(b, firstEmf(b, 86) + 24, 0x95000005); }},
+    {"EmfPointCountOneTooMany", EmfSample, [](QByteArray &b) { const qsizetype at = firstEmf(b, 86);
          put32(b, at + 24, (get32(b, at + 4) - 28) / 4 + 1); }},
-    {"EmfFileShorterThanStated", kEmf, [](QByteArray &b) { put32(b, 48, quint32(b.size() + 8)); }},
-    {"EmfZeroAreaFrame", kEmf, [](QByteArray &b) { put32(b, 32, get32(b, 24)); }},
-    {"EmfInvertedFrame", kEmf, [](QByteArray &b) { put32(b, 36, 0xFFFFFF00); }},
-    {"EmfDescriptionPastHeader", kEmf, [](QByteArray &b) { put32(b, 60, 0x8000001F); }},
-    {"WmfEmpty", kWmf, [](QByteArray &b) { b.clear(); }},
-    {"WmfCutInPlaceable", kWmf, [](QByteArray &b) { b.truncate(10); }},
-    {"WmfCutInHeader", kWmf, [](QByteArray &b) { b.truncate(30); }},
-    {"WmfCutInMiddle", kWmf, [](QByteArray &b) { b.truncate(b.size() / 2); }},
-    {"WmfCutBeforeEnd", kWmf, [](QByteArray &b) { b.truncate(wmfRecords(b).back()); }},
-    {"WmfPlaceableKeyCleared", kWmf, [](QByteArray &b) { put32(b, 0, 0); }},
-    {"WmfChecksumBroken", kWmf, [](QByteArray &b) { b[20] = char(b[20] ^ 1); }},
-    {"WmfZeroUnitsPerInch", kWmf, [](QByteArray &b) { put16(b, 14, 0); put16(b, 20, quint16(qFromLittleEndian<quint16>(b.constData() + 20) ^ qFromLittleEndian<quint16>(b.constData() + 14))); }},
-    {"WmfHeaderSizeNot9", kWmf, [](QByteArray &b) { put16(b, 24, 10); }},
-    {"WmfWrongVersion", kWmf, [](QByteArray &b) { put16(b, 26, 0x0200); }},
-    {"WmfWrongType", kWmf, [](QByteArray &b) { put16(b, 22, 3); }},
-    {"WmfRecordSizeZero", kWmf, [](QByteArray &b) { put32(b, wmfRecords(b)[2], 0); }},
-    {"WmfRecordSizeTwo", kWmf, [](QByteArray &b) { put32(b, wmfRecords(b)[2], 2); }},
-    {"WmfRecordPastEnd", kWmf, [](QByteArray &b) { put32(b, wmfRecords(b)[2], 4849692); }},
-    {"WmfNoEndRecord", kWmf, [](QByteArray &b) { put16(b, wmfRecords(b).back() + 4, 0x001E); }},
-    {"WmfAbsurdPolygonCount", kWmf, [](QByteArray &b) { put16(b, firstWmf(b, 0x0538) + 8, 0xFFFF); }},
-    {"WmfPolygonCountOneTooMany", kWmf, [](QByteArray &b) { const qsizetype at = firstWmf(b, 0x0324);
+    {"EmfFileShorterThanStated", EmfSample, [](QByteArray &b) { put32(b, 48, quint32(b.size() + 8)); }},
+    {"EmfZeroAreaFrame", EmfSample, [](QByteArray &b) { put32(b, 32, get32(b, 24)); }},
+    {"EmfInvertedFrame", EmfSample, [](QByteArray &b) { put32(b, 36, 0xFFFFFF00); }},
+    {"EmfDescriptionPastHeader", EmfSample, [](QByteArray &b) { put32(b, 60, 0x8000001F); }},
+    {"WmfEmpty", WmfSample, [](QByteArray &b) { b.clear(); }},
+    {"WmfCutInPlaceable", WmfSample, [](QByteArray &b) { b.truncate(10); }},
+    {"WmfCutInHeader", WmfSample, [](QByteArray &b) { b.truncate(30); }},
+    {"WmfCutInMiddle", WmfSample, [](QByteArray &b) { b.truncate(b.size() / 2); }},
+    {"WmfCutBeforeEnd", WmfSample, [](QByteArray &b) { b.truncate(wmfRecords(b).back()); }},
+    {"WmfPlaceableKeyCleared", WmfSample, [](QByteArray &b) { put32(b, 0, 0); }},
+    {"WmfChecksumBroken", WmfSample, [](QByteArray &b) { b[20] = char(b[20] ^ 1); }},
+    {"WmfZeroUnitsPerInch", WmfSample, [](QByteArray &b) { put16(b, 14, 0); put16(b, 20, quint16(qFromLittleEndian<quint16>(b.constData() + 20) ^ qFromLittleEndian<quint16>(b.constData() + 14))); }},
+    {"WmfHeaderSizeNot9", WmfSample, [](QByteArray &b) { put16(b, 24, 10); }},
+    {"WmfWrongVersion", WmfSample, [](QByteArray &b) { put16(b, 26, 0x0200); }},
+    {"WmfWrongType", WmfSample, [](QByteArray &b) { put16(b, 22, 3); }},
+    {"WmfRecordSizeZero", WmfSample, [](QByteArray &b) { put32(b, wmfRecords(b)[2], 0); }},
+    {"WmfRecordSizeTwo", WmfSample, [](QByteArray &b) { put32(b, wmfRecords(b)[2], 2); }},
+    {"WmfRecordPastEnd", WmfSample, [](QByteArray &b) { put32(b, wmfRecords(b)[2], 4849692); }},
+    {"WmfNoEndRecord", WmfSample, [](QByteArray &b) { put16(b, wmfRecords(b).back() + 4, 0x001E); }},
+    {"WmfAbsurdPolygonCount", WmfSample, [](QByteArray &b) { put16(b, firstWmf(b, 0x0538) + 8, 0xFFFF); }},
+    {"WmfPolygonCountOneTooMany", WmfSample, [](QByteArray &b) { const qsizetype at = firstWmf(b, 0x0324);
          put16(b, at + 6, quint16((get32(b, at) * 2 - 8) / 4 + 1)); }},
 };
 
-INSTANTIATE_TEST_SUITE_P(Damaged, MetafileMutation, testing::ValuesIn(kMutations));
+INSTANTIATE_TEST_SUITE_P(Damaged, MetafileMutation, testing::ValuesIn(Mutations));
 
 TEST(MetafileDamage, EveryTruncationIsRefusedAndNoneCrashes)
 {
-    for (const char *file : {kEmf, kWmf, "emf/g/libgdiplus-test.emf", "wmf/g/rtfjs-bm0.wmf"}) {
+    for (const char *file : {EmfSample, WmfSample, "emf/g/libgdiplus-test.emf", "wmf/g/rtfjs-bm0.wmf"}) {
         const QString path = QString::fromLatin1(file);
         const QByteArray bytes = readCorpus(path);
         for (qsizetype cut = 0; cut < bytes.size(); cut += std::max<qsizetype>(1, bytes.size() / 97)) {
@@ -287,7 +287,7 @@ TEST(MetafileDamage, EveryTruncationIsRefusedAndNoneCrashes)
 
 TEST(MetafileDamage, EveryFlippedByteLoadsOrGivesTheKindsError)
 {
-    for (const char *file : {kEmf, kWmf, "emf/g/libemf2svg-test-166.emf", "wmf/g/libwmf-fulltest.wmf"}) {
+    for (const char *file : {EmfSample, WmfSample, "emf/g/libemf2svg-test-166.emf", "wmf/g/libwmf-fulltest.wmf"}) {
         const QString path = QString::fromLatin1(file);
         const QByteArray good = readCorpus(path);
         for (qsizetype at = 0; at < good.size(); at += std::max<qsizetype>(1, good.size() / 300)) {
@@ -407,7 +407,7 @@ TEST_P(EmfMapping, RectangleLandsWhereTheMappingPutsIt)
 }
 
 // One inch is 254 device pixels and 96 image pixels.
-const EmfCase kEmfCases[] = {
+const EmfCase EmfCases[] = {
     {"Text", {}, QRect(QPoint(0, 0), QPoint(127, 127)), QRect(0, 0, 48, 48)},
     {"TextViewportOrigin", {{12, {127, 0}}}, QRect(QPoint(0, 0), QPoint(127, 254)), QRect(48, 0, 48, 96)},
     {"Anisotropic", {{17, {8}}, {9, {100, 100}}, {11, {254, 254}}}, QRect(QPoint(25, 25), QPoint(75, 75)),
@@ -423,7 +423,7 @@ const EmfCase kEmfCases[] = {
      QRect(0, 0, 48, 48)},  // floats 2.0: the world transform doubles
 };
 
-INSTANTIATE_TEST_SUITE_P(Mapping, EmfMapping, testing::ValuesIn(kEmfCases));
+INSTANTIATE_TEST_SUITE_P(Mapping, EmfMapping, testing::ValuesIn(EmfCases));
 
 struct DibPixelCase
 {
@@ -473,12 +473,12 @@ TEST_P(EmfDibPixel, DrawsTheColourTheBitmapLoaderDecodes)
     EXPECT_EQ(picture.image.pixel(48, 48) & 0xffffff, GetParam().expected & 0xffffff);
 }
 
-const DibPixelCase kDibPixelCases[] = {
+const DibPixelCase DibPixelCases[] = {
     {"Rgb555Red", 0, {}, 0x7C00, qRgb(255, 0, 0)},
     {"Bitfields565Green", 3, {0xF800, 0x07E0, 0x001F}, 0x07E0, qRgb(0, 255, 0)},
 };
 
-INSTANTIATE_TEST_SUITE_P(Pixels, EmfDibPixel, testing::ValuesIn(kDibPixelCases));
+INSTANTIATE_TEST_SUITE_P(Pixels, EmfDibPixel, testing::ValuesIn(DibPixelCases));
 
 struct WmfCase
 {
@@ -526,14 +526,14 @@ TEST_P(WmfMapping, RectangleLandsWhereTheWindowPutsIt)
     expectRedExactly(picture.image, GetParam().expected);
 }
 
-const WmfCase kWmfCases[] = {
+const WmfCase WmfCases[] = {
     {"Plain", QPoint(0, 0), QSize(1000, 1000), QRect(QPoint(250, 250), QPoint(750, 750)), QRect(24, 24, 48, 48)},
     {"Origin", QPoint(500, 0), QSize(1000, 1000), QRect(QPoint(500, 0), QPoint(1000, 500)), QRect(0, 0, 48, 48)},
     {"FlippedY", QPoint(0, 1000), QSize(1000, -1000), QRect(QPoint(0, 0), QPoint(500, 500)), QRect(0, 48, 48, 48)},
     {"HalfWindow", QPoint(0, 0), QSize(500, 500), QRect(QPoint(0, 0), QPoint(250, 250)), QRect(0, 0, 48, 48)},
 };
 
-INSTANTIATE_TEST_SUITE_P(Mapping, WmfMapping, testing::ValuesIn(kWmfCases));
+INSTANTIATE_TEST_SUITE_P(Mapping, WmfMapping, testing::ValuesIn(WmfCases));
 
 TEST(MetafileSize, HugePicturesKeepTheirSizeAndDrawScaledDown)
 {

@@ -267,7 +267,7 @@ TEST_P(DamagedFile, IsRefusedWithTheKindsError)
 
 // rgb24.bmp: 127x64, 24 bpp, pixels at 54 to 24630. pal8rle.bmp: RLE8, data at 1062 to 8788.
 // image-rs-smile.ico: entries 32x32 at 38 (744 bytes) and 16x16 at 782 (296 bytes), 4 bpp.
-const Mutation kMutations[] = {
+const Mutation DamageCases[] = {
     {"empty_bmp", "bmp/g/rgb24.bmp", cutTo(0)},
     {"bmp_magic_only", "bmp/g/rgb24.bmp", cutTo(2)},
     {"bmp_in_file_header", "bmp/g/rgb24.bmp", cutTo(13)},
@@ -330,7 +330,7 @@ const Mutation kMutations[] = {
      }},
 };
 
-INSTANTIATE_TEST_SUITE_P(Mutations, DamagedFile, testing::ValuesIn(kMutations));
+INSTANTIATE_TEST_SUITE_P(Mutations, DamagedFile, testing::ValuesIn(DamageCases));
 
 TEST(BitmapSize, ZeroWidthOrHeightLoadsAsAnEmptyPicture)
 {
