@@ -1,6 +1,6 @@
 #include "platform/picture/ico.h"
 
-#include "platform/picture/bytes.h"
+#include "platform/picture/dib.h"
 #include "platform/picture/pictureerrors.h"
 #include "skin/errors.h"
 
@@ -14,7 +14,8 @@
 namespace novu {
 namespace {
 
-using picturebytes::LittleEndian;
+using picturebytes::ByteReader;
+using picturebytes::FormatError;
 
 constexpr qint64 kDirectorySize = 6;
 constexpr qint64 kEntrySize = 16;
@@ -68,7 +69,7 @@ constexpr quint32 chunkType(const char (&name)[5])
 
 // Every chunk must lie inside the entry with a correct checksum, from IHDR to IEND, with image
 // data between: the PNG decoder then never chases a length past the entry's end.
-void checkPngChunks(const QByteArray &bytes, const LittleEndian &in, qint64 at, qint64 length)
+void checkPngChunks(const QByteArray &bytes, const ByteReader &in, qint64 at, qint64 length)
 {
     const qint64 end = at + length;
     bool sawData = false;
@@ -88,7 +89,7 @@ void checkPngChunks(const QByteArray &bytes, const LittleEndian &in, qint64 at, 
 }
 
 // A PNG entry: the signature, then the IHDR chunk with a plausible size. Counts as full colour.
-Entry readPng(const QByteArray &bytes, const LittleEndian &in, qint64 at, qint64 length)
+Entry readPng(const QByteArray &bytes, const ByteReader &in, qint64 at, qint64 length)
 {
     require(length >= 8 + 8 + 13 + 4);
     require(in.bigU32(at + 8) == 13 && in.bigU32(at + 12) == chunkType("IHDR"));
@@ -100,7 +101,7 @@ Entry readPng(const QByteArray &bytes, const LittleEndian &in, qint64 at, qint64
 
 // A bitmap entry: a 40-byte header whose height covers the colour image and the mask below it,
 // with the colour table, the pixels and the mask all inside the entry.
-Entry readDib(const LittleEndian &in, qint64 at, qint64 length)
+Entry readDib(const ByteReader &in, qint64 at, qint64 length)
 {
     require(length >= 40 && in.u32(at) == 40);
     const qint64 width = in.i32(at + 4), doubleHeight = in.i32(at + 8);
@@ -109,15 +110,15 @@ Entry readDib(const LittleEndian &in, qint64 at, qint64 length)
     require(plausibleSide(width) && doubleHeight > 0 && plausibleSide(doubleHeight / 2));
     require(planes == 1 && compression == 0);
     require(bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32);
-    const qint64 colours = picturebytes::dibColourCount(bits, colorsUsed);
+    const qint64 colours = dib::colourCount(bits, colorsUsed);
     require(colours >= 0);
     const qint64 height = doubleHeight / 2;
-    const qint64 pixels = (picturebytes::dibStride(width, bits) + picturebytes::dibStride(width, 1)) * height;
+    const qint64 pixels = (dib::stride(width, bits) + dib::stride(width, 1)) * height;
     require(40 + colours * 4 + pixels <= length);
     return Entry{QSize(int(width), int(height)), bits};
 }
 
-Entry readEntry(const QByteArray &bytes, const LittleEndian &in, qint64 directoryEnd, qint64 at)
+Entry readEntry(const QByteArray &bytes, const ByteReader &in, qint64 directoryEnd, qint64 at)
 {
     const qint64 length = in.u32(at + 8), offset = in.u32(at + 12);
     require(offset >= directoryEnd && in.has(offset, length));
@@ -128,7 +129,7 @@ Entry readEntry(const QByteArray &bytes, const LittleEndian &in, qint64 director
 
 std::vector<Entry> readDirectory(const QByteArray &bytes)
 {
-    const LittleEndian in(bytes);
+    const ByteReader in(bytes);
     require(in.has(0, kDirectorySize) && in.u16(0) == 0 && in.u16(2) == 1);
     const qint64 count = in.u16(4);
     const qint64 directoryEnd = kDirectorySize + count * kEntrySize;
@@ -170,7 +171,12 @@ QImage decode(const QByteArray &bytes, int index)
 
 Picture loadIcon(const QByteArray &bytes)
 {
-    const std::vector<Entry> entries = readDirectory(bytes);
+    std::vector<Entry> entries;
+    try {
+        entries = readDirectory(bytes);
+    } catch (const FormatError &) {
+        invalid();
+    }
     const int index = entryWindowsShows(entries);
     const QImage image = decode(bytes, index);
     require(!image.isNull() && image.size() == entries[index].size);

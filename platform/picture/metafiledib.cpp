@@ -1,8 +1,8 @@
 #include "platform/picture/metafiledib.h"
 
-#include "platform/picture/bmp.h"
-#include "platform/picture/bytes.h"
-#include "skin/errors.h"
+#include "platform/picture/dib.h"
+
+#include <QBuffer>
 
 #include <algorithm>
 
@@ -10,95 +10,65 @@ namespace novu::metafile {
 
 namespace {
 
-constexpr quint32 kRgb = 0, kRle8 = 1, kRle4 = 2, kBitfields = 3, kJpeg = 4, kPng = 5;
 // Beyond this a bitmap inside a picture is absurd; it keeps memory bounded (4 bytes a pixel).
-constexpr qint64 kMaxPixels = 16 * 1024 * 1024;
-constexpr qint64 kMaxSide = 32768;
+constexpr qint64 MaxPixels = 16 * 1024 * 1024;
+constexpr qint64 MaxSide = 32768;
+constexpr qint64 MaxColours = 65536;
+constexpr quint32 PaletteIndices = 1; // the usage whose colour table holds palette indices
+constexpr qint64 PaletteIndexSize = 2;
 
-struct DibHeader
+bool embeddedImage(const dib::Header &h)
 {
-    qint64 headerSize = 0;
-    qint64 width = 0;
-    qint64 height = 0;
-    quint32 bitCount = 0;
-    quint32 compression = kRgb;
-    qint64 colourTableBytes = 0;  // masks and colour table after the header
-    qint64 masksBytes = 0;        // of which bit-field masks
+    return h.compression == dib::Jpeg || h.compression == dib::Png;
+}
+
+// A DIB's header and the size of what follows it before the pixels (masks and colour table).
+struct Layout
+{
+    dib::Header header;
+    qint64 colourTableBytes = 0; // masks included
     qint64 entrySize = 4;
 };
 
-DibHeader readHeader(const ByteReader &info, quint32 usage)
+// The header of a DIB that the metafile can hold: a bitmap Windows shows, or an embedded JPEG or
+// PNG, within the sizes above. Anything else makes the metafile invalid.
+Layout readLayout(const ByteReader &info, quint32 usage)
 {
-    DibHeader h;
-    h.headerSize = info.u32(0);
-    quint32 planes = 0;
-    qint64 entrySize = 4;
-    qint64 coloursUsed = 0;
-    if (h.headerSize == 12) {
-        h.width = info.u16(4);
-        h.height = info.i16(6);
-        planes = info.u16(8);
-        h.bitCount = info.u16(10);
-        entrySize = 3;
-    } else if (h.headerSize == 40 || h.headerSize == 52 || h.headerSize == 56 || h.headerSize == 108
-               || h.headerSize == 124) {
-        h.width = info.i32(4);
-        h.height = info.i32(8);
-        planes = info.u16(12);
-        h.bitCount = info.u16(14);
-        h.compression = info.u32(16);
-        coloursUsed = info.u32(32);
-    } else {
+    Layout layout;
+    const dib::Header &h = layout.header = dib::readHeader(info);
+    if (h.width <= 0 || h.height == 0 || h.width > MaxSide || h.rows() > MaxSide || h.width * h.rows() > MaxPixels)
         fail();
-    }
-    if (usage == 1)
-        entrySize = 2;
-    if (planes != 1 || h.width <= 0 || h.height == 0 || h.width > kMaxSide || qAbs(h.height) > kMaxSide
-        || h.width * qAbs(h.height) > kMaxPixels)
-        fail();
-    switch (h.bitCount) {
-    case 1: case 4: case 8: case 16: case 24: case 32: break;
-    case 0: if (h.compression != kJpeg && h.compression != kPng) fail(); break;
-    default: fail();
-    }
-    if ((h.compression == kRle8 && h.bitCount != 8) || (h.compression == kRle4 && h.bitCount != 4)
-        || (h.compression == kBitfields && h.bitCount != 16 && h.bitCount != 32) || h.compression > kPng)
-        fail();
-    if ((h.compression == kRle8 || h.compression == kRle4) && h.height < 0)
-        fail();
-    if (h.bitCount <= 8 && h.bitCount > 0) {
-        const qint64 colours = picturebytes::dibColourCount(h.bitCount, coloursUsed);
-        if (colours < 0)
+    if (embeddedImage(h)) {
+        const int bits = h.bitCount;
+        if (h.planes != 1
+            || (bits != 0 && bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32))
             fail();
-        h.colourTableBytes = colours * entrySize;
     } else {
-        h.colourTableBytes = coloursUsed * entrySize;
-        if (coloursUsed > 65536)
-            fail();
+        dib::checkShown(h);
     }
-    if (h.compression == kBitfields && h.headerSize == 40)
-        h.masksBytes = 12;
-    h.colourTableBytes += h.masksBytes;
-    h.entrySize = entrySize;
-    info.need(0, h.headerSize + h.masksBytes);
-    return h;
+    layout.entrySize = usage == PaletteIndices ? PaletteIndexSize : h.colourEntrySize();
+    const qint64 colours = h.bitCount <= 8 && h.bitCount > 0 ? h.colourCount() : h.coloursUsed;
+    if (colours < 0 || colours > MaxColours)
+        fail();
+    layout.colourTableBytes = h.masksSize() + colours * layout.entrySize;
+    return layout;
 }
 
-void checkBits(const DibHeader &h, const ByteReader &bits)
+void checkBits(const dib::Header &h, const ByteReader &bits)
 {
-    if (h.compression == kRgb || h.compression == kBitfields) {
-        bits.need(0, picturebytes::dibStride(h.width, h.bitCount) * qAbs(h.height));
-    } else if (bits.size() < 2) {
-        fail();  // not even an end-of-bitmap code
-    }
+    if (!h.isRle())
+        bits.need(0, h.stride() * h.rows());
+    else if (bits.size() < 2)
+        fail(); // not even an end-of-bitmap code
 }
 
-QByteArray syntheticBmp(const DibHeader &h, const ByteReader &info, const ByteReader &bits)
+// Qt decodes bitmap files: a file header in front of the DIB makes it one. Writers often store
+// fewer colours than the header implies: the missing ones are black.
+QImage decodeWithQt(const Layout &layout, const ByteReader &info, const ByteReader &bits)
 {
-    // A file header in front of the DIB makes it a bitmap file, RLE included. Writers often store
-    // fewer colours than the header implies: the missing ones are black.
-    const qint64 infoBytes = h.headerSize + h.colourTableBytes;
-    const qint64 total = 14 + infoBytes + bits.size();
+    constexpr qint64 FileHeaderSize = 14;
+    const qint64 infoBytes = layout.header.size + layout.colourTableBytes;
+    const qint64 total = FileHeaderSize + infoBytes + bits.size();
     QByteArray bmp;
     bmp.reserve(total);
     auto put32 = [&bmp](quint32 v) {
@@ -108,49 +78,54 @@ QByteArray syntheticBmp(const DibHeader &h, const ByteReader &info, const ByteRe
     bmp.append("BM", 2);
     put32(quint32(total));
     put32(0);
-    put32(quint32(14 + infoBytes));
+    put32(quint32(FileHeaderSize + infoBytes));
     const qint64 present = std::min(infoBytes, info.size());
     bmp.append(info.data(), present);
     bmp.append(QByteArray(infoBytes - present, '\0'));
     bmp.append(bits.data(), bits.size());
-    return bmp;
+    QBuffer buffer(&bmp);
+    buffer.open(QIODevice::ReadOnly);
+    return dib::decodeWithQt(buffer);
 }
 
 } // namespace
 
 Dib decodeDib(const ByteReader &info, const ByteReader &bits, quint32 usage)
 {
-    const DibHeader h = readHeader(info, usage);
+    const Layout layout = readLayout(info, usage);
+    const dib::Header &h = layout.header;
     Dib dib;
     dib.bottomUp = h.height > 0;
-    if (usage == 1)
+    if (usage == PaletteIndices)
         return dib;
-    if (h.compression == kJpeg || h.compression == kPng) {
-        dib.image = QImage::fromData(QByteArrayView(bits.data(), bits.size()), h.compression == kJpeg ? "jpeg" : "png");
+    if (embeddedImage(h)) {
+        dib.image =
+            QImage::fromData(QByteArrayView(bits.data(), bits.size()), h.compression == dib::Jpeg ? "jpeg" : "png");
         dib.bottomUp = false;
         return dib;
     }
     checkBits(h, bits);
-    // Decoded as the same bitmap on its own would be, so it draws alike inside a metafile.
+    // Decoded as the same bitmap on its own would be, so it draws alike inside a metafile; pixels
+    // the decoder refuses are left undrawn, and the metafile around them still loads.
     try {
-        dib.image = loadBitmap(syntheticBmp(h, info, bits)).image;
-    } catch (const PictureError &) {
-        // A bitmap the loader refuses is left undrawn; the metafile around it still loads.
-    }
+        const QImage image = dib::decodedHere(h) ? dib::decodePixels(h, info, bits) : decodeWithQt(layout, info, bits);
+        dib.image = dib::shownImage(image, QSize(int(h.width), int(h.rows())));
+    } catch (const FormatError &) { }
     return dib;
 }
 
 Dib decodePackedDib(const ByteReader &packed, quint32 usage)
 {
-    const DibHeader h = readHeader(packed, usage);
-    qint64 infoBytes = h.headerSize + h.colourTableBytes;
-    if (h.compression == kRgb && h.bitCount <= 8 && h.bitCount > 0) {
+    const Layout layout = readLayout(packed, usage);
+    const dib::Header &h = layout.header;
+    qint64 infoBytes = h.size + layout.colourTableBytes;
+    if (h.compression == dib::Rgb && h.bitCount <= 8 && h.bitCount > 0) {
         // Writers often store fewer colours than the header implies; the pixels then start
         // right after the colours that are there.
-        const qint64 bitsBytes = picturebytes::dibStride(h.width, h.bitCount) * qAbs(h.height);
-        const qint64 room = packed.size() - h.headerSize - bitsBytes;
-        if (room < h.colourTableBytes && room >= h.entrySize)
-            infoBytes = h.headerSize + room / h.entrySize * h.entrySize;
+        const qint64 bitsBytes = h.stride() * h.rows();
+        const qint64 room = packed.size() - h.size - bitsBytes;
+        if (room < layout.colourTableBytes && room >= layout.entrySize)
+            infoBytes = h.size + room / layout.entrySize * layout.entrySize;
     }
     packed.need(0, infoBytes);
     return decodeDib(packed.sub(0, infoBytes), packed.sub(infoBytes, packed.size() - infoBytes), usage);
