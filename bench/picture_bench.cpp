@@ -1,5 +1,12 @@
-// Loading a large bitmap through the picture loader against Qt's reader alone on the same file:
-// our checks and the whole-file read should cost little beside the decoding.
+// Loading a large bitmap of each kind through the picture loader against Qt's reader alone on the
+// same file, run by turns (interleaved.h): wall_ratio and cpu_ratio are the loader over Qt.
+// Memory: the heap's peak during one load above what was held before it, less the picture
+// itself, counted by the allocator this benchmark links in (allocationcount.cpp); extra_copies
+// is that as a number of copies of the file. Run from the build folder: ./bench/picture_bench
+#include "allocationcount.h"
+#include "bigbitmaps.h"
+#include "interleaved.h"
+
 #include "platform/picture/picture.h"
 
 #include <QFile>
@@ -8,77 +15,72 @@
 
 #include <benchmark/benchmark.h>
 
+#include <map>
+
 namespace {
 
-constexpr int kSide = 4000;
+using novu::bench::BitmapKind;
 
-void putLe(QByteArray &bytes, qsizetype at, quint32 value, int count)
-{
-    for (int i = 0; i < count; ++i)
-        bytes[at + i] = char((value >> (8 * i)) & 0xFF);
-}
+constexpr int Side = 4000;
 
-// A 24-bit bottom-up bitmap with a colour gradient, so no decoder can take a shortcut.
-QByteArray bigBitmap()
-{
-    const qsizetype stride = ((kSide * 24 + 31) / 32) * 4;
-    QByteArray bytes(54 + stride * kSide, '\0');
-    bytes[0] = 'B';
-    bytes[1] = 'M';
-    putLe(bytes, 2, quint32(bytes.size()), 4);
-    putLe(bytes, 10, 54, 4);
-    putLe(bytes, 14, 40, 4);
-    putLe(bytes, 18, kSide, 4);
-    putLe(bytes, 22, kSide, 4);
-    putLe(bytes, 26, 1, 2);
-    putLe(bytes, 28, 24, 2);
-    for (int y = 0; y < kSide; ++y) {
-        char *row = bytes.data() + 54 + y * stride;
-        for (int x = 0; x < kSide; ++x) {
-            row[3 * x] = char(x);
-            row[3 * x + 1] = char(y);
-            row[3 * x + 2] = char(x ^ y);
-        }
-    }
-    return bytes;
-}
-
-const QString &bigBitmapPath()
+const QString &bigBitmapPath(BitmapKind kind)
 {
     static QTemporaryDir dir;
-    static const QString path = [] {
-        const QString file = dir.filePath(QStringLiteral("big.bmp"));
-        QFile out(file);
-        if (!out.open(QIODevice::WriteOnly) || out.write(bigBitmap()) < 0)
+    static std::map<BitmapKind, QString> paths;
+    auto found = paths.find(kind);
+    if (found == paths.end()) {
+        const QString file = dir.filePath(QString::fromLatin1(novu::bench::kindName(kind)) + QStringLiteral(".bmp"));
+        if (!novu::bench::writeBigBitmap(file, kind, Side))
             qFatal("cannot write the benchmark bitmap");
-        return file;
-    }();
-    return path;
+        found = paths.emplace(kind, file).first;
+    }
+    return found->second;
 }
 
-void loadPictureFileBitmap(benchmark::State &state)
+QImage readWithQt(const QString &path)
 {
-    const QString &path = bigBitmapPath();
-    for (auto _ : state) {
-        const novu::Picture picture = novu::loadPictureFile(path);
-        benchmark::DoNotOptimize(picture.image.constBits());
-    }
+    QImageReader reader(path, "bmp");
+    return reader.read();
 }
 
-void qtReaderAloneBitmap(benchmark::State &state)
+// Heap bytes one load holds at its peak beyond what it returns.
+template <typename Load> double extraBytes(const Load &load)
 {
-    const QString &path = bigBitmapPath();
-    for (auto _ : state) {
-        QImageReader reader(path, "bmp");
-        const QImage image = reader.read();
-        if (image.isNull())
-            state.SkipWithError("Qt could not read the bitmap");
-        benchmark::DoNotOptimize(image.constBits());
+    const std::size_t before = novu::bench::heapBytes();
+    novu::bench::resetHeapPeak();
+    const QImage image = load();
+    return double(novu::bench::heapPeak() - before) - double(image.sizeInBytes());
+}
+
+void loaderVsQtReader(benchmark::State &state, BitmapKind kind)
+{
+    const QString &path = bigBitmapPath(kind);
+    const auto program = [&] { return novu::loadPictureFile(path).image; };
+    const auto floor = [&] { return readWithQt(path); };
+    if (program().size() != QSize(Side, Side) || floor().size() != QSize(Side, Side)) {
+        state.SkipWithError("a reader could not read the bitmap");
+        return;
     }
+    novu::bench::interleaved(
+        state, [&] { benchmark::DoNotOptimize(program().constBits()); },
+        [&] { benchmark::DoNotOptimize(floor().constBits()); });
+    const double fileBytes = double(QFile(path).size());
+    state.counters["file_MB"] = fileBytes / 1e6;
+    state.counters["extra_MB"] = extraBytes(program) / 1e6;
+    state.counters["extra_copies"] = extraBytes(program) / fileBytes;
+    state.counters["floor_extra_MB"] = extraBytes(floor) / 1e6;
 }
 
 } // namespace
 
-BENCHMARK(qtReaderAloneBitmap)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(loadPictureFileBitmap)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK_CAPTURE(loaderVsQtReader, rgb24, BitmapKind::Rgb24)->Iterations(12)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(loaderVsQtReader, rle8, BitmapKind::Rle8)->Iterations(12)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(loaderVsQtReader, rle4, BitmapKind::Rle4)->Iterations(12)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(loaderVsQtReader, rgb555, BitmapKind::Rgb555)->Iterations(12)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(loaderVsQtReader, bitfields565, BitmapKind::Bitfields565)
+    ->Iterations(12)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(loaderVsQtReader, bitfields32, BitmapKind::Bitfields32)
+    ->Iterations(12)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
