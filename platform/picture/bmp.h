@@ -14,7 +14,8 @@ inline constexpr qint64 MaxBitmapPixels = 32'000'000;
 /// Windows would not show: a file that does not start with "BM", unknown header sizes, planes other
 /// than 1, bit counts that do not fit the compression, embedded JPEG or PNG, palettes or pixels that
 /// lie outside the file, RLE data that runs outside the picture, and pictures above MaxBitmapPixels.
-/// A width or height of 0 loads as an empty picture of that size.
+/// RLE runs may cover a row's padding, as some writers make them; the pixels past the width are
+/// dropped. A width or height of 0 loads as an empty picture of that size.
 Picture loadBitmap(const QByteArray &bytes);
 
 /// The same for a file open for reading: uncompressed pixels are decoded straight from the file

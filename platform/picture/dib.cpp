@@ -63,7 +63,7 @@ public:
     explicit RlePainter(QImage *image) : mImage(image) { }
     void put(qint64 x, qint64 y, int index)
     {
-        if (mImage)
+        if (mImage && x < mImage->width())
             mImage->scanLine(int(mImage->height() - 1 - y))[x] = uchar(index);
     }
 
@@ -73,17 +73,19 @@ private:
 
 // Walks RLE data, checking that every run and literal stays inside its row, deltas inside the
 // picture, and that the data ends with end-of-bitmap (or after the last row); paints the pixels
-// when given one. Pixels that deltas skip keep colour 0.
+// when given one. Pixels that deltas skip keep colour 0. Writers such as ImageMagick run the
+// codes over the row's padding too: Windows drops the pixels past the width, and so do we.
 void walkRle(const ByteReader &in, const Header &h, QImage *image)
 {
     const bool four = h.compression == Rle4;
+    const qint64 rowEnd = four ? h.stride() * 2 : h.stride();
     RlePainter paint(image);
     qint64 pos = 0, x = 0, y = 0;
     while (in.has(pos, 2)) {
         const int count = in.u8(pos), code = in.u8(pos + 1);
         pos += 2;
         if (count > 0) {
-            require(y < h.height && x + count <= h.width);
+            require(y < h.height && x + count <= rowEnd);
             for (int i = 0; i < count; ++i, ++x)
                 paint.put(x, y, four ? ((i & 1) ? code & 0x0F : code >> 4) : code);
         } else if (code == 0) {
@@ -100,7 +102,7 @@ void walkRle(const ByteReader &in, const Header &h, QImage *image)
             require(x <= h.width && y <= h.height);
         } else {
             qint64 bytes = four ? (code + 1) / 2 : code;
-            require(y < h.height && x + code <= h.width && in.has(pos, bytes + (bytes & 1)));
+            require(y < h.height && x + code <= rowEnd && in.has(pos, bytes + (bytes & 1)));
             for (int i = 0; i < code; ++i, ++x) {
                 const int byte = in.u8(pos + (four ? i / 2 : i));
                 paint.put(x, y, four ? ((i & 1) ? byte & 0x0F : byte >> 4) : byte);
