@@ -6,6 +6,9 @@
 
 #include <QBuffer>
 
+#include <cstring>
+#include <utility>
+
 namespace novu {
 namespace {
 
@@ -100,6 +103,22 @@ Picture decode(const Layout &layout, const QByteArray &bytes)
     return Picture{size, image};
 }
 
+// The file's bytes, its start already read as `head`: read into one array of the file's size, so
+// that memory holds the file once.
+QByteArray wholeFile(QIODevice &file, QByteArray head, qint64 size)
+{
+    if (head.size() >= size)
+        return head;
+    QByteArray bytes(size, Qt::Uninitialized);
+    std::memcpy(bytes.data(), head.constData(), size_t(head.size()));
+    qint64 got = head.size();
+    head = QByteArray();
+    for (qint64 n; got < size && (n = file.read(bytes.data() + got, size - got)) > 0;)
+        got += n;
+    bytes.truncate(got); // the file may have shrunk since its size was taken
+    return bytes;
+}
+
 } // namespace
 
 Picture loadBitmap(const QByteArray &bytes)
@@ -124,7 +143,7 @@ Picture loadBitmap(QIODevice &file)
         if (empty(layout))
             return Picture{pictureSize, QImage()};
         if (head.size() == size || dib::decodedHere(layout.header)) // pixels we decode ourselves are read whole
-            return decode(layout, head + file.readAll());
+            return decode(layout, wholeFile(file, std::move(head), size));
         checkPixels(layout, size);
         if (!file.seek(0))
             invalid();

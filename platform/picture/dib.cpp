@@ -2,8 +2,11 @@
 
 #include <QImageReader>
 #include <QList>
+#include <QtEndian>
 
+#include <algorithm>
 #include <bit>
+#include <cstring>
 #include <limits>
 
 namespace novu::dib {
@@ -56,90 +59,106 @@ QList<QRgb> colourTable(const Header &h, const ByteReader &info)
     return table;
 }
 
-// Writes RLE pixels into an indexed picture (bottom-up rows, as the data counts them).
-class RlePainter
-{
-public:
-    explicit RlePainter(QImage *image) : mImage(image) { }
-    void put(qint64 x, qint64 y, int index)
-    {
-        if (mImage && x < mImage->width())
-            mImage->scanLine(int(mImage->height() - 1 - y))[x] = uchar(index);
-    }
-
-private:
-    QImage *mImage;
-};
-
-// Walks RLE data, checking that every run and literal stays inside its row, deltas inside the
-// picture, and that the data ends with end-of-bitmap (or after the last row); paints the pixels
-// when given one. Pixels that deltas skip keep colour 0. Writers such as ImageMagick run the
-// codes over the row's padding too: Windows drops the pixels past the width, and so do we.
-void walkRle(const ByteReader &in, const Header &h, QImage *image)
-{
-    const bool four = h.compression == Rle4;
-    const qint64 rowEnd = four ? h.stride() * 2 : h.stride();
-    RlePainter paint(image);
-    qint64 pos = 0, x = 0, y = 0;
-    while (in.has(pos, 2)) {
-        const int count = in.u8(pos), code = in.u8(pos + 1);
-        pos += 2;
-        if (count > 0) {
-            require(y < h.height && x + count <= rowEnd);
-            for (int i = 0; i < count; ++i, ++x)
-                paint.put(x, y, four ? ((i & 1) ? code & 0x0F : code >> 4) : code);
-        } else if (code == 0) {
-            x = 0;
-            ++y;
-            require(y <= h.height);
-        } else if (code == 1) {
-            return;
-        } else if (code == 2) {
-            require(in.has(pos, 2));
-            x += in.u8(pos);
-            y += in.u8(pos + 1);
-            pos += 2;
-            require(x <= h.width && y <= h.height);
-        } else {
-            qint64 bytes = four ? (code + 1) / 2 : code;
-            require(y < h.height && x + code <= rowEnd && in.has(pos, bytes + (bytes & 1)));
-            for (int i = 0; i < code; ++i, ++x) {
-                const int byte = in.u8(pos + (four ? i / 2 : i));
-                paint.put(x, y, four ? ((i & 1) ? byte & 0x0F : byte >> 4) : byte);
-            }
-            pos += bytes + (bytes & 1);
-        }
-    }
-    require(y >= h.height);
-}
-
-// RLE is decoded here rather than by Qt, whose decoder leaves skipped pixels uninitialised.
+// RLE is decoded here rather than by Qt, whose decoder leaves skipped pixels uninitialised. One
+// pass checks and paints: every run and literal must stay inside its row, deltas inside the
+// picture, and the data must end with end-of-bitmap (or after the last row). Pixels that deltas
+// skip keep colour 0. Writers such as ImageMagick run the codes over the row's padding too:
+// Windows drops the pixels past the width, and so do we.
 QImage decodeRle(const Header &h, const ByteReader &info, const ByteReader &pixels)
 {
-    walkRle(pixels, h, nullptr); // checked before the picture is allocated
-    QImage image(int(h.width), int(h.rows()), QImage::Format_Indexed8);
+    const qint64 width = h.width, height = h.rows();
+    QImage image(int(width), int(height), QImage::Format_Indexed8);
     require(!image.isNull());
     image.fill(0);
     image.setColorTable(colourTable(h, info));
-    walkRle(pixels, h, &image);
+    uchar *const bits = image.bits();
+    const qsizetype bytesPerLine = image.bytesPerLine();
+    // Rows are counted from the bottom; the pixels of row y up to the width, the rest dropped.
+    const auto row = [&](qint64 y) { return bits + (height - 1 - y) * bytesPerLine; };
+    const auto shown = [width](qint64 x, qint64 count) { return std::clamp<qint64>(width - x, 0, count); };
+    const bool four = h.compression == Rle4;
+    const qint64 rowEnd = four ? h.stride() * 2 : h.stride();
+    const auto *in = reinterpret_cast<const uchar *>(pixels.data());
+    const auto *const end = in + pixels.size();
+    qint64 x = 0, y = 0;
+    while (end - in >= 2) {
+        const int count = in[0], code = in[1];
+        in += 2;
+        if (count > 0) {
+            require(y < height && x + count <= rowEnd);
+            uchar *const line = row(y) + x;
+            const qint64 n = shown(x, count);
+            if (four) {
+                const uchar pair[2] = {uchar(code >> 4), uchar(code & 0x0F)};
+                for (qint64 i = 0; i < n; ++i)
+                    line[i] = pair[i & 1];
+            } else {
+                std::memset(line, code, size_t(n));
+            }
+            x += count;
+        } else if (code == 0) {
+            x = 0;
+            ++y;
+            require(y <= height);
+        } else if (code == 1) {
+            return image;
+        } else if (code == 2) {
+            require(end - in >= 2);
+            x += in[0];
+            y += in[1];
+            in += 2;
+            require(x <= width && y <= height);
+        } else {
+            const qint64 bytes = four ? (code + 1) / 2 : code, padded = bytes + (bytes & 1);
+            require(y < height && x + code <= rowEnd && end - in >= padded);
+            uchar *const line = row(y) + x;
+            const qint64 n = shown(x, code);
+            if (four) {
+                for (qint64 i = 0; i < n; ++i)
+                    line[i] = (i & 1) ? in[i / 2] & 0x0F : in[i / 2] >> 4;
+            } else {
+                std::memcpy(line, in, size_t(n));
+            }
+            x += code;
+            in += padded;
+        }
+    }
+    require(y >= height);
     return image;
 }
 
-// One colour channel of a BITFIELDS pixel, scaled from its mask's width to 8 bits.
+// One colour channel of a BITFIELDS pixel, scaled from its mask's width to 8 bits, rounded.
+// Channels of up to 16 bits are looked up in a table made once per picture.
 class Channel
 {
 public:
-    explicit Channel(quint32 mask) : mMask(mask), mShift(mask ? std::countr_zero(mask) : 0), mMax(mask >> mShift) { }
-    int of(quint32 pixel) const { return mMax ? int((quint64((pixel & mMask) >> mShift) * 255 + mMax / 2) / mMax) : 0; }
+    explicit Channel(quint32 mask) : mMask(mask), mShift(mask ? std::countr_zero(mask) : 0), mMax(mask >> mShift)
+    {
+        if (mMax <= TableLimit) {
+            mTable.resize(qsizetype(mMax) + 1);
+            for (quint32 v = 0; v <= mMax; ++v)
+                mTable[v] = uchar(scaled(v));
+        }
+    }
+    bool tabled() const { return !mTable.isEmpty(); }
+    // Only when tabled().
+    quint32 fromTable(quint32 pixel) const { return mTable[(pixel & mMask) >> mShift]; }
+    quint32 of(quint32 pixel) const { return tabled() ? fromTable(pixel) : scaled((pixel & mMask) >> mShift); }
 
 private:
+    static constexpr quint32 TableLimit = 0xFFFF;
+    quint32 scaled(quint32 value) const { return mMax ? quint32((quint64(value) * 255 + mMax / 2) / mMax) : 0; }
+
     quint32 mMask;
     int mShift;
     quint32 mMax;
+    QList<uchar> mTable;
 };
 
 // Pixels with colour masks are decoded here: Qt's decoder gets masks wider than 8 bits, or of
 // unusual widths, wrong, and shifts 5-bit channels without filling the low bits (white turns grey).
+// 16-bit pixels go through one table of all their colours; rows are read through a pointer once
+// the whole block of pixels is known to lie in the data.
 QImage decodeMasked(const Header &h, const ByteReader &info, const ByteReader &pixels)
 {
     const qint64 stride = h.stride();
@@ -150,14 +169,38 @@ QImage decodeMasked(const Header &h, const ByteReader &info, const ByteReader &p
     const qint64 masks = InfoHeaderSize;
     const Channel red(given ? info.u32(masks) : 0x7C00), green(given ? info.u32(masks + 4) : 0x03E0),
         blue(given ? info.u32(masks + 8) : 0x1F);
-    const int bytesPerPixel = h.bitCount / 8;
-    for (int y = 0; y < image.height(); ++y) {
-        const qint64 row = stride * (h.height > 0 ? image.height() - 1 - y : y);
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            const qint64 at = row + qint64(x) * bytesPerPixel;
-            const quint32 pixel = bytesPerPixel == 2 ? pixels.u16(at) : pixels.u32(at);
-            line[x] = qRgb(red.of(pixel), green.of(pixel), blue.of(pixel));
+    const auto colour = [&](quint32 pixel) { return qRgb(red.of(pixel), green.of(pixel), blue.of(pixel)); };
+    const int width = image.width(), height = image.height();
+    uchar *const bits = image.bits();
+    const qsizetype bytesPerLine = image.bytesPerLine();
+    const auto source = [&](int y) {
+        return reinterpret_cast<const uchar *>(pixels.data()) + stride * (h.height > 0 ? height - 1 - y : y);
+    };
+    if (h.bitCount == 16) {
+        QList<QRgb> colours(1 << 16);
+        for (quint32 pixel = 0; pixel < quint32(colours.size()); ++pixel)
+            colours[pixel] = colour(pixel);
+        const QRgb *const table = colours.constData();
+        for (int y = 0; y < height; ++y) {
+            const uchar *in = source(y);
+            auto *line = reinterpret_cast<QRgb *>(bits + y * bytesPerLine);
+            for (int x = 0; x < width; ++x)
+                line[x] = table[qFromLittleEndian<quint16>(in + 2 * x)];
+        }
+        return image;
+    }
+    const bool tabled = red.tabled() && green.tabled() && blue.tabled();
+    for (int y = 0; y < height; ++y) {
+        const uchar *in = source(y);
+        auto *line = reinterpret_cast<QRgb *>(bits + y * bytesPerLine);
+        if (tabled) {
+            for (int x = 0; x < width; ++x) {
+                const quint32 pixel = qFromLittleEndian<quint32>(in + 4 * x);
+                line[x] = qRgb(red.fromTable(pixel), green.fromTable(pixel), blue.fromTable(pixel));
+            }
+        } else {
+            for (int x = 0; x < width; ++x)
+                line[x] = colour(qFromLittleEndian<quint32>(in + 4 * x));
         }
     }
     return image;
