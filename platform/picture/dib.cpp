@@ -141,9 +141,20 @@ public:
         }
     }
     bool tabled() const { return !mTable.isEmpty(); }
-    // Only when tabled().
-    quint32 fromTable(quint32 pixel) const { return mTable[(pixel & mMask) >> mShift]; }
-    quint32 of(quint32 pixel) const { return tabled() ? fromTable(pixel) : scaled((pixel & mMask) >> mShift); }
+    bool eightBits() const { return mMax == 0xFF; }
+    quint32 of(quint32 pixel) const { return tabled() ? lookup().of(pixel) : scaled((pixel & mMask) >> mShift); }
+
+    // What a tabled channel's loop needs, copied into the loop so that the pixels written
+    // cannot be taken to change it.
+    struct Lookup
+    {
+        quint32 mask;
+        int shift;
+        const uchar *table;
+        quint32 of(quint32 pixel) const { return table[(pixel & mask) >> shift]; }
+    };
+    Lookup lookup() const { return {mMask, mShift, mTable.constData()}; }
+    int shift() const { return mShift; }
 
 private:
     static constexpr quint32 TableLimit = 0xFFFF;
@@ -190,13 +201,21 @@ QImage decodeMasked(const Header &h, const ByteReader &info, const ByteReader &p
         return image;
     }
     const bool tabled = red.tabled() && green.tabled() && blue.tabled();
+    const bool bytes = red.eightBits() && green.eightBits() && blue.eightBits();
+    const Channel::Lookup r = red.lookup(), g = green.lookup(), b = blue.lookup();
+    const int rs = red.shift(), gs = green.shift(), bs = blue.shift();
     for (int y = 0; y < height; ++y) {
         const uchar *in = source(y);
         auto *line = reinterpret_cast<QRgb *>(bits + y * bytesPerLine);
-        if (tabled) {
+        if (bytes) { // the usual 8-8-8, wherever the masks put the bytes
             for (int x = 0; x < width; ++x) {
                 const quint32 pixel = qFromLittleEndian<quint32>(in + 4 * x);
-                line[x] = qRgb(red.fromTable(pixel), green.fromTable(pixel), blue.fromTable(pixel));
+                line[x] = qRgb(pixel >> rs, pixel >> gs, pixel >> bs);
+            }
+        } else if (tabled) {
+            for (int x = 0; x < width; ++x) {
+                const quint32 pixel = qFromLittleEndian<quint32>(in + 4 * x);
+                line[x] = qRgb(r.of(pixel), g.of(pixel), b.of(pixel));
             }
         } else {
             for (int x = 0; x < width; ++x)
