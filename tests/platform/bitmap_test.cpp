@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <functional>
 #include <vector>
 
@@ -263,6 +264,86 @@ const OutsideCase OutsideCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Bitmaps, RleOutside, testing::ValuesIn(OutsideCases));
+
+// ---- colour masks: each channel scaled from its width to 8 bits, rounded ----------------------
+
+struct MaskCase
+{
+    const char *name;
+    int bitCount;
+    quint32 red, green, blue;
+};
+
+void PrintTo(const MaskCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+// A channel's 8-bit value as Windows scales it.
+int scaled(quint32 pixel, quint32 mask)
+{
+    if (mask == 0)
+        return 0;
+    const int shift = std::countr_zero(mask);
+    const quint64 max = mask >> shift;
+    return int(((pixel & mask) >> shift) * 255 + max / 2) / int(max);
+}
+
+// One row of pixels with BITFIELDS masks after a 40-byte header.
+QByteArray maskedBitmap(const MaskCase &c, const std::vector<quint32> &pixels)
+{
+    const int stride = (int(pixels.size()) * c.bitCount + 31) / 32 * 4;
+    QByteArray bytes("BM");
+    appendLe(bytes, quint32(14 + 40 + 12 + stride), 4);
+    appendLe(bytes, 0, 4);
+    appendLe(bytes, 14 + 40 + 12, 4);
+    appendLe(bytes, 40, 4);
+    appendLe(bytes, quint32(pixels.size()), 4);
+    appendLe(bytes, 1, 4);
+    appendLe(bytes, 1, 2);
+    appendLe(bytes, quint32(c.bitCount), 2);
+    appendLe(bytes, 3, 4);
+    appendLe(bytes, 0, 4 * 5);
+    for (quint32 mask : {c.red, c.green, c.blue})
+        appendLe(bytes, mask, 4);
+    const qsizetype start = bytes.size();
+    for (quint32 pixel : pixels)
+        appendLe(bytes, pixel, c.bitCount / 8);
+    bytes.append(QByteArray(start + stride - bytes.size(), '\0'));
+    return bytes;
+}
+
+class ColourMasks : public testing::TestWithParam<MaskCase>
+{ };
+
+TEST_P(ColourMasks, ScaleEachChannelToEightBits)
+{
+    const MaskCase &c = GetParam();
+    std::vector<quint32> pixels = {0, 0xFFFFFFFF, 0x12345678, 0x87654321, 0xA5A5A5A5, 0x0F0F0F0F, 0xFEDCBA98};
+    if (c.bitCount == 16)
+        for (quint32 &pixel : pixels)
+            pixel &= 0xFFFF;
+    const Picture picture = loadBitmap(maskedBitmap(c, pixels));
+    ASSERT_EQ(picture.size, QSize(int(pixels.size()), 1));
+    for (size_t x = 0; x < pixels.size(); ++x) {
+        const QRgb expected = qRgb(scaled(pixels[x], c.red), scaled(pixels[x], c.green), scaled(pixels[x], c.blue));
+        EXPECT_EQ(picture.image.pixel(int(x), 0) & 0xFFFFFF, expected & 0xFFFFFF) << "pixel " << x;
+    }
+}
+
+// Eight bits each, narrower and wider channels, channels of more than 16 bits, a missing one.
+const MaskCase MaskCases[] = {
+    {"Bits32Rgb888", 32, 0xFF0000, 0x00FF00, 0x0000FF},
+    {"Bits32Bgr888High", 32, 0x0000FF00, 0x00FF0000, 0xFF000000},
+    {"Bits32Rgb101010", 32, 0x3FF00000, 0x000FFC00, 0x000003FF},
+    {"Bits32Rgb11_11_10", 32, 0xFFE00000, 0x001FFC00, 0x000003FF},
+    {"Bits32WideRed", 32, 0xFFFFF000, 0x00000F00, 0x000000FF},
+    {"Bits32NoBlue", 32, 0xFFFF0000, 0x0000FFFF, 0},
+    {"Bits16Rgb565", 16, 0xF800, 0x07E0, 0x001F},
+    {"Bits16Rgb444", 16, 0x0F00, 0x00F0, 0x000F},
+};
+
+INSTANTIATE_TEST_SUITE_P(Bitmaps, ColourMasks, testing::ValuesIn(MaskCases));
 
 } // namespace
 } // namespace novu
