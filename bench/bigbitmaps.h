@@ -83,7 +83,7 @@ inline QByteArray bigBitmap(BitmapKind kind, int side)
     appendLe(bytes, 1, 2);
     appendLe(bytes, quint32(bits), 2);
     appendLe(bytes, compression, 4);
-    appendLe(bytes, 0, 4 * 5);
+    bytes.append(QByteArray(4 * 5, '\0')); // image size, resolution, colour counts
     if (kind == BitmapKind::Bitfields565) {
         appendLe(bytes, 0xF800, 4);
         appendLe(bytes, 0x07E0, 4);

@@ -79,7 +79,7 @@ QByteArray rleBitmap(int width, int height, const RleData &data)
     appendLe(bytes, 1, 2);
     appendLe(bytes, data.four() ? 4 : 8, 2);
     appendLe(bytes, data.four() ? 2 : 1, 4);
-    appendLe(bytes, 0, 4 * 5);
+    bytes.append(QByteArray(4 * 5, '\0')); // image size, resolution, colour counts
     for (int i = 0; i < colours; ++i)
         appendLe(bytes, colourOf(i) & 0xFFFFFF, 4);
     return bytes + data.bytes();
@@ -303,7 +303,7 @@ QByteArray maskedBitmap(const MaskCase &c, const std::vector<quint32> &pixels)
     appendLe(bytes, 1, 2);
     appendLe(bytes, quint32(c.bitCount), 2);
     appendLe(bytes, 3, 4);
-    appendLe(bytes, 0, 4 * 5);
+    bytes.append(QByteArray(4 * 5, '\0')); // image size, resolution, colour counts
     for (quint32 mask : {c.red, c.green, c.blue})
         appendLe(bytes, mask, 4);
     const qsizetype start = bytes.size();
