@@ -1,7 +1,7 @@
 #include "platform/picture/picture.h"
 
 #include "platform/picture/bmp.h"
-#include "platform/picture/bytes.h"
+#include "platform/picture/bytereader.h"
 #include "platform/picture/ico.h"
 #include "platform/picture/metafile.h"
 #include "platform/picture/pictureerrors.h"
@@ -14,7 +14,7 @@ namespace novu {
 namespace {
 
 // No real picture of these kinds comes near this; a bigger file is refused before it is read.
-constexpr qint64 kMaxPictureFileBytes = qint64(256) << 20;
+constexpr qint64 MaxPictureFileBytes = qint64(256) << 20;
 
 // The signatures, read little-endian as the headers are.
 constexpr quint16 BitmapMagic = 0x4D42; // "BM"
@@ -24,23 +24,23 @@ constexpr quint32 EnhancedSignature = 0x464D4520; // " EMF"
 constexpr quint32 PlaceableKey = 0x9AC6CDD7;
 constexpr quint16 MetafileHeaderWords = 9, MetafileVersion1 = 0x0100, MetafileVersion3 = 0x0300;
 
-bool isBitmap(const picturebytes::LittleEndian &bytes)
+bool isBitmap(const picturebytes::ByteReader &bytes)
 {
     return bytes.has(0, 2) && bytes.u16(0) == BitmapMagic;
 }
 
-bool isIcon(const picturebytes::LittleEndian &bytes)
+bool isIcon(const picturebytes::ByteReader &bytes)
 {
     return bytes.has(0, 4) && bytes.u16(0) == IconReserved && bytes.u16(2) == IconType;
 }
 
-bool isEnhancedMetafile(const picturebytes::LittleEndian &bytes)
+bool isEnhancedMetafile(const picturebytes::ByteReader &bytes)
 {
     return bytes.has(0, EnhancedSignatureOffset + 4) && bytes.u32(0) == EnhancedHeaderType
         && bytes.u32(EnhancedSignatureOffset) == EnhancedSignature;
 }
 
-bool isMetafile(const picturebytes::LittleEndian &bytes)
+bool isMetafile(const picturebytes::ByteReader &bytes)
 {
     if (bytes.has(0, 4) && bytes.u32(0) == PlaceableKey)
         return true;
@@ -55,13 +55,13 @@ bool isMetafile(const picturebytes::LittleEndian &bytes)
 struct Kind
 {
     QLatin1String extension;
-    bool (*shows)(const picturebytes::LittleEndian &bytes);
+    bool (*shows)(const picturebytes::ByteReader &bytes);
     Picture (*readBytes)(const QByteArray &bytes);
     Picture (*readFile)(QIODevice &file); // when the kind can decode from the file itself
     QString (*invalid)();
 };
 
-const Kind kKinds[] = {
+const Kind Kinds[] = {
     {QLatin1String("bmp"), &isBitmap, qOverload<const QByteArray &>(&loadBitmap), qOverload<QIODevice &>(&loadBitmap),
      &pictureerrors::invalidBitmap},
     {QLatin1String("ico"), &isIcon, &loadIcon, nullptr, &pictureerrors::invalidIcon},
@@ -74,7 +74,7 @@ const Kind &kindOf(const QString &path)
 {
     const QString extension = pictureExtension(path);
     const QString lower = extension.toLower();
-    for (const Kind &kind : kKinds)
+    for (const Kind &kind : Kinds)
         if (lower == kind.extension)
             return kind;
     throw PictureError(pictureerrors::unknownExtension(extension));
@@ -88,7 +88,7 @@ PictureError cannotOpen(const QString &path)
 Picture readOpenFile(QFile &file, const QString &path, const Kind &kind)
 {
     const qint64 size = file.size();
-    if (size > kMaxPictureFileBytes)
+    if (size > MaxPictureFileBytes)
         throw PictureError(kind.invalid());
     if (kind.readFile)
         return kind.readFile(file);
@@ -115,9 +115,8 @@ QString pictureExtension(const QString &path)
 
 QString pictureKindOf(QByteArrayView bytes)
 {
-    const QByteArray head = QByteArray::fromRawData(bytes.data(), bytes.size());
-    const picturebytes::LittleEndian reader(head);
-    for (const Kind &kind : kKinds)
+    const picturebytes::ByteReader reader(bytes.data(), bytes.size());
+    for (const Kind &kind : Kinds)
         if (kind.shows(reader))
             return kind.extension;
     return QString();
