@@ -274,7 +274,15 @@ QImage decodeWithQt(QIODevice &bitmapFile)
 {
     QImageReader reader(&bitmapFile, "bmp");
     reader.setAutoTransform(false);
-    return reader.read();
+    QImage image = reader.read();
+    // Qt keeps a colour table as short as the file's; an index past its end would show whatever
+    // lies behind it, differently from run to run. Past the end, as with a short table, is black.
+    if (image.format() == QImage::Format_Indexed8 && image.colorCount() < 256) {
+        QList<QRgb> colours = image.colorTable();
+        colours.resize(256, qRgb(0, 0, 0));
+        image.setColorTable(colours);
+    }
+    return image;
 }
 
 QImage shownImage(QImage image, QSize size)

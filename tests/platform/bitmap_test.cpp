@@ -2,6 +2,7 @@
 // drops the pixels past the width), runs that leave the picture are refused.
 #include "platform/picture/bmp.h"
 #include "platform/picture/pictureerrors.h"
+#include "platform/picture/picturerender.h"
 #include "skin/errors.h"
 
 #include <QImage>
@@ -344,6 +345,35 @@ const MaskCase MaskCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Bitmaps, ColourMasks, testing::ValuesIn(MaskCases));
+
+// An 8-bit bitmap whose colour table is shorter than its pixels' indices reach: the pixels past
+// the table are black, the same at every load, as Windows shows them. Drawn as the preview draws
+// it, since Qt's painter reads such an index past the table's end.
+TEST(ShortColourTable, IndicesPastItsEndAreBlack)
+{
+    const std::vector<int> indices{0, 1, 2, 200, 255, 1, 0, 9};
+    const int colours = 2;
+    QByteArray bytes("BM");
+    appendLe(bytes, quint32(14 + 40 + 4 * colours + indices.size()), 4);
+    appendLe(bytes, 0, 4);
+    appendLe(bytes, 14 + 40 + 4 * colours, 4);
+    for (const auto &[value, count] : std::vector<std::pair<quint32, int>>{
+             {40, 4}, {quint32(indices.size()), 4}, {1, 4}, {1, 2}, {8, 2}, {0, 4}, {0, 4}, {0, 4}, {0, 4},
+             {quint32(colours), 4}, {0, 4}})
+        appendLe(bytes, value, count);
+    for (int i = 0; i < colours; ++i)
+        appendLe(bytes, colourOf(i + 1) & 0xFFFFFF, 4);
+    for (int index : indices)
+        bytes.append(char(index));
+    for (int load = 0; load < 3; ++load) {
+        const QImage image = renderPicture(loadBitmap(bytes)).convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(image.size(), QSize(int(indices.size()), 1));
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb expected = indices[x] < colours ? colourOf(indices[x] + 1) : qRgb(0, 0, 0);
+            EXPECT_EQ(image.pixel(x, 0), expected) << "pixel " << x << " (index " << indices[x] << "), load " << load;
+        }
+    }
+}
 
 } // namespace
 } // namespace novu

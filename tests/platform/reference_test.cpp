@@ -38,11 +38,6 @@ constexpr int ChannelTolerance = 8;
 // changes 0.09 % of the pixels or more in every corpus picture, and a lost shape or word more.
 constexpr double DifferingShare = 0.0002;
 
-// Pictures that load but are drawn otherwise from one run to the next, so that no reference can
-// hold them: palette indices beyond the bitmap's colour table show whatever Qt's reader finds
-// there.
-const QStringList Unsteady{QStringLiteral("bmp/b/pal8badindex.bmp")};
-
 const QString ReferenceFolder = QStringLiteral(NOVU_REFERENCE_DIR);
 const QString OutputFolder = QStringLiteral(NOVU_REFERENCE_OUTPUT_DIR);
 
@@ -80,8 +75,7 @@ std::vector<ReferenceCase> loadablePictures()
         if (cells.size() < 4 || cells[0].startsWith('#') || cells[0] == "path" || cells[3] == "refuse")
             continue;
         const QString path = QString::fromUtf8(cells[0]);
-        if (!Unsteady.contains(path))
-            rows.push_back({caseName(path).toStdString(), path, cells[3] == "load"});
+        rows.push_back({caseName(path).toStdString(), path, cells[3] == "load"});
     }
     return rows;
 }
