@@ -269,35 +269,22 @@ TEST(MetafileTextFonts, TheFontsTheCasesDrawInAreInstalled)
 
 // ---- 8-bit text drawn ----------------------------------------------------------------------
 
-struct AnsiDrawCase
-{
-    const char *name;
-    quint8 charset;
-    QByteArray bytes;
-    QString text;
-};
-
-void PrintTo(const AnsiDrawCase &row, std::ostream *os)
-{
-    *os << row.name;
-}
-
-class MetafileAnsiText : public testing::TestWithParam<AnsiDrawCase>
+class MetafileAnsiText : public testing::TestWithParam<DecodeCase>
 { };
 
 TEST_P(MetafileAnsiText, DrawsAsTheSameTextInUnicode)
 {
-    const AnsiDrawCase &c = GetParam();
+    const DecodeCase &c = GetParam();
     Emf ansi;
     ansi.font(c.charset, LatinFace, 32).ansiText(8, 8, c.bytes);
     Emf wide;
-    wide.font(c.charset, LatinFace, 32).text(8, 8, c.text);
+    wide.font(c.charset, LatinFace, 32).text(8, 8, c.expected);
     const QImage drawn = draw(ansi);
     EXPECT_GT(inkIn(drawn, 0, ImageWidth), 50);
     EXPECT_TRUE(drawn == draw(wide));
 }
 
-const AnsiDrawCase AnsiDrawCases[] = {
+const DecodeCase DrawnTextCases[] = {
     {"Russian", 204, "\xcf\xf0\xe8\xe2\xe5\xf2", u"Привет"_s},
     {"Greek", 161, "\xc1\xe8\xde\xed\xe1", u"Αθήνα"_s},
     {"EastEurope", 238, "\xa5\xb9\x8a", u"ĄąŠ"_s},
@@ -305,7 +292,7 @@ const AnsiDrawCase AnsiDrawCases[] = {
     {"Big5", 136, "\xa4\xa4\xa4\xe5", u"中文"_s},
 };
 
-INSTANTIATE_TEST_SUITE_P(Charsets, MetafileAnsiText, testing::ValuesIn(AnsiDrawCases));
+INSTANTIATE_TEST_SUITE_P(Charsets, MetafileAnsiText, testing::ValuesIn(DrawnTextCases));
 
 // ---- Right-to-left text --------------------------------------------------------------------
 
