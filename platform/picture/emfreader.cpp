@@ -5,6 +5,7 @@
 #include "platform/picture/bytereader.h"
 #include "platform/picture/gdiplayer.h"
 #include "platform/picture/metafiledib.h"
+#include "platform/picture/metafilerecords.h"
 #include "platform/picture/metafilereaders.h"
 
 #include <vector>
@@ -13,41 +14,52 @@ namespace novu::metafile {
 
 namespace {
 
-constexpr quint32 kHeader = 1, kEof = 14, kSignature = 0x464D4520;  // " EMF"
-constexpr qint64 kMinHeader = 88;
+constexpr quint32 Signature = 0x464D4520;  // " EMF"
+constexpr qint64 MinHeader = 88;
+
+// EMR_POLYDRAW's point types (PT_*).
+constexpr quint8 PointCloseFigure = 1, PointLineTo = 2, PointBezierTo = 4, PointMoveTo = 6, PointTypeMask = 6;
 
 struct Record
 {
-    quint32 type;
+    EmfRecord type;
     ByteReader data;  // the whole record, its type and size included
 };
 
 /// The smallest size in bytes a record of the type can have; 8 for types not listed.
-qint64 minimumSize(quint32 type)
+qint64 minimumSize(EmfRecord type)
 {
+    using enum EmfRecord;
     switch (type) {
-    case 2: case 3: case 4: case 5: case 6: case 85: case 86: case 87: case 88: case 89: return 28;
-    case 7: case 8: case 90: case 91: return 32;
-    case 9: case 10: case 11: case 12: case 13: case 26: case 27: case 51: case 54: case 75: return 16;
-    case 14: case 15: case 50: return 20;
-    case 16: case 17: case 18: case 19: case 20: case 21: case 22: case 24: case 25: case 34: case 37:
-    case 40: case 48: case 57: case 58: case 67: case 70: case 98: case 115: return 12;
-    case 23: case 44: case 71: case 93: case 94: return 32;
-    case 29: case 30: case 31: case 32: case 39: case 42: case 43: case 53: case 62: case 63: case 64: return 24;
-    case 35: return 32;
-    case 36: return 36;
-    case 38: case 41: case 56: case 73: case 74: case 92: return 28;
-    case 45: case 46: case 47: case 55: case 72: case 96: case 97: return 40;
-    case 49: return 16;
-    case 76: return 100;
-    case 77: case 114: case 116: return 108;
-    case 78: return 128;
-    case 79: return 140;
-    case 80: case 83: case 84: return 76;
-    case 81: return 80;
-    case 82: return 104;
-    case 95: return 52;
-    case 118: return 36;
+    case PolyBezier: case Polygon: case Polyline: case PolyBezierTo: case PolylineTo: case PolyBezier16:
+    case Polygon16: case Polyline16: case PolyBezierTo16: case PolylineTo16: return 28;
+    case PolyPolyline: case PolyPolygon: case PolyPolyline16: case PolyPolygon16: return 32;
+    case SetWindowExtEx: case SetWindowOrgEx: case SetViewportExtEx: case SetViewportOrgEx: case SetBrushOrgEx:
+    case OffsetClipRgn: case MoveToEx: case ResizePalette: case LineTo: case ExtSelectClipRgn: return 16;
+    case Eof: case SetPixelV: case SetPaletteEntries: return 20;
+    case SetMapperFlags: case SetMapMode: case SetBkMode: case SetPolyFillMode: case SetRop2: case SetStretchBltMode:
+    case SetTextAlign: case SetTextColor: case SetBkColor: case RestoreDc: case SelectObject: case DeleteObject:
+    case SelectPalette: case SetArcDirection: case SetMiterLimit: case SelectClipPath: case GdiComment:
+    case SetIcmMode: case SetLayout: return 12;
+    case SetColorAdjustment: case RoundRect: case FillRgn: case CreateMonoBrush: case CreateDibPatternBrushPt:
+        return 32;
+    case ExcludeClipRect: case IntersectClipRect: case ScaleViewportExtEx: case ScaleWindowExtEx:
+    case CreateBrushIndirect: case Ellipse: case Rectangle: case ExtFloodFill: case FillPath: case StrokeAndFillPath:
+    case StrokePath: return 24;
+    case SetWorldTransform: return 32;
+    case ModifyWorldTransform: return 36;
+    case CreatePen: case AngleArc: case PolyDraw: case InvertRgn: case PaintRgn: case PolyDraw16: return 28;
+    case Arc: case Chord: case Pie: case ArcTo: case FrameRgn: case PolyTextOutA: case PolyTextOutW: return 40;
+    case CreatePalette: return 16;
+    case BitBlt: return 100;
+    case StretchBlt: case AlphaBlend: case TransparentBlt: return 108;
+    case MaskBlt: return 128;
+    case PlgBlt: return 140;
+    case SetDiBitsToDevice: case ExtTextOutA: case ExtTextOutW: return 76;
+    case StretchDiBits: return 80;
+    case ExtCreateFontIndirectW: return 104;
+    case ExtCreatePen: return 52;
+    case GradientFill: return 36;
     default: return 8;
     }
 }
@@ -60,13 +72,13 @@ std::vector<Record> frameRecords(const ByteReader &file, qint64 first, qint64 en
     while (true) {
         if (!file.has(offset, 8) || offset + 8 > end)
             fail();  // ran out of records before EMR_EOF
-        const quint32 type = file.u32(offset);
+        const auto type = EmfRecord(file.u32(offset));
         const qint64 size = file.u32(offset + 4);
         if (size < 8 || size % 4 != 0 || size > end - offset || size < minimumSize(type))
             fail();
-        if (type == kEof)
+        if (type == EmfRecord::Eof)
             return records;
-        if (type == kHeader)
+        if (type == EmfRecord::Header)
             fail();  // a second header
         records.push_back(Record{type, file.sub(offset, size)});
         offset += size;
@@ -141,7 +153,7 @@ private:
     void createPatternBrush(const ByteReader &r);
     void createFont(const ByteReader &r);
     void textOut(const ByteReader &r, qint64 emrText, bool wide);
-    void bitBlt(const ByteReader &r, bool stretch, quint32 type);
+    void bitBlt(const ByteReader &r, bool stretch, EmfRecord type);
     void stretchDiBits(const ByteReader &r);
     void setDiBitsToDevice(const ByteReader &r);
     Dib dib(const ByteReader &r, qint64 offBmiAt, quint32 usage);
@@ -152,85 +164,86 @@ private:
 void EmfPlayer::play(const Record &record)
 {
     const ByteReader &r = record.data;
+    using enum EmfRecord;
     switch (record.type) {
-    case 2: mGdi.polyBezier(points(r, 28, r.u32(24), false)); break;
-    case 3: mGdi.polygon(points(r, 28, r.u32(24), false)); break;
-    case 4: mGdi.polyline(points(r, 28, r.u32(24), false)); break;
-    case 5: mGdi.polyBezierTo(points(r, 28, r.u32(24), false)); break;
-    case 6: mGdi.polylineTo(points(r, 28, r.u32(24), false)); break;
-    case 85: mGdi.polyBezier(points(r, 28, r.u32(24), true)); break;
-    case 86: mGdi.polygon(points(r, 28, r.u32(24), true)); break;
-    case 87: mGdi.polyline(points(r, 28, r.u32(24), true)); break;
-    case 88: mGdi.polyBezierTo(points(r, 28, r.u32(24), true)); break;
-    case 89: mGdi.polylineTo(points(r, 28, r.u32(24), true)); break;
-    case 7: polyPoly(r, false, false); break;
-    case 8: polyPoly(r, false, true); break;
-    case 90: polyPoly(r, true, false); break;
-    case 91: polyPoly(r, true, true); break;
-    case 56: polyDraw(r, false); break;
-    case 92: polyDraw(r, true); break;
-    case 9: mGdi.setWindowExt(size32(r, 8)); break;
-    case 10: mGdi.setWindowOrg(point32(r, 8)); break;
-    case 11: mGdi.setViewportExt(size32(r, 8)); break;
-    case 12: mGdi.setViewportOrg(point32(r, 8)); break;
-    case 15: mGdi.setPixel(point32(r, 8), colorRef(r.u32(16))); break;
-    case 17: mGdi.setMapMode(int(r.u32(8))); break;
-    case 18: mGdi.setBkMode(int(r.u32(8))); break;
-    case 19: mGdi.setPolyFillMode(int(r.u32(8))); break;
-    case 20: mGdi.setRop2(int(r.u32(8))); break;
-    case 22: mGdi.setTextAlign(r.u32(8)); break;
-    case 24: mGdi.setTextColor(colorRef(r.u32(8))); break;
-    case 25: mGdi.setBkColor(colorRef(r.u32(8))); break;
-    case 26: mGdi.offsetClip(point32(r, 8)); break;
-    case 27: mGdi.moveTo(point32(r, 8)); break;
-    case 29: mGdi.excludeClipRect(rect32(r, 8)); break;
-    case 30: mGdi.intersectClipRect(rect32(r, 8)); break;
-    case 31: mGdi.scaleViewportExt(r.i32(8), r.i32(12), r.i32(16), r.i32(20)); break;
-    case 32: mGdi.scaleWindowExt(r.i32(8), r.i32(12), r.i32(16), r.i32(20)); break;
-    case 33: mGdi.saveDc(); break;
-    case 34: mGdi.restoreDc(r.i32(8)); break;
-    case 35: mGdi.setWorldTransform(xform(r, 8)); break;
-    case 36: mGdi.modifyWorldTransform(xform(r, 8), r.u32(32)); break;
-    case 37: mGdi.selectObject(r.u32(8)); break;
-    case 38: createPen(r); break;
-    case 39: createBrush(r); break;
-    case 40: mGdi.deleteObject(r.u32(8)); break;
-    case 41: mGdi.angleArc(point32(r, 8), r.u32(16), r.f32(20), r.f32(24)); break;
-    case 42: mGdi.ellipse(rect32(r, 8)); break;
-    case 43: mGdi.rectangle(rect32(r, 8)); break;
-    case 44: mGdi.roundRect(rect32(r, 8), size32(r, 24)); break;
-    case 45: mGdi.arc(rect32(r, 8), point32(r, 24), point32(r, 32)); break;
-    case 46: mGdi.chord(rect32(r, 8), point32(r, 24), point32(r, 32)); break;
-    case 47: mGdi.pie(rect32(r, 8), point32(r, 24), point32(r, 32)); break;
-    case 55: mGdi.arcTo(rect32(r, 8), point32(r, 24), point32(r, 32)); break;
-    case 49: mGdi.putObject(r.u32(8), GdiObject{GdiObject::Other, {}, {}, {}}); break;  // palette
-    case 54: mGdi.lineTo(point32(r, 8)); break;
-    case 57: mGdi.setArcDirection(int(r.u32(8))); break;
-    case 59: mGdi.beginPath(); break;
-    case 60: mGdi.endPath(); break;
-    case 61: mGdi.closeFigure(); break;
-    case 62: mGdi.fillPath(); break;
-    case 63: mGdi.strokeAndFillPath(); break;
-    case 64: mGdi.strokePath(); break;
-    case 67: mGdi.selectClipPath(int(r.u32(8))); break;
-    case 68: mGdi.abortPath(); break;
-    case 71: mGdi.fillDeviceRects(regionRects(r, 32, r.u32(24)), r.u32(28)); break;
-    case 74: mGdi.fillDeviceRects(regionRects(r, 28, r.u32(24)), std::nullopt); break;
-    case 75: mGdi.setDeviceClip(regionRects(r, 16, r.u32(8)), int(r.u32(12))); break;
-    case 76: bitBlt(r, false, record.type); break;
-    case 77: case 114: case 116: bitBlt(r, true, record.type); break;
-    case 80: setDiBitsToDevice(r); break;
-    case 81: stretchDiBits(r); break;
-    case 82: createFont(r); break;
-    case 83: textOut(r, 36, false); break;
-    case 84: textOut(r, 36, true); break;
-    case 93: case 94: createPatternBrush(r); break;
-    case 95: extCreatePen(r); break;
-    case 96:
-    case 97: {
+    case PolyBezier: mGdi.polyBezier(points(r, 28, r.u32(24), false)); break;
+    case Polygon: mGdi.polygon(points(r, 28, r.u32(24), false)); break;
+    case Polyline: mGdi.polyline(points(r, 28, r.u32(24), false)); break;
+    case PolyBezierTo: mGdi.polyBezierTo(points(r, 28, r.u32(24), false)); break;
+    case PolylineTo: mGdi.polylineTo(points(r, 28, r.u32(24), false)); break;
+    case PolyBezier16: mGdi.polyBezier(points(r, 28, r.u32(24), true)); break;
+    case Polygon16: mGdi.polygon(points(r, 28, r.u32(24), true)); break;
+    case Polyline16: mGdi.polyline(points(r, 28, r.u32(24), true)); break;
+    case PolyBezierTo16: mGdi.polyBezierTo(points(r, 28, r.u32(24), true)); break;
+    case PolylineTo16: mGdi.polylineTo(points(r, 28, r.u32(24), true)); break;
+    case PolyPolyline: polyPoly(r, false, false); break;
+    case PolyPolygon: polyPoly(r, false, true); break;
+    case PolyPolyline16: polyPoly(r, true, false); break;
+    case PolyPolygon16: polyPoly(r, true, true); break;
+    case PolyDraw: polyDraw(r, false); break;
+    case PolyDraw16: polyDraw(r, true); break;
+    case SetWindowExtEx: mGdi.setWindowExt(size32(r, 8)); break;
+    case SetWindowOrgEx: mGdi.setWindowOrg(point32(r, 8)); break;
+    case SetViewportExtEx: mGdi.setViewportExt(size32(r, 8)); break;
+    case SetViewportOrgEx: mGdi.setViewportOrg(point32(r, 8)); break;
+    case SetPixelV: mGdi.setPixel(point32(r, 8), colorRef(r.u32(16))); break;
+    case SetMapMode: mGdi.setMapMode(int(r.u32(8))); break;
+    case SetBkMode: mGdi.setBkMode(int(r.u32(8))); break;
+    case SetPolyFillMode: mGdi.setPolyFillMode(int(r.u32(8))); break;
+    case SetRop2: mGdi.setRop2(int(r.u32(8))); break;
+    case SetTextAlign: mGdi.setTextAlign(r.u32(8)); break;
+    case SetTextColor: mGdi.setTextColor(colorRef(r.u32(8))); break;
+    case SetBkColor: mGdi.setBkColor(colorRef(r.u32(8))); break;
+    case OffsetClipRgn: mGdi.offsetClip(point32(r, 8)); break;
+    case MoveToEx: mGdi.moveTo(point32(r, 8)); break;
+    case ExcludeClipRect: mGdi.excludeClipRect(rect32(r, 8)); break;
+    case IntersectClipRect: mGdi.intersectClipRect(rect32(r, 8)); break;
+    case ScaleViewportExtEx: mGdi.scaleViewportExt(r.i32(8), r.i32(12), r.i32(16), r.i32(20)); break;
+    case ScaleWindowExtEx: mGdi.scaleWindowExt(r.i32(8), r.i32(12), r.i32(16), r.i32(20)); break;
+    case SaveDc: mGdi.saveDc(); break;
+    case RestoreDc: mGdi.restoreDc(r.i32(8)); break;
+    case SetWorldTransform: mGdi.setWorldTransform(xform(r, 8)); break;
+    case ModifyWorldTransform: mGdi.modifyWorldTransform(xform(r, 8), r.u32(32)); break;
+    case SelectObject: mGdi.selectObject(r.u32(8)); break;
+    case CreatePen: createPen(r); break;
+    case CreateBrushIndirect: createBrush(r); break;
+    case DeleteObject: mGdi.deleteObject(r.u32(8)); break;
+    case AngleArc: mGdi.angleArc(point32(r, 8), r.u32(16), r.f32(20), r.f32(24)); break;
+    case Ellipse: mGdi.ellipse(rect32(r, 8)); break;
+    case Rectangle: mGdi.rectangle(rect32(r, 8)); break;
+    case RoundRect: mGdi.roundRect(rect32(r, 8), size32(r, 24)); break;
+    case Arc: mGdi.arc(rect32(r, 8), point32(r, 24), point32(r, 32)); break;
+    case Chord: mGdi.chord(rect32(r, 8), point32(r, 24), point32(r, 32)); break;
+    case Pie: mGdi.pie(rect32(r, 8), point32(r, 24), point32(r, 32)); break;
+    case ArcTo: mGdi.arcTo(rect32(r, 8), point32(r, 24), point32(r, 32)); break;
+    case CreatePalette: mGdi.putObject(r.u32(8), GdiObject{GdiObject::Other, {}, {}, {}}); break;  // palette
+    case LineTo: mGdi.lineTo(point32(r, 8)); break;
+    case SetArcDirection: mGdi.setArcDirection(int(r.u32(8))); break;
+    case BeginPath: mGdi.beginPath(); break;
+    case EndPath: mGdi.endPath(); break;
+    case CloseFigure: mGdi.closeFigure(); break;
+    case FillPath: mGdi.fillPath(); break;
+    case StrokeAndFillPath: mGdi.strokeAndFillPath(); break;
+    case StrokePath: mGdi.strokePath(); break;
+    case SelectClipPath: mGdi.selectClipPath(int(r.u32(8))); break;
+    case AbortPath: mGdi.abortPath(); break;
+    case FillRgn: mGdi.fillDeviceRects(regionRects(r, 32, r.u32(24)), r.u32(28)); break;
+    case PaintRgn: mGdi.fillDeviceRects(regionRects(r, 28, r.u32(24)), std::nullopt); break;
+    case ExtSelectClipRgn: mGdi.setDeviceClip(regionRects(r, 16, r.u32(8)), int(r.u32(12))); break;
+    case BitBlt: bitBlt(r, false, record.type); break;
+    case StretchBlt: case AlphaBlend: case TransparentBlt: bitBlt(r, true, record.type); break;
+    case SetDiBitsToDevice: setDiBitsToDevice(r); break;
+    case StretchDiBits: stretchDiBits(r); break;
+    case ExtCreateFontIndirectW: createFont(r); break;
+    case ExtTextOutA: textOut(r, 36, false); break;
+    case ExtTextOutW: textOut(r, 36, true); break;
+    case CreateMonoBrush: case CreateDibPatternBrushPt: createPatternBrush(r); break;
+    case ExtCreatePen: extCreatePen(r); break;
+    case PolyTextOutA:
+    case PolyTextOutW: {
         const qint64 count = checkedCount(r, r.u32(36), 40, 40);
         for (qint64 i = 0; i < count; ++i)
-            textOut(r, 40 + 40 * i, record.type == 97);
+            textOut(r, 40 + 40 * i, record.type == PolyTextOutW);
         break;
     }
     default: break;  // comments (EMF+ included), palettes, colour management, and the rest
@@ -266,10 +279,10 @@ void EmfPlayer::polyDraw(const ByteReader &r, bool small)
     r.need(typesAt, count);
     for (qint64 i = 0; i < count; ++i) {
         const quint8 kind = r.u8(typesAt + i);
-        switch (kind & 0x6) {
-        case 6: mGdi.moveTo(pts[i]); break;
-        case 2: mGdi.lineTo(pts[i]); break;
-        case 4:
+        switch (kind & PointTypeMask) {
+        case PointMoveTo: mGdi.moveTo(pts[i]); break;
+        case PointLineTo: mGdi.lineTo(pts[i]); break;
+        case PointBezierTo:
             if (i + 2 < count) {
                 mGdi.polyBezierTo(pts.mid(i, 3));
                 i += 2;
@@ -277,7 +290,7 @@ void EmfPlayer::polyDraw(const ByteReader &r, bool small)
             break;
         default: break;
         }
-        if (r.u8(typesAt + i) & 1)
+        if (r.u8(typesAt + i) & PointCloseFigure)
             mGdi.closeFigure();
     }
 }
@@ -298,9 +311,9 @@ void EmfPlayer::extCreatePen(const ByteReader &r)
     const quint32 style = r.u32(28);
     pen.pen.style = style;
     pen.pen.width = r.u32(32);
-    pen.pen.cosmetic = (style & 0xf0000) == 0;
-    if (r.u32(36) == 1)
-        pen.pen.style = (style & ~0xfu) | 5;  // a null brush: the pen draws nothing
+    pen.pen.cosmetic = (style & PenTypeMask) == 0;
+    if (r.u32(36) == BrushNull)
+        pen.pen.style = (style & ~quint32(PenStyleMask)) | PenNull;  // a null brush: the pen draws nothing
     pen.pen.color = colorRef(r.u32(40));
     mGdi.putObject(r.u32(8), pen);
 }
@@ -324,7 +337,7 @@ Dib EmfPlayer::dib(const ByteReader &r, qint64 offBmiAt, quint32 usage)
 void EmfPlayer::createPatternBrush(const ByteReader &r)
 {
     GdiObject brush{GdiObject::Brush, {}, {}, {}};
-    brush.brush.style = 3;
+    brush.brush.style = BrushPattern;
     brush.brush.color = Qt::black;
     brush.brush.pattern = dib(r, 16, r.u32(12)).image;
     mGdi.putObject(r.u32(8), brush);
@@ -385,14 +398,14 @@ void EmfPlayer::textOut(const ByteReader &r, qint64 at, bool wide)
     mGdi.text(run);
 }
 
-void EmfPlayer::bitBlt(const ByteReader &r, bool stretch, quint32 type)
+void EmfPlayer::bitBlt(const ByteReader &r, bool stretch, EmfRecord type)
 {
     const QRectF dest(QPointF(r.i32(24), r.i32(28)), size32(r, 32));
     const quint32 rop = r.u32(40);
     const QPointF sourceAt = point32(r, 44);
     const quint32 usage = r.u32(80);
     if (r.u32(88) == 0) {
-        if (type == 76 || type == 77)
+        if (type == EmfRecord::BitBlt || type == EmfRecord::StretchBlt)
             mGdi.patBlt(dest, rop);
         return;
     }
@@ -401,10 +414,10 @@ void EmfPlayer::bitBlt(const ByteReader &r, bool stretch, quint32 type)
     QImage image = bitmap.image;
     double opacity = 1.0;
     quint32 drawRop = rop;
-    if (type == 114) {
+    if (type == EmfRecord::AlphaBlend) {
         opacity = ((rop >> 16) & 0xff) / 255.0;  // BLENDFUNCTION's constant alpha
-        drawRop = 0x00CC0020;
-    } else if (type == 116 && !image.isNull()) {
+        drawRop = SrcCopy;
+    } else if (type == EmfRecord::TransparentBlt && !image.isNull()) {
         image = image.convertToFormat(QImage::Format_ARGB32);
         const QRgb key = colorRef(rop).rgb() & 0xffffff;
         for (int y = 0; y < image.height(); ++y) {
@@ -413,7 +426,7 @@ void EmfPlayer::bitBlt(const ByteReader &r, bool stretch, quint32 type)
                 if ((line[x] & 0xffffff) == key)
                     line[x] = 0;
         }
-        drawRop = 0x00CC0020;
+        drawRop = SrcCopy;
     }
     mGdi.drawImage(dest, image, QRectF(sourceAt, sourceSize), drawRop, opacity);
 }
@@ -443,7 +456,7 @@ void EmfPlayer::setDiBitsToDevice(const ByteReader &r)
     QRectF source(point32(r, 32), size);
     if (bitmap.bottomUp && !bitmap.image.isNull())
         source.moveTop(bitmap.image.height() - source.top() - source.height());
-    mGdi.drawImage(dest, bitmap.image, source, 0x00CC0020);
+    mGdi.drawImage(dest, bitmap.image, source, SrcCopy);
 }
 
 } // namespace
@@ -451,13 +464,13 @@ void EmfPlayer::setDiBitsToDevice(const ByteReader &r)
 Picture readEnhancedMetafile(const QByteArray &bytes)
 {
     const ByteReader file(bytes.constData(), bytes.size());
-    if (file.size() < kMinHeader || file.u32(0) != kHeader)
+    if (file.size() < MinHeader || EmfRecord(file.u32(0)) != EmfRecord::Header)
         fail();
     const qint64 headerSize = file.u32(4);
-    if (headerSize < kMinHeader || headerSize % 4 != 0 || headerSize > file.size())
+    if (headerSize < MinHeader || headerSize % 4 != 0 || headerSize > file.size())
         fail();
     const ByteReader header = file.sub(0, headerSize);
-    if (header.u32(40) != kSignature)
+    if (header.u32(40) != Signature)
         fail();
     const qint64 totalBytes = header.u32(48);
     if (totalBytes < headerSize || totalBytes > file.size())

@@ -82,10 +82,10 @@ GdiPlayer::GdiPlayer(QPainter &painter, const QTransform &deviceToImage, QSizeF 
 {
     mImageRect = QRect(QPoint(0, 0), painter.device() ? QSize(painter.device()->width(), painter.device()->height())
                                                       : QSize());
-    mDc.brush.style = 0;
-    mDc.brush.color = Qt::white;
+    mDc.brush.style = BrushSolid;
+    mDc.brush.color = DefaultBrushColor;
     if (mFixedViewport) {
-        mDc.mapMode = 8;
+        mDc.mapMode = MapAnisotropic;
         mDc.viewportOrg = mFixedViewport->topLeft();
         mDc.viewportExt = mFixedViewport->size();
         mDc.windowExt = mFixedViewport->size();
@@ -102,16 +102,16 @@ QTransform GdiPlayer::pageTransform() const
     double sx = 1, sy = 1;
     const double px = mPixelsPerMm.width(), py = mPixelsPerMm.height();
     switch (mDc.mapMode) {
-    case 2: sx = px / 10; sy = -py / 10; break;                 // 0.1 mm
-    case 3: sx = px / 100; sy = -py / 100; break;               // 0.01 mm
-    case 4: sx = px * 0.254; sy = -py * 0.254; break;           // 0.01 inch
-    case 5: sx = px * 0.0254; sy = -py * 0.0254; break;         // 0.001 inch
-    case 6: sx = px * 25.4 / 1440; sy = -py * 25.4 / 1440; break;  // twips
-    case 7:
-    case 8:
+    case MapLoMetric: sx = px / 10; sy = -py / 10; break;
+    case MapHiMetric: sx = px / 100; sy = -py / 100; break;
+    case MapLoEnglish: sx = px * 0.254; sy = -py * 0.254; break;
+    case MapHiEnglish: sx = px * 0.0254; sy = -py * 0.0254; break;
+    case MapTwips: sx = px * 25.4 / 1440; sy = -py * 25.4 / 1440; break;
+    case MapIsotropic:
+    case MapAnisotropic:
         sx = mDc.viewportExt.width() / mDc.windowExt.width();
         sy = mDc.viewportExt.height() / mDc.windowExt.height();
-        if (mDc.mapMode == 7) {
+        if (mDc.mapMode == MapIsotropic) {
             const double m = std::min(std::abs(sx), std::abs(sy));
             sx = std::copysign(m, sx);
             sy = std::copysign(m, sy);
@@ -151,7 +151,7 @@ void GdiPlayer::restoreDc(int which)
 
 void GdiPlayer::setMapMode(int mode)
 {
-    if (mFixedViewport || mode < 1 || mode > 8)
+    if (mFixedViewport || mode < MapText || mode > MapAnisotropic)
         return;
     mDc.mapMode = mode;
     updateTransform();
@@ -165,7 +165,7 @@ void GdiPlayer::setWindowOrg(QPointF org)
 
 void GdiPlayer::setWindowExt(QSizeF ext)
 {
-    if (ext.width() == 0 || ext.height() == 0 || (mDc.mapMode != 7 && mDc.mapMode != 8))
+    if (ext.width() == 0 || ext.height() == 0 || (mDc.mapMode != MapIsotropic && mDc.mapMode != MapAnisotropic))
         return;
     mDc.windowExt = ext;
     updateTransform();
@@ -181,7 +181,7 @@ void GdiPlayer::setViewportOrg(QPointF org)
 
 void GdiPlayer::setViewportExt(QSizeF ext)
 {
-    if (mFixedViewport || ext.width() == 0 || ext.height() == 0 || (mDc.mapMode != 7 && mDc.mapMode != 8))
+    if (mFixedViewport || ext.width() == 0 || ext.height() == 0 || (mDc.mapMode != MapIsotropic && mDc.mapMode != MapAnisotropic))
         return;
     mDc.viewportExt = ext;
     updateTransform();
@@ -217,10 +217,10 @@ void GdiPlayer::modifyWorldTransform(const QTransform &xform, quint32 mode)
     if (!finite(xform))
         return;
     switch (mode) {
-    case 1: mDc.world = QTransform(); break;                  // identity
-    case 2: mDc.world = xform * mDc.world; break;             // left multiply
-    case 3: mDc.world = mDc.world * xform; break;             // right multiply
-    case 4: mDc.world = xform; break;                         // set
+    case WorldIdentity: mDc.world = QTransform(); break;
+    case WorldLeftMultiply: mDc.world = xform * mDc.world; break;
+    case WorldRightMultiply: mDc.world = mDc.world * xform; break;
+    case WorldSet: mDc.world = xform; break;
     default: return;
     }
     if (!finite(mDc.world))
@@ -262,20 +262,22 @@ void GdiPlayer::addObject(GdiObject object)
 
 void GdiPlayer::selectObject(quint32 index)
 {
-    if (index & 0x80000000u) {
-        switch (index & 0x7fffffffu) {
-        case 0: mDc.brush = BrushInfo{0, Qt::white, 0, {}}; break;
-        case 1: mDc.brush = BrushInfo{0, stockGrey(0xc0), 0, {}}; break;
-        case 2: mDc.brush = BrushInfo{0, stockGrey(0x80), 0, {}}; break;
-        case 3: mDc.brush = BrushInfo{0, stockGrey(0x40), 0, {}}; break;
-        case 4: mDc.brush = BrushInfo{0, Qt::black, 0, {}}; break;
-        case 5: mDc.brush = BrushInfo{1, Qt::black, 0, {}}; break;
-        case 6: mDc.pen = PenInfo{0, 0, Qt::white, false}; break;
-        case 7: mDc.pen = PenInfo{0, 0, Qt::black, false}; break;
-        case 8: mDc.pen = PenInfo{5, 0, Qt::black, false}; break;
-        case 10: case 11: case 12: case 13: case 14: case 16: case 17: mDc.font = FontInfo{}; break;
-        case 18: mDc.brush = BrushInfo{0, Qt::white, 0, {}}; break;
-        case 19: mDc.pen = PenInfo{0, 0, Qt::black, false}; break;
+    if (index & StockObjectFlag) {
+        using enum StockObject;
+        switch (StockObject(index & ~StockObjectFlag)) {
+        case WhiteBrush: mDc.brush = BrushInfo{BrushSolid, Qt::white, 0, {}}; break;
+        case LtGrayBrush: mDc.brush = BrushInfo{BrushSolid, stockGrey(0xc0), 0, {}}; break;
+        case GrayBrush: mDc.brush = BrushInfo{BrushSolid, stockGrey(0x80), 0, {}}; break;
+        case DkGrayBrush: mDc.brush = BrushInfo{BrushSolid, stockGrey(0x40), 0, {}}; break;
+        case BlackBrush: mDc.brush = BrushInfo{BrushSolid, Qt::black, 0, {}}; break;
+        case NullBrush: mDc.brush = BrushInfo{BrushNull, Qt::black, 0, {}}; break;
+        case WhitePen: mDc.pen = PenInfo{PenSolid, 0, Qt::white, false}; break;
+        case BlackPen: mDc.pen = PenInfo{PenSolid, 0, Qt::black, false}; break;
+        case NullPen: mDc.pen = PenInfo{PenNull, 0, Qt::black, false}; break;
+        case OemFixedFont: case AnsiFixedFont: case AnsiVarFont: case SystemFont: case DeviceDefaultFont:
+        case SystemFixedFont: case DefaultGuiFont: mDc.font = FontInfo{}; break;
+        case DcBrush: mDc.brush = BrushInfo{BrushSolid, DefaultBrushColor, 0, {}}; break;
+        case DcPen: mDc.pen = PenInfo{PenSolid, 0, DefaultPenColor, false}; break;
         default: break;
         }
         return;
@@ -339,8 +341,8 @@ bool GdiPlayer::spend(const QPainterPath &path, int paintWhat, bool deviceSpace)
 
 QPen GdiPlayer::qtPen(bool deviceSpace) const
 {
-    const quint32 style = mDc.pen.style & 0xf;
-    if (style == 5)
+    const quint32 style = mDc.pen.style & PenStyleMask;
+    if (style == PenNull)
         return Qt::NoPen;
     const double scale = lineScale();
     const double logicalWidth = std::abs(mDc.pen.width);
@@ -353,20 +355,20 @@ QPen GdiPlayer::qtPen(bool deviceSpace) const
         pen.setWidthF(deviceSpace ? deviceWidth : std::min(deviceWidth / scale, 1e6));
     }
     switch (style) {
-    case 1: pen.setStyle(Qt::DashLine); break;
-    case 2: case 8: pen.setStyle(Qt::DotLine); break;
-    case 3: pen.setStyle(Qt::DashDotLine); break;
-    case 4: pen.setStyle(Qt::DashDotDotLine); break;
+    case PenDash: pen.setStyle(Qt::DashLine); break;
+    case PenDot: case PenAlternate: pen.setStyle(Qt::DotLine); break;
+    case PenDashDot: pen.setStyle(Qt::DashDotLine); break;
+    case PenDashDotDot: pen.setStyle(Qt::DashDotDotLine); break;
     default: break;
     }
-    switch (mDc.pen.style & 0xf00) {
-    case 0x100: pen.setCapStyle(Qt::SquareCap); break;
-    case 0x200: pen.setCapStyle(Qt::FlatCap); break;
+    switch (mDc.pen.style & PenEndCapMask) {
+    case PenEndCapSquare: pen.setCapStyle(Qt::SquareCap); break;
+    case PenEndCapFlat: pen.setCapStyle(Qt::FlatCap); break;
     default: pen.setCapStyle(Qt::RoundCap); break;
     }
-    switch (mDc.pen.style & 0xf000) {
-    case 0x1000: pen.setJoinStyle(Qt::BevelJoin); break;
-    case 0x2000: pen.setJoinStyle(Qt::MiterJoin); break;
+    switch (mDc.pen.style & PenJoinMask) {
+    case PenJoinBevel: pen.setJoinStyle(Qt::BevelJoin); break;
+    case PenJoinMiter: pen.setJoinStyle(Qt::MiterJoin); break;
     default: pen.setJoinStyle(Qt::RoundJoin); break;
     }
     return pen;
@@ -376,19 +378,19 @@ void GdiPlayer::fillWithBrush(const QPainterPath &path, const BrushInfo &brush, 
 {
     mPainter.setPen(Qt::NoPen);
     switch (brush.style) {
-    case 1:
+    case BrushNull:
         return;
-    case 2: {
+    case BrushHatched: {
         static constexpr Qt::BrushStyle hatches[] = {Qt::HorPattern, Qt::VerPattern, Qt::FDiagPattern,
                                                      Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
-        if (mDc.bkMode == kOpaque) {
+        if (mDc.bkMode == BkOpaque) {
             mPainter.setBrush(mDc.bkColor);
             mPainter.drawPath(path);
         }
         mPainter.setBrush(QBrush(brush.color, brush.hatch < 6 ? hatches[brush.hatch] : Qt::SolidPattern));
         break;
     }
-    case 3: case 5: case 6:
+    case BrushPattern: case BrushDibPattern: case BrushDibPatternPt:
         if (!brush.pattern.isNull()) {
             QBrush texture(brush.pattern);
             if (!deviceSpace)
@@ -406,11 +408,11 @@ void GdiPlayer::fillWithBrush(const QPainterPath &path, const BrushInfo &brush, 
 
 void GdiPlayer::paint(const QPainterPath &path, int paintWhat, bool deviceSpace)
 {
-    if (!usable() || mDc.rop2 == 11 || !spend(path, paintWhat, deviceSpace))
+    if (!usable() || mDc.rop2 == Rop2Nop || !spend(path, paintWhat, deviceSpace))
         return;
     mPainter.setTransform(deviceSpace ? QTransform() : mTransform);
-    const QPainter::CompositionMode mode = mDc.rop2 == 7   ? QPainter::RasterOp_SourceXorDestination
-                                         : mDc.rop2 == 6 ? QPainter::RasterOp_NotDestination
+    const QPainter::CompositionMode mode = mDc.rop2 == Rop2XorPen ? QPainter::RasterOp_SourceXorDestination
+                                         : mDc.rop2 == Rop2Not    ? QPainter::RasterOp_NotDestination
                                                          : QPainter::CompositionMode_SourceOver;
     mPainter.setCompositionMode(mode);
     if (paintWhat & Fill)
@@ -785,14 +787,14 @@ bool GdiPlayer::setRasterOp(quint32 rop)
 {
     QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
     switch (rop) {
-    case 0x008800C6: mode = QPainter::RasterOp_SourceAndDestination; break;     // SRCAND
-    case 0x00EE0086: mode = QPainter::RasterOp_SourceOrDestination; break;      // SRCPAINT
-    case 0x00660046: mode = QPainter::RasterOp_SourceXorDestination; break;     // SRCINVERT
-    case 0x00330008: mode = QPainter::RasterOp_NotSource; break;                // NOTSRCCOPY
-    case 0x00440328: mode = QPainter::RasterOp_SourceAndNotDestination; break;  // SRCERASE
-    case 0x00BB0226: mode = QPainter::RasterOp_NotSourceOrDestination; break;   // MERGEPAINT
-    case 0x001100A6: mode = QPainter::RasterOp_NotSourceAndNotDestination; break;  // NOTSRCERASE
-    case 0x00AA0029: return false;                                              // destination only
+    case SrcAnd: mode = QPainter::RasterOp_SourceAndDestination; break;
+    case SrcPaint: mode = QPainter::RasterOp_SourceOrDestination; break;
+    case SrcInvert: mode = QPainter::RasterOp_SourceXorDestination; break;
+    case NotSrcCopy: mode = QPainter::RasterOp_NotSource; break;
+    case SrcErase: mode = QPainter::RasterOp_SourceAndNotDestination; break;
+    case MergePaint: mode = QPainter::RasterOp_NotSourceOrDestination; break;
+    case NotSrcErase: mode = QPainter::RasterOp_NotSourceAndNotDestination; break;
+    case DstCopy: return false;
     default: break;
     }
     mPainter.setCompositionMode(mode);
@@ -836,18 +838,18 @@ void GdiPlayer::patBlt(QRectF box, quint32 rop)
         return;
     mPainter.setTransform(mTransform);
     switch (rop) {
-    case 0x00000042: mPainter.fillPath(path, Qt::black); break;          // BLACKNESS
-    case 0x00FF0062: mPainter.fillPath(path, Qt::white); break;          // WHITENESS
-    case 0x00550009:                                                     // DSTINVERT
+    case Blackness: mPainter.fillPath(path, Qt::black); break;
+    case Whiteness: mPainter.fillPath(path, Qt::white); break;
+    case DstInvert:
         mPainter.setCompositionMode(QPainter::RasterOp_NotDestination);
         mPainter.fillPath(path, Qt::black);
         break;
-    case 0x005A0049:                                                     // PATINVERT
+    case PatInvert:
         mPainter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
         fillWithBrush(path, mDc.brush, false);
         break;
-    case 0x00AA0029: break;                                              // leaves the destination
-    default: fillWithBrush(path, mDc.brush, false); break;               // PATCOPY and the rest
+    case DstCopy: break;
+    default: fillWithBrush(path, mDc.brush, false); break;  // PATCOPY and the rest
     }
     mPainter.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
@@ -858,7 +860,7 @@ void GdiPlayer::fillDeviceRects(const std::vector<QRectF> &rects, std::optional<
         return;
     BrushInfo brush = mDc.brush;
     if (brushIndex) {
-        if (*brushIndex & 0x80000000u) {
+        if (*brushIndex & StockObjectFlag) {
             const BrushInfo saved = mDc.brush;
             selectObject(*brushIndex);
             brush = mDc.brush;
@@ -994,11 +996,11 @@ void GdiPlayer::combineClip(const QRegion &region, int mode)
     const QRegion current = mDc.clip.value_or(QRegion(mImageRect));
     QRegion next;
     switch (mode) {
-    case 1: next = current.intersected(region); break;   // RGN_AND
-    case 2: next = current.united(region); break;        // RGN_OR
-    case 3: next = current.xored(region); break;         // RGN_XOR
-    case 4: next = current.subtracted(region); break;    // RGN_DIFF
-    case 5: next = region; break;                        // RGN_COPY
+    case RgnAnd: next = current.intersected(region); break;
+    case RgnOr: next = current.united(region); break;
+    case RgnXor: next = current.xored(region); break;
+    case RgnDiff: next = current.subtracted(region); break;
+    case RgnCopy: next = region; break;
     default: return;
     }
     if (next.rectCount() > kMaxClipRects)
@@ -1019,18 +1021,18 @@ void GdiPlayer::applyClip()
 void GdiPlayer::intersectClipRect(QRectF box)
 {
     if (usable())
-        combineClip(deviceRegion(mTransform.map(rectPath(box))), 1);
+        combineClip(deviceRegion(mTransform.map(rectPath(box))), RgnAnd);
 }
 
 void GdiPlayer::excludeClipRect(QRectF box)
 {
     if (usable())
-        combineClip(deviceRegion(mTransform.map(rectPath(box))), 4);
+        combineClip(deviceRegion(mTransform.map(rectPath(box))), RgnDiff);
 }
 
 void GdiPlayer::setDeviceClip(const std::vector<QRectF> &rects, int mode)
 {
-    if (mode == 5 && rects.empty()) {
+    if (mode == RgnCopy && rects.empty()) {
         mDc.clip.reset();  // a copy of no region: no clipping at all
         applyClip();
         return;

@@ -17,20 +17,130 @@
 
 namespace novu::metafile {
 
+// GDI's numbered values as the records carry them, under GDI's names in our style.
+
+/// Map modes (MM_*).
+enum MapMode : int {
+    MapText = 1,
+    MapLoMetric = 2,     // 0.1 mm
+    MapHiMetric = 3,     // 0.01 mm
+    MapLoEnglish = 4,    // 0.01 inch
+    MapHiEnglish = 5,    // 0.001 inch
+    MapTwips = 6,
+    MapIsotropic = 7,
+    MapAnisotropic = 8,
+};
+
+/// Background modes for hatches, dashes and text cells.
+enum BkMode : int { BkTransparent = 1, BkOpaque = 2 };
+
+/// Polygon fill modes.
+enum PolyFillMode : int { FillAlternate = 1, FillWinding = 2 };
+
+/// The binary raster operations (R2_*) the player tells apart.
+enum Rop2 : int { Rop2Not = 6, Rop2XorPen = 7, Rop2Nop = 11, Rop2CopyPen = 13 };
+
+/// Arc directions (AD_*).
+enum ArcDirection : int { ArcCounterClockwise = 1, ArcClockwise = 2 };
+
+/// Brush styles (BS_*).
+enum BrushStyle : quint32 {
+    BrushSolid = 0,
+    BrushNull = 1,
+    BrushHatched = 2,
+    BrushPattern = 3,
+    BrushDibPattern = 5,
+    BrushDibPatternPt = 6,
+};
+
+/// Pen styles (PS_*): the line style in the low bits, then end cap, join and type.
+enum PenStyle : quint32 {
+    PenSolid = 0,
+    PenDash = 1,
+    PenDot = 2,
+    PenDashDot = 3,
+    PenDashDotDot = 4,
+    PenNull = 5,
+    PenAlternate = 8,
+    PenStyleMask = 0xf,
+    PenEndCapSquare = 0x100,
+    PenEndCapFlat = 0x200,
+    PenEndCapMask = 0xf00,
+    PenJoinBevel = 0x1000,
+    PenJoinMiter = 0x2000,
+    PenJoinMask = 0xf000,
+    PenTypeMask = 0xf0000,  // PS_COSMETIC is 0, PS_GEOMETRIC 0x10000
+};
+
+/// Stock objects, selected by index with StockObjectFlag set.
+enum class StockObject : quint32 {
+    WhiteBrush = 0,
+    LtGrayBrush = 1,
+    GrayBrush = 2,
+    DkGrayBrush = 3,
+    BlackBrush = 4,
+    NullBrush = 5,
+    WhitePen = 6,
+    BlackPen = 7,
+    NullPen = 8,
+    OemFixedFont = 10,
+    AnsiFixedFont = 11,
+    AnsiVarFont = 12,
+    SystemFont = 13,
+    DeviceDefaultFont = 14,
+    SystemFixedFont = 16,
+    DefaultGuiFont = 17,
+    DcBrush = 18,
+    DcPen = 19,
+};
+constexpr quint32 StockObjectFlag = 0x80000000u;
+
+/// World transform modes (MWT_*).
+enum WorldTransformMode : quint32 { WorldIdentity = 1, WorldLeftMultiply = 2, WorldRightMultiply = 3, WorldSet = 4 };
+
+/// Region combination modes (RGN_*).
+enum RegionMode : int { RgnAnd = 1, RgnOr = 2, RgnXor = 3, RgnDiff = 4, RgnCopy = 5 };
+
+/// Ternary raster operations of the bitmap and pattern records.
+enum RasterOp : quint32 {
+    SrcCopy = 0x00CC0020,
+    SrcPaint = 0x00EE0086,
+    SrcAnd = 0x008800C6,
+    SrcInvert = 0x00660046,
+    SrcErase = 0x00440328,
+    NotSrcCopy = 0x00330008,
+    NotSrcErase = 0x001100A6,
+    MergePaint = 0x00BB0226,
+    PatInvert = 0x005A0049,
+    DstInvert = 0x00550009,
+    DstCopy = 0x00AA0029,  // leaves the destination as it is
+    Blackness = 0x00000042,
+    Whiteness = 0x00FF0062,
+};
+
+/// DIB colour table usage (DIB_*).
+enum DibUsage : quint32 { DibRgbColors = 0, DibPalColors = 1 };
+
+// A device context's state before any record changes it.
+constexpr Qt::GlobalColor DefaultTextColor = Qt::black;
+constexpr Qt::GlobalColor DefaultBkColor = Qt::white;
+constexpr Qt::GlobalColor DefaultPenColor = Qt::black;
+constexpr Qt::GlobalColor DefaultBrushColor = Qt::white;
+
 /// A logical pen as the metafile describes it.
 struct PenInfo
 {
-    quint32 style = 0;      // PS_* with end cap and join bits
+    quint32 style = PenSolid;  // PenStyle: line style with end cap, join and type bits
     double width = 0;       // logical units; 0 means one device pixel
-    QColor color = Qt::black;
+    QColor color = DefaultPenColor;
     bool cosmetic = false;  // width is in device pixels
 };
 
 /// A logical brush.
 struct BrushInfo
 {
-    quint32 style = 0;  // BS_SOLID, BS_NULL, BS_HATCHED, BS_PATTERN, BS_DIBPATTERN(PT)
-    QColor color = Qt::white;
+    quint32 style = BrushSolid;  // BrushStyle
+    QColor color = DefaultBrushColor;
     quint32 hatch = 0;
     QImage pattern;
 };
@@ -155,7 +265,7 @@ public:
 private:
     struct DcState
     {
-        int mapMode = 1;
+        int mapMode = MapText;
         QPointF windowOrg{0, 0};
         QSizeF windowExt{1, 1};
         QPointF viewportOrg{0, 0};
@@ -164,13 +274,13 @@ private:
         PenInfo pen;
         BrushInfo brush;
         FontInfo font;
-        QColor textColor = Qt::black;
-        QColor bkColor = Qt::white;
-        int bkMode = 2;
+        QColor textColor = DefaultTextColor;
+        QColor bkColor = DefaultBkColor;
+        int bkMode = BkOpaque;
         quint32 textAlign = 0;
-        int polyFillMode = 1;
-        int rop2 = 13;
-        int arcDirection = 1;
+        int polyFillMode = FillAlternate;
+        int rop2 = Rop2CopyPen;
+        int arcDirection = ArcCounterClockwise;
         QPointF current{0, 0};
         std::optional<QRegion> clip;  // image pixels; none: the whole image
     };

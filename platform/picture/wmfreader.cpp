@@ -5,6 +5,7 @@
 #include "platform/picture/bytereader.h"
 #include "platform/picture/gdiplayer.h"
 #include "platform/picture/metafiledib.h"
+#include "platform/picture/metafilerecords.h"
 #include "platform/picture/metafilereaders.h"
 
 #include <vector>
@@ -13,35 +14,37 @@ namespace novu::metafile {
 
 namespace {
 
-constexpr quint32 kPlaceableKey = 0x9AC6CDD7;
-constexpr qint64 kPlaceableSize = 22, kHeaderSize = 18;
-constexpr quint16 kSetWindowExt = 0x020C;
+constexpr quint32 PlaceableKey = 0x9AC6CDD7;
+constexpr qint64 PlaceableSize = 22, HeaderSize = 18;
+constexpr quint16 MemoryMetafile = 1, DiskMetafile = 2, HeaderWords = 9, Version1 = 0x0100, Version3 = 0x0300;
 
 struct Record
 {
-    quint16 function;
+    WmfRecord function;
     ByteReader data;  // the whole record: size, function and parameters
 };
 
 /// The smallest size in words of a record with the function; 3 for functions not listed.
-qint64 minimumWords(quint16 function)
+qint64 minimumWords(WmfRecord function)
 {
+    using enum WmfRecord;
     switch (function) {
-    case 0x0102: case 0x0103: case 0x0104: case 0x0106: case 0x0127: case 0x012D: case 0x012E:
-    case 0x01F0: case 0x0324: case 0x0325: case 0x0538: case 0x0521:
+    case SetBkMode: case SetMapMode: case SetRop2: case SetPolyFillMode: case RestoreDc: case SelectObject:
+    case SetTextAlign: case DeleteObject: case Polygon: case Polyline: case PolyPolygon: case TextOut:
         return 4;
-    case 0x0201: case 0x0209: case 0x020B: case 0x020C: case 0x020D: case 0x020E: case 0x020F:
-    case 0x0211: case 0x0213: case 0x0214: case 0x0220: case 0x0142:
+    case SetBkColor: case SetTextColor: case SetWindowOrg: case SetWindowExt: case SetViewportOrg:
+    case SetViewportExt: case OffsetWindowOrg: case OffsetViewportOrg: case LineTo: case MoveTo: case OffsetClipRgn:
+    case DibCreatePatternBrush:
         return 5;
-    case 0x0410: case 0x0412: case 0x0415: case 0x0416: case 0x0418: case 0x041B: case 0x041F:
-    case 0x02FC: case 0x0A32:
+    case ScaleWindowExt: case ScaleViewportExt: case ExcludeClipRect: case IntersectClipRect: case Ellipse:
+    case Rectangle: case SetPixel: case CreateBrushIndirect: case ExtTextOut:
         return 7;
-    case 0x02FA: return 8;
-    case 0x061C: case 0x061D: return 9;
-    case 0x0817: case 0x081A: case 0x0830: case 0x0940: return 11;
-    case 0x02FB: case 0x0D33: case 0x0922: return 12;
-    case 0x0B41: case 0x0B23: return 13;
-    case 0x0F43: return 14;
+    case CreatePenIndirect: return 8;
+    case RoundRect: case PatBlt: return 9;
+    case Arc: case Pie: case Chord: case DibBitBlt: return 11;
+    case CreateFontIndirect: case SetDibToDevice: case BitBlt: return 12;
+    case DibStretchBlt: case StretchBlt: return 13;
+    case StretchDib: return 14;
     default: return 3;
     }
 }
@@ -52,10 +55,10 @@ std::vector<Record> frameRecords(const ByteReader &file, qint64 offset)
     while (true) {
         file.need(offset, 6);  // no end record before the file ends
         const qint64 words = file.u32(offset);
-        const quint16 function = file.u16(offset + 4);
+        const auto function = WmfRecord(file.u16(offset + 4));
         if (words < 3 || words > (file.size() - offset) / 2 || words < minimumWords(function))
             fail();
-        if (function == 0)
+        if (function == WmfRecord::Eof)
             return records;
         records.push_back(Record{function, file.sub(offset, words * 2)});
         offset += words * 2;
@@ -80,7 +83,7 @@ private:
     void createBrush();
     void createFont();
     void createPatternBrush();
-    void blt(quint16 function);
+    void blt(WmfRecord function);
     void stretchDib();
     void setDibToDevice();
 
@@ -102,54 +105,55 @@ QPolygonF WmfPlayer::points(qint64 at, qint64 count) const
 void WmfPlayer::play(const Record &record)
 {
     mR = record.data;
+    using enum WmfRecord;
     switch (record.function) {
-    case 0x001E: mGdi.saveDc(); break;
-    case 0x0127: mGdi.restoreDc(p(0)); break;
-    case 0x0102: mGdi.setBkMode(mR.u16(6)); break;
-    case 0x0103: mGdi.setMapMode(mR.u16(6)); break;
-    case 0x0104: mGdi.setRop2(mR.u16(6)); break;
-    case 0x0106: mGdi.setPolyFillMode(mR.u16(6)); break;
-    case 0x012E: mGdi.setTextAlign(mR.u16(6)); break;
-    case 0x0201: mGdi.setBkColor(colorRef(mR.u32(6))); break;
-    case 0x0209: mGdi.setTextColor(colorRef(mR.u32(6))); break;
-    case 0x020B: mGdi.setWindowOrg(yx(0)); break;
-    case 0x020C: mGdi.setWindowExt(QSizeF(p(1), p(0))); break;
-    case 0x020D: mGdi.setViewportOrg(yx(0)); break;
-    case 0x020E: mGdi.setViewportExt(QSizeF(p(1), p(0))); break;
-    case 0x020F: mGdi.offsetWindowOrg(yx(0)); break;
-    case 0x0211: mGdi.offsetViewportOrg(yx(0)); break;
-    case 0x0220: mGdi.offsetClip(yx(0)); break;
-    case 0x0410: mGdi.scaleWindowExt(p(3), p(2), p(1), p(0)); break;
-    case 0x0412: mGdi.scaleViewportExt(p(3), p(2), p(1), p(0)); break;
-    case 0x0415: mGdi.excludeClipRect(box(0)); break;
-    case 0x0416: mGdi.intersectClipRect(box(0)); break;
-    case 0x0213: mGdi.lineTo(yx(0)); break;
-    case 0x0214: mGdi.moveTo(yx(0)); break;
-    case 0x0324: mGdi.polygon(points(8, mR.u16(6))); break;
-    case 0x0325: mGdi.polyline(points(8, mR.u16(6))); break;
-    case 0x0538: polyPolygon(); break;
-    case 0x041B: mGdi.rectangle(box(0)); break;
-    case 0x0418: mGdi.ellipse(box(0)); break;
-    case 0x061C: mGdi.roundRect(box(2), QSizeF(p(1), p(0))); break;
-    case 0x0817: mGdi.arc(box(4), yx(2), yx(0)); break;
-    case 0x081A: mGdi.pie(box(4), yx(2), yx(0)); break;
-    case 0x0830: mGdi.chord(box(4), yx(2), yx(0)); break;
-    case 0x041F: mGdi.setPixel(yx(2), colorRef(mR.u32(6))); break;
-    case 0x061D: mGdi.patBlt(QRectF(yx(4), QSizeF(p(3), p(2))), mR.u32(6)); break;
-    case 0x0521: textOut(); break;
-    case 0x0A32: extTextOut(); break;
-    case 0x012D: mGdi.selectObject(mR.u16(6)); break;
-    case 0x01F0: mGdi.deleteObject(mR.u16(6)); break;
-    case 0x02FA: createPen(); break;
-    case 0x02FC: createBrush(); break;
-    case 0x02FB: createFont(); break;
-    case 0x0142: createPatternBrush(); break;
-    case 0x00F7: case 0x01F9: case 0x06FF:  // palettes, old-style pattern brushes, regions
+    case SaveDc: mGdi.saveDc(); break;
+    case RestoreDc: mGdi.restoreDc(p(0)); break;
+    case SetBkMode: mGdi.setBkMode(mR.u16(6)); break;
+    case SetMapMode: mGdi.setMapMode(mR.u16(6)); break;
+    case SetRop2: mGdi.setRop2(mR.u16(6)); break;
+    case SetPolyFillMode: mGdi.setPolyFillMode(mR.u16(6)); break;
+    case SetTextAlign: mGdi.setTextAlign(mR.u16(6)); break;
+    case SetBkColor: mGdi.setBkColor(colorRef(mR.u32(6))); break;
+    case SetTextColor: mGdi.setTextColor(colorRef(mR.u32(6))); break;
+    case SetWindowOrg: mGdi.setWindowOrg(yx(0)); break;
+    case SetWindowExt: mGdi.setWindowExt(QSizeF(p(1), p(0))); break;
+    case SetViewportOrg: mGdi.setViewportOrg(yx(0)); break;
+    case SetViewportExt: mGdi.setViewportExt(QSizeF(p(1), p(0))); break;
+    case OffsetWindowOrg: mGdi.offsetWindowOrg(yx(0)); break;
+    case OffsetViewportOrg: mGdi.offsetViewportOrg(yx(0)); break;
+    case OffsetClipRgn: mGdi.offsetClip(yx(0)); break;
+    case ScaleWindowExt: mGdi.scaleWindowExt(p(3), p(2), p(1), p(0)); break;
+    case ScaleViewportExt: mGdi.scaleViewportExt(p(3), p(2), p(1), p(0)); break;
+    case ExcludeClipRect: mGdi.excludeClipRect(box(0)); break;
+    case IntersectClipRect: mGdi.intersectClipRect(box(0)); break;
+    case LineTo: mGdi.lineTo(yx(0)); break;
+    case MoveTo: mGdi.moveTo(yx(0)); break;
+    case Polygon: mGdi.polygon(points(8, mR.u16(6))); break;
+    case Polyline: mGdi.polyline(points(8, mR.u16(6))); break;
+    case PolyPolygon: polyPolygon(); break;
+    case Rectangle: mGdi.rectangle(box(0)); break;
+    case Ellipse: mGdi.ellipse(box(0)); break;
+    case RoundRect: mGdi.roundRect(box(2), QSizeF(p(1), p(0))); break;
+    case Arc: mGdi.arc(box(4), yx(2), yx(0)); break;
+    case Pie: mGdi.pie(box(4), yx(2), yx(0)); break;
+    case Chord: mGdi.chord(box(4), yx(2), yx(0)); break;
+    case SetPixel: mGdi.setPixel(yx(2), colorRef(mR.u32(6))); break;
+    case PatBlt: mGdi.patBlt(QRectF(yx(4), QSizeF(p(3), p(2))), mR.u32(6)); break;
+    case TextOut: textOut(); break;
+    case ExtTextOut: extTextOut(); break;
+    case SelectObject: mGdi.selectObject(mR.u16(6)); break;
+    case DeleteObject: mGdi.deleteObject(mR.u16(6)); break;
+    case CreatePenIndirect: createPen(); break;
+    case CreateBrushIndirect: createBrush(); break;
+    case CreateFontIndirect: createFont(); break;
+    case DibCreatePatternBrush: createPatternBrush(); break;
+    case CreatePalette: case CreatePatternBrush: case CreateRegion:  // palettes, old-style pattern brushes, regions
         mGdi.addObject(GdiObject{GdiObject::Other, {}, {}, {}});
         break;
-    case 0x0922: case 0x0940: case 0x0B23: case 0x0B41: blt(record.function); break;
-    case 0x0F43: stretchDib(); break;
-    case 0x0D33: setDibToDevice(); break;
+    case BitBlt: case DibBitBlt: case StretchBlt: case DibStretchBlt: blt(record.function); break;
+    case StretchDib: stretchDib(); break;
+    case SetDibToDevice: setDibToDevice(); break;
     default: break;  // escapes, palettes, regions, flood fills and the rest
     }
 }
@@ -246,7 +250,7 @@ void WmfPlayer::createFont()
 void WmfPlayer::createPatternBrush()
 {
     GdiObject brush{GdiObject::Brush, {}, {}, {}};
-    brush.brush.style = 3;
+    brush.brush.style = BrushPattern;
     brush.brush.color = Qt::black;
     const ByteReader data = mR.sub(10, mR.size() - 10);
     // BS_PATTERN brushes carry either a DIB or an old device-dependent bitmap, depending on
@@ -254,16 +258,16 @@ void WmfPlayer::createPatternBrush()
     const quint32 headerSize = data.u32(0);
     const bool dib = headerSize == 12 || headerSize == 40 || headerSize == 52 || headerSize == 56
         || headerSize == 108 || headerSize == 124;
-    if (mR.u16(6) == 3 && !dib)
+    if (mR.u16(6) == BrushPattern && !dib)
         brush.brush.pattern = decodeBitmap16(data, qRgb(0, 0, 0), qRgb(255, 255, 255));
     else
-        brush.brush.pattern = decodePackedDib(data, mR.u16(6) == 3 ? 0 : mR.u16(8)).image;
+        brush.brush.pattern = decodePackedDib(data, mR.u16(6) == BrushPattern ? 0 : mR.u16(8)).image;
     mGdi.addObject(brush);
 }
 
-void WmfPlayer::blt(quint16 function)
+void WmfPlayer::blt(WmfRecord function)
 {
-    const bool stretch = function == 0x0B23 || function == 0x0B41;
+    const bool stretch = function == WmfRecord::StretchBlt || function == WmfRecord::DibStretchBlt;
     const qint64 words = mR.size() / 2;
     // Without a bitmap the record has one reserved word more and draws with the brush.
     const bool noBitmap = words == (stretch ? 14 : 12);
@@ -281,7 +285,7 @@ void WmfPlayer::blt(quint16 function)
         mGdi.patBlt(dest, rop);
         return;
     }
-    if (function == 0x0922 || function == 0x0B23)
+    if (function == WmfRecord::BitBlt || function == WmfRecord::StretchBlt)
         return;  // a device-dependent bitmap: not drawn
     const qint64 dibAt = 6 + 2 * (destAt + 4);
     const Dib bitmap = decodePackedDib(mR.sub(dibAt, mR.size() - dibAt), 0);
@@ -312,13 +316,13 @@ void WmfPlayer::setDibToDevice()
     QRectF source(sourceAt, size);
     if (bitmap.bottomUp && !bitmap.image.isNull())
         source.moveTop(bitmap.image.height() - source.top() - source.height());
-    mGdi.drawImage(dest, bitmap.image, source, 0x00CC0020);
+    mGdi.drawImage(dest, bitmap.image, source, SrcCopy);
 }
 
 QSize windowExtentOf(const std::vector<Record> &records)
 {
     for (const Record &record : records)
-        if (record.function == kSetWindowExt)
+        if (record.function == WmfRecord::SetWindowExt)
             return QSize(std::abs(record.data.i16(8)), std::abs(record.data.i16(6)));
     return QSize(0, 0);
 }
@@ -331,8 +335,8 @@ Picture readWindowsMetafile(const QByteArray &bytes)
     qint64 at = 0;
     std::optional<QRect> box;
     qint64 unitsPerInch = 0;
-    if (file.has(0, 4) && file.u32(0) == kPlaceableKey) {
-        file.need(0, kPlaceableSize);
+    if (file.has(0, 4) && file.u32(0) == PlaceableKey) {
+        file.need(0, PlaceableSize);
         quint16 checksum = 0;
         for (qint64 i = 0; i < 10; ++i)
             checksum ^= file.u16(2 * i);
@@ -341,14 +345,14 @@ Picture readWindowsMetafile(const QByteArray &bytes)
         if (checksum != file.u16(20) || unitsPerInch == 0 || right <= left || bottom <= top)
             fail();
         box = QRect(QPoint(left, top), QSize(right - left, bottom - top));
-        at = kPlaceableSize;
+        at = PlaceableSize;
     }
-    file.need(at, kHeaderSize);
+    file.need(at, HeaderSize);
     const quint16 type = file.u16(at), headerWords = file.u16(at + 2), version = file.u16(at + 4);
-    if ((type != 1 && type != 2) || headerWords != 9 || (version != 0x0100 && version != 0x0300))
+    if ((type != MemoryMetafile && type != DiskMetafile) || headerWords != HeaderWords || (version != Version1 && version != Version3))
         fail();
     const quint16 objects = file.u16(at + 10);
-    const std::vector<Record> records = frameRecords(file, at + kHeaderSize);
+    const std::vector<Record> records = frameRecords(file, at + HeaderSize);
 
     Picture picture;
     if (box)
