@@ -150,7 +150,7 @@ private:
     void createPen(const ByteReader &r);
     void extCreatePen(const ByteReader &r);
     void createBrush(const ByteReader &r);
-    void createPatternBrush(const ByteReader &r);
+    void createPatternBrush(const ByteReader &r, EmfRecord type);
     void createFont(const ByteReader &r);
     void textOut(const ByteReader &r, qint64 emrText, bool wide);
     void bitBlt(const ByteReader &r, bool stretch, EmfRecord type);
@@ -237,7 +237,7 @@ void EmfPlayer::play(const Record &record)
     case ExtCreateFontIndirectW: createFont(r); break;
     case ExtTextOutA: textOut(r, 36, false); break;
     case ExtTextOutW: textOut(r, 36, true); break;
-    case CreateMonoBrush: case CreateDibPatternBrushPt: createPatternBrush(r); break;
+    case CreateMonoBrush: case CreateDibPatternBrushPt: createPatternBrush(r, record.type); break;
     case ExtCreatePen: extCreatePen(r); break;
     case PolyTextOutA:
     case PolyTextOutW: {
@@ -334,12 +334,20 @@ Dib EmfPlayer::dib(const ByteReader &r, qint64 offBmiAt, quint32 usage)
     return decodeDib(info, bits, usage);
 }
 
-void EmfPlayer::createPatternBrush(const ByteReader &r)
+void EmfPlayer::createPatternBrush(const ByteReader &r, EmfRecord type)
 {
     GdiObject brush{GdiObject::Brush, {}, {}, {}};
     brush.brush.style = BrushPattern;
     brush.brush.color = Qt::black;
     brush.brush.pattern = dib(r, 16, r.u32(12)).image;
+    if (type == EmfRecord::CreateMonoBrush) {
+        // A one-bit bitmap takes the colours of the device context, whatever its own table says.
+        QImage mono = monochromePattern(r.sub(r.u32(16), r.u32(20)), r.sub(r.u32(24), r.u32(28)));
+        if (!mono.isNull()) {
+            brush.brush.pattern = std::move(mono);
+            brush.brush.monochrome = true;
+        }
+    }
     mGdi.putObject(r.u32(8), brush);
 }
 

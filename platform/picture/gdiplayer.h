@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/picture/bytereader.h"
+
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -143,7 +145,17 @@ struct BrushInfo
     QColor color = DefaultBrushColor;
     quint32 hatch = 0;
     QImage pattern;
+    // A one-bit pattern (Format_Mono) drawn as GDI draws a monochrome bitmap: clear bits in the
+    // text colour, set bits in the background colour, both as they are when the shape is filled.
+    bool monochrome = false;
 };
+
+/// The pattern of a one-bit uncompressed DIB as a Format_Mono image of its bits (top row
+/// first), its colour table left out; null for any other DIB or one whose rows do not fit.
+QImage monochromePattern(const ByteReader &info, const ByteReader &bits);
+
+/// The same for a packed DIB: the info block followed by the bits.
+QImage monochromePackedPattern(const ByteReader &packed);
 
 /// A logical font.
 struct FontInfo

@@ -247,6 +247,15 @@ void WmfPlayer::createFont()
     mGdi.addObject(font);
 }
 
+/// A one-bit BITMAP16 decoded black and white, as a Format_Mono image of its bits; null for
+/// any other bitmap.
+QImage monochromeBitmap16(const QImage &decoded, const ByteReader &bitmap)
+{
+    if (decoded.isNull() || bitmap.u8(9) != 1)
+        return QImage();
+    return decoded.convertToFormat(QImage::Format_Mono, {qRgb(0, 0, 0), qRgb(255, 255, 255)}, Qt::ThresholdDither);
+}
+
 void WmfPlayer::createPatternBrush()
 {
     GdiObject brush{GdiObject::Brush, {}, {}, {}};
@@ -258,10 +267,20 @@ void WmfPlayer::createPatternBrush()
     const quint32 headerSize = data.u32(0);
     const bool dib = headerSize == 12 || headerSize == 40 || headerSize == 52 || headerSize == 56
         || headerSize == 108 || headerSize == 124;
-    if (mR.u16(6) == BrushPattern && !dib)
+    const bool pattern = mR.u16(6) == BrushPattern;
+    if (pattern && !dib)
         brush.brush.pattern = decodeBitmap16(data, qRgb(0, 0, 0), qRgb(255, 255, 255));
     else
-        brush.brush.pattern = decodePackedDib(data, mR.u16(6) == BrushPattern ? 0 : mR.u16(8)).image;
+        brush.brush.pattern = decodePackedDib(data, pattern ? 0 : mR.u16(8)).image;
+    // A BS_PATTERN brush is a bitmap brush: one bit a pixel, it takes the colours of the device
+    // context as a monochrome bitmap does; a DIB pattern brush keeps its own colours.
+    if (pattern) {
+        QImage mono = dib ? monochromePackedPattern(data) : monochromeBitmap16(brush.brush.pattern, data);
+        if (!mono.isNull()) {
+            brush.brush.pattern = std::move(mono);
+            brush.brush.monochrome = true;
+        }
+    }
     mGdi.addObject(brush);
 }
 
