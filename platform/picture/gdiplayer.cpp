@@ -1086,10 +1086,9 @@ void GdiPlayer::combineClip(const QRegion &region, int mode)
 void GdiPlayer::applyClip()
 {
     mPainter.setTransform(QTransform());
-    if (mDc.clip)
-        mPainter.setClipRegion(*mDc.clip);
-    else
-        mPainter.setClipping(false);
+    // No clip is a clip of the whole image, never clipping switched off: once it has been off,
+    // Qt 6.4 ignores a later clip region that is not a rectangle for images and filled rectangles.
+    mPainter.setClipRegion(mDc.clip.value_or(QRegion(mImageRect)));
 }
 
 void GdiPlayer::intersectClipRect(QRectF box)

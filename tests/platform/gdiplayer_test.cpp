@@ -278,4 +278,56 @@ const PatternCase PatternCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Fills, PatternBrush, testing::ValuesIn(PatternCases));
 
+// ---- Clips after a restored state ----------------------------------------------------------
+
+struct ClipCase
+{
+    const char *name;
+    std::function<void(Emf &)> draw;  // paints the whole picture red
+};
+
+void PrintTo(const ClipCase &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class ClipAfterRestore : public testing::TestWithParam<ClipCase>
+{
+};
+
+// Device pixels 0-126 and 127-253 are image pixels 0-47 and 48-95. The clip is an L of three
+// quarters: everything but the bottom right quarter.
+const std::vector<QRect> ThreeQuarters = {QRect(0, 0, 254, 127), QRect(0, 127, 127, 127)};
+
+// A state without a clip, restored, and then a clip that is not a rectangle: the drawing after
+// it stays inside the clip (Qt lost such a clip once clipping had been switched off).
+TEST_P(ClipAfterRestore, LaterDrawingKeepsToTheClip)
+{
+    Emf emf;
+    emf.add(EmfRecord::SaveDc, {}).add(EmfRecord::IntersectClipRect, {0, 0, 127, 127});
+    emf.add(EmfRecord::RestoreDc, {-1}).clipRegion(ThreeQuarters, RgnCopy);
+    GetParam().draw(emf);
+    const QImage image = loadEnhancedMetafile(emf.bytes()).image;
+    ASSERT_EQ(image.size(), QSize(96, 96));
+    int wrong = 0;
+    for (int y = 2; y < 94; ++y)
+        for (int x = 2; x < 94; ++x)
+            if (std::abs(x - 48) > 1 && std::abs(y - 48) > 1)
+                wrong += at(image, x, y) != (x > 48 && y > 48 ? White : Red);
+    EXPECT_EQ(wrong, 0) << "bottom right: " << std::hex << at(image, 80, 80);
+}
+
+const ClipCase ClipCases[] = {
+    {"Bitmap", [](Emf &emf) { emf.redBitmapOverAll(); }},
+    {"Shape", [](Emf &emf) {
+         emf.add(EmfRecord::CreateBrushIndirect, {1, BrushSolid, 0x0000FF, 0}).add(EmfRecord::SelectObject, {1});
+         emf.selectStock(StockObject::NullPen).fillAll();
+     }},
+    {"BitmapAfterAnEmptyCopy", [](Emf &emf) {
+         emf.clipRegion({}, RgnCopy).clipRegion(ThreeQuarters, RgnCopy).redBitmapOverAll();
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Clips, ClipAfterRestore, testing::ValuesIn(ClipCases));
+
 } // namespace
