@@ -66,6 +66,15 @@ bool sane(const QRectF &r)
         && std::abs(r.right()) < kMaxCoordinate && std::abs(r.bottom()) < kMaxCoordinate;
 }
 
+/// How much the transform shrinks a length at most: the smaller singular value of its linear part.
+double smallestScale(const QTransform &t)
+{
+    const double sum = t.m11() * t.m11() + t.m12() * t.m12() + t.m21() * t.m21() + t.m22() * t.m22();
+    const double det = std::abs(t.m11() * t.m22() - t.m12() * t.m21());
+    const double largest = std::sqrt((sum + std::sqrt(std::max(0.0, sum * sum - 4 * det * det))) / 2);
+    return largest > 0 ? det / largest : 0;
+}
+
 QColor stockGrey(int level) { return QColor(level, level, level); }
 
 QPainterPath rectPath(QRectF box)
@@ -494,8 +503,19 @@ void GdiPlayer::paint(const QPainterPath &path, int paintWhat, bool deviceSpace)
     if (paintWhat & Stroke) {
         const QPen pen = qtPen(deviceSpace);
         if (pen.style() != Qt::NoPen) {
-            mPainter.setPen(pen);
             mPainter.setBrush(Qt::NoBrush);
+            // GDI draws no line thinner than a pixel. A wide pen that an uneven mapping squeezes
+            // below a pixel across would vanish there: a one-pixel line goes under it. Only when
+            // painting over: twice inverted is not inverted.
+            if (!pen.isCosmetic() && mode == QPainter::CompositionMode_SourceOver
+                && pen.widthF() * smallestScale(mPainter.transform()) < 1) {
+                QPen hairline = pen;
+                hairline.setWidth(0);
+                hairline.setCosmetic(true);
+                mPainter.setPen(hairline);
+                mPainter.drawPath(path);
+            }
+            mPainter.setPen(pen);
             mPainter.drawPath(path);
         }
     }

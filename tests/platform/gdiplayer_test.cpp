@@ -330,4 +330,70 @@ const ClipCase ClipCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Clips, ClipAfterRestore, testing::ValuesIn(ClipCases));
 
+
+// ---- Strokes thinner than a pixel ----------------------------------------------------------
+
+struct ThinCase
+{
+    const char *name;
+    std::function<void(Emf &)> setup;  // the mapping
+    QPoint from, to;                   // the line, logical
+    bool vertical;                     // the line runs down image column `at`, else along row `at`
+    int at;
+};
+
+void PrintTo(const ThinCase &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class ThinStroke : public testing::TestWithParam<ThinCase>
+{
+};
+
+// A pen five units wide, in a mapping that keeps it wide one way and squeezes it to half a
+// pixel the other way, still draws its line one pixel wide where the line lies between pixel
+// centres.
+TEST_P(ThinStroke, DrawsAtLeastOnePixelWide)
+{
+    const ThinCase &c = GetParam();
+    Emf emf;
+    c.setup(emf);
+    emf.add(EmfRecord::CreatePen, {1, PenSolid, 5, 0, 0}).add(EmfRecord::SelectObject, {1});
+    emf.add(EmfRecord::MoveToEx, {c.from.x(), c.from.y()}).add(EmfRecord::LineTo, {c.to.x(), c.to.y()});
+    const QImage image = loadEnhancedMetafile(emf.bytes()).image;
+    ASSERT_EQ(image.size(), QSize(96, 96));
+    int drawn = 0;
+    for (int i = 20; i < 76; ++i) {
+        for (int across = c.at - 1; across <= c.at + 1; ++across) {
+            if (qGray(c.vertical ? image.pixel(across, i) : image.pixel(i, across)) < 128) {
+                ++drawn;
+                break;
+            }
+        }
+    }
+    EXPECT_EQ(drawn, 56);
+}
+
+// Logical x to image x is 0.0962 in the first mapping: 405 lands on 38.96, 0.48 pixels across.
+const ThinCase ThinCases[] = {
+    {"NarrowWindowWidth",
+     [](Emf &emf) {
+         emf.add(EmfRecord::SetMapMode, {MapAnisotropic}).add(EmfRecord::SetWindowExtEx, {1000, 10});
+         emf.add(EmfRecord::SetViewportExtEx, {254, 254});
+     },
+     QPoint(405, 1), QPoint(405, 9), true, 39},
+    {"NarrowWindowHeight",
+     [](Emf &emf) {
+         emf.add(EmfRecord::SetMapMode, {MapAnisotropic}).add(EmfRecord::SetWindowExtEx, {10, 1000});
+         emf.add(EmfRecord::SetViewportExtEx, {254, 254});
+     },
+     QPoint(1, 405), QPoint(9, 405), false, 39},
+    {"WorldTransform",  // x scaled by 0.25, y by 8 (floats)
+     [](Emf &emf) { emf.add(EmfRecord::SetWorldTransform, {0x3E800000, 0, 0, 0x41000000, 0, 0}); },
+     QPoint(411, 4), QPoint(411, 28), true, 39},
+};
+
+INSTANTIATE_TEST_SUITE_P(Pens, ThinStroke, testing::ValuesIn(ThinCases));
+
 } // namespace
