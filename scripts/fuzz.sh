@@ -12,11 +12,18 @@ corpus=tests/data/corpus
 declare -A seeds=(
   [fuzz_bmp]="$corpus/bmp"
   [fuzz_ico]="$corpus/ico"
-  [fuzz_emf]="$corpus/emf"
-  [fuzz_wmf]="$corpus/wmf"
+  [fuzz_emf]="$corpus/emf fuzz/seeds/emf"
+  [fuzz_wmf]="$corpus/wmf fuzz/seeds/wmf"
   [fuzz_infofile]="fuzz/seeds/infofile"
   [fuzz_inifile]="fuzz/seeds/inifile"
   [fuzz_settingswriter]="fuzz/seeds/settingswriter"
+)
+
+# target name -> -max_len when not the default: the metafile players cost time with every
+# record, and 64 KiB holds plenty of records of every kind.
+declare -A max_len=(
+  [fuzz_emf]=65536
+  [fuzz_wmf]=65536
 )
 
 run_one() {
@@ -27,8 +34,8 @@ run_one() {
   find ${seeds[$target]} -type f -exec cp -t "$work" {} + 2>/dev/null || true
   local log="$work.log" rc=0
   QT_QPA_PLATFORM=offscreen "$build/fuzz/$target" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 \
-    -max_len=262144 -print_final_stats=1 "$work" >"$log" 2>&1 || rc=$?
-  grep -E 'stat::number_of_executed_units|ERROR|SUMMARY' "$log" || true
+    -max_len="${max_len[$target]:-262144}" -print_final_stats=1 "$work" >"$log" 2>&1 || rc=$?
+  grep -E 'stat::(number_of_executed_units|average_exec_per_sec|new_units_added|peak_rss_mb)|ERROR|SUMMARY' "$log" || true
   # LeakSanitizer's exit-time check can itself crash while stopping the program's threads (Qt
   # and fontconfig keep some); that is no finding about our code, while a real report says ERROR.
   if [ $rc -ne 0 ] && grep -q 'LeakSanitizer has encountered a fatal error' "$log" && ! grep -q 'ERROR:' "$log"; then

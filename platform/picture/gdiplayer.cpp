@@ -1,6 +1,7 @@
 #include "platform/picture/gdiplayer.h"
 
 #include "platform/picture/codepages.h"
+#include "platform/picture/renderlimits.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -16,9 +17,6 @@ namespace {
 
 constexpr qsizetype kMaxObjects = 65536;
 constexpr qsizetype kMaxSavedStates = 4096;
-// Pixel operations one picture may cost; past it drawing stops (the picture still loads), so a
-// small file of huge overlapping fills cannot keep the loader busy for minutes.
-constexpr double kWorkBudget = 3e9;
 constexpr double kMaxCoordinate = 1e7;   // image pixels; beyond this a shape is treated as degenerate
 constexpr int kMaxClipRects = 4096;
 constexpr int kMaxRegionRuns = 200000;
@@ -76,6 +74,14 @@ double smallestScale(const QTransform &t)
 }
 
 QColor stockGrey(int level) { return QColor(level, level, level); }
+
+BrushInfo stockBrush(quint32 style, QColor color)
+{
+    BrushInfo brush;
+    brush.style = style;
+    brush.color = color;
+    return brush;
+}
 
 QPainterPath rectPath(QRectF box)
 {
@@ -154,7 +160,7 @@ QImage monochromePackedPattern(const ByteReader &packed)
 GdiPlayer::GdiPlayer(QPainter &painter, const QTransform &deviceToImage, QSizeF pixelsPerMm,
                      std::optional<QRectF> fixedViewport)
     : mPainter(painter), mDeviceToImage(deviceToImage), mPixelsPerMm(pixelsPerMm),
-      mFixedViewport(fixedViewport), mWorkLeft(kWorkBudget)
+      mFixedViewport(fixedViewport), mWorkLeft(WorkBudget)
 {
     mImageRect = QRect(QPoint(0, 0), painter.device() ? QSize(painter.device()->width(), painter.device()->height())
                                                       : QSize());
@@ -341,18 +347,18 @@ void GdiPlayer::selectObject(quint32 index)
     if (index & StockObjectFlag) {
         using enum StockObject;
         switch (StockObject(index & ~StockObjectFlag)) {
-        case WhiteBrush: mDc.brush = BrushInfo{BrushSolid, Qt::white, 0, {}}; break;
-        case LtGrayBrush: mDc.brush = BrushInfo{BrushSolid, stockGrey(0xc0), 0, {}}; break;
-        case GrayBrush: mDc.brush = BrushInfo{BrushSolid, stockGrey(0x80), 0, {}}; break;
-        case DkGrayBrush: mDc.brush = BrushInfo{BrushSolid, stockGrey(0x40), 0, {}}; break;
-        case BlackBrush: mDc.brush = BrushInfo{BrushSolid, Qt::black, 0, {}}; break;
-        case NullBrush: mDc.brush = BrushInfo{BrushNull, Qt::black, 0, {}}; break;
+        case WhiteBrush: mDc.brush = stockBrush(BrushSolid, Qt::white); break;
+        case LtGrayBrush: mDc.brush = stockBrush(BrushSolid, stockGrey(0xc0)); break;
+        case GrayBrush: mDc.brush = stockBrush(BrushSolid, stockGrey(0x80)); break;
+        case DkGrayBrush: mDc.brush = stockBrush(BrushSolid, stockGrey(0x40)); break;
+        case BlackBrush: mDc.brush = stockBrush(BrushSolid, Qt::black); break;
+        case NullBrush: mDc.brush = stockBrush(BrushNull, Qt::black); break;
         case WhitePen: mDc.pen = PenInfo{PenSolid, 0, Qt::white, false}; break;
         case BlackPen: mDc.pen = PenInfo{PenSolid, 0, Qt::black, false}; break;
         case NullPen: mDc.pen = PenInfo{PenNull, 0, Qt::black, false}; break;
         case OemFixedFont: case AnsiFixedFont: case AnsiVarFont: case SystemFont: case DeviceDefaultFont:
         case SystemFixedFont: case DefaultGuiFont: mDc.font = FontInfo{}; break;
-        case DcBrush: mDc.brush = BrushInfo{BrushSolid, DefaultBrushColor, 0, {}}; break;
+        case DcBrush: mDc.brush = stockBrush(BrushSolid, DefaultBrushColor); break;
         case DcPen: mDc.pen = PenInfo{PenSolid, 0, DefaultPenColor, false}; break;
         default: break;
         }
@@ -470,10 +476,16 @@ void GdiPlayer::fillWithBrush(const QPainterPath &path, const BrushInfo &brush, 
         if (!brush.pattern.isNull()) {
             QImage tile = brush.pattern;
             if (brush.monochrome && tile.format() == QImage::Format_Mono) {
-                if (!spendArea(QRectF(tile.rect()), 1))
-                    return;
-                tile.setColorTable({mDc.textColor.rgb(), mDc.bkColor.rgb()});
-                tile = tile.convertToFormat(QImage::Format_RGB32);
+                const QRgb text = mDc.textColor.rgb(), background = mDc.bkColor.rgb();
+                if (brush.colouredTile.isNull() || brush.tileColours[0] != text || brush.tileColours[1] != background) {
+                    if (!spendArea(QRectF(tile.rect()), 1))
+                        return;
+                    tile.setColorTable({text, background});
+                    brush.colouredTile = tile.convertToFormat(QImage::Format_RGB32);
+                    brush.tileColours[0] = text;
+                    brush.tileColours[1] = background;
+                }
+                tile = brush.colouredTile;
             }
             QBrush texture(tile);
             if (!deviceSpace)

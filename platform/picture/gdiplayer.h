@@ -148,6 +148,9 @@ struct BrushInfo
     // A one-bit pattern (Format_Mono) drawn as GDI draws a monochrome bitmap: clear bits in the
     // text colour, set bits in the background colour, both as they are when the shape is filled.
     bool monochrome = false;
+    // The monochrome pattern in the colours it was last drawn in, so a run of fills colours it once.
+    mutable QImage colouredTile;
+    mutable QRgb tileColours[2] = {0, 0};
 };
 
 /// The pattern of a one-bit uncompressed DIB as a Format_Mono image of its bits (top row

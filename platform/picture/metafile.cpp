@@ -4,6 +4,7 @@
 #include "platform/picture/codepages.h"
 #include "platform/picture/metafilereaders.h"
 #include "platform/picture/pictureerrors.h"
+#include "platform/picture/renderlimits.h"
 #include "skin/errors.h"
 
 #include <algorithm>
@@ -31,15 +32,11 @@ Picture loadWindowsMetafile(const QByteArray &bytes)
 
 namespace metafile {
 
-namespace {
-constexpr int kMaxCanvasSide = 4096;
-}
-
 QImage makeCanvas(QSize size)
 {
     if (size.width() <= 0 || size.height() <= 0)
         return QImage();
-    const double scale = std::min({1.0, double(kMaxCanvasSide) / size.width(), double(kMaxCanvasSide) / size.height()});
+    const double scale = std::min({1.0, double(MaxCanvasSide) / size.width(), double(MaxCanvasSide) / size.height()});
     const int width = std::max(1, int(std::lround(size.width() * scale)));
     const int height = std::max(1, int(std::lround(size.height() * scale)));
     QImage image(width, height, QImage::Format_RGB32);
