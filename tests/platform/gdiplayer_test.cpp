@@ -23,12 +23,20 @@ namespace {
 class Bytes
 {
 public:
-    Bytes &u8(quint8 v) { mB.append(char(v)); return *this; }
+    Bytes &u8(quint8 v)
+    {
+        mB.append(char(v));
+        return *this;
+    }
     Bytes &u16(quint16 v) { return u8(quint8(v & 0xff)).u8(quint8(v >> 8)); }
     Bytes &u32(quint32 v) { return u16(quint16(v & 0xffff)).u16(quint16(v >> 16)); }
     Bytes &i32(qint32 v) { return u32(quint32(v)); }
     Bytes &i16(qint16 v) { return u16(quint16(v)); }
-    Bytes &append(const QByteArray &b) { mB.append(b); return *this; }
+    Bytes &append(const QByteArray &b)
+    {
+        mB.append(b);
+        return *this;
+    }
     qsizetype size() const { return mB.size(); }
     const QByteArray &bytes() const { return mB; }
 
@@ -69,12 +77,12 @@ public:
     Emf()
     {
         mB.u32(quint32(EmfRecord::Header)).u32(88);
-        mB.i32(0).i32(0).i32(253).i32(253);      // bounds (device pixels)
-        mB.i32(0).i32(0).i32(2540).i32(2540);    // frame (0.01 mm): one inch square
-        mB.u32(0x464D4520).u32(0x10000);         // signature, version
-        mB.u32(0).u32(0);                        // bytes, records: filled in by bytes()
-        mB.u16(8).u16(0).u32(0).u32(0).u32(0);   // handles, reserved, description, palette
-        mB.i32(1000).i32(750).i32(100).i32(75);  // device: 1000 x 750 px = 100 x 75 mm
+        mB.i32(0).i32(0).i32(253).i32(253); // bounds (device pixels)
+        mB.i32(0).i32(0).i32(2540).i32(2540); // frame (0.01 mm): one inch square
+        mB.u32(0x464D4520).u32(0x10000); // signature, version
+        mB.u32(0).u32(0); // bytes, records: filled in by bytes()
+        mB.u16(8).u16(0).u32(0).u32(0).u32(0); // handles, reserved, description, palette
+        mB.i32(1000).i32(750).i32(100).i32(75); // device: 1000 x 750 px = 100 x 75 mm
         mRecords = 1;
     }
     Emf &add(EmfRecord type, std::initializer_list<qint32> values)
@@ -101,15 +109,24 @@ public:
     }
 
     // Common records.
-    Emf &selectStock(StockObject object) { return add(EmfRecord::SelectObject, {qint32(StockObjectFlag | quint32(object))}); }
+    Emf &selectStock(StockObject object)
+    {
+        return add(EmfRecord::SelectObject, {qint32(StockObjectFlag | quint32(object))});
+    }
     Emf &textColor(QRgb c) { return add(EmfRecord::SetTextColor, {qint32(colorRef(c))}); }
     Emf &bkColor(QRgb c) { return add(EmfRecord::SetBkColor, {qint32(colorRef(c))}); }
     /// A brush record of the DIB kind (EMR_CREATEMONOBRUSH, EMR_CREATEDIBPATTERNBRUSHPT).
     Emf &dibBrush(EmfRecord type, quint32 index, const MonoDib &dib)
     {
         Bytes body;
-        body.u32(index).u32(0).u32(32).u32(quint32(dib.info.size())).u32(quint32(32 + dib.info.size()))
-            .u32(quint32(dib.bits.size())).append(dib.info).append(dib.bits);
+        body.u32(index)
+            .u32(0)
+            .u32(32)
+            .u32(quint32(dib.info.size()))
+            .u32(quint32(32 + dib.info.size()))
+            .u32(quint32(dib.bits.size()))
+            .append(dib.info)
+            .append(dib.bits);
         return add(type, body.bytes());
     }
     /// The whole picture, in device pixels.
@@ -118,12 +135,12 @@ public:
     Emf &redBitmapOverAll()
     {
         Bytes body;
-        body.i32(0).i32(0).i32(253).i32(253);              // bounds
-        body.i32(0).i32(0).i32(0).i32(0).i32(1).i32(1);    // dest x, y; source x, y, width, height
-        body.u32(80).u32(40).u32(120).u32(4);              // the info block and the bits
+        body.i32(0).i32(0).i32(253).i32(253); // bounds
+        body.i32(0).i32(0).i32(0).i32(0).i32(1).i32(1); // dest x, y; source x, y, width, height
+        body.u32(80).u32(40).u32(120).u32(4); // the info block and the bits
         body.u32(DibRgbColors).u32(SrcCopy).i32(254).i32(254);
         body.u32(40).i32(1).i32(1).u16(1).u16(24).u32(0).u32(0).u32(0).u32(0).u32(0).u32(0);
-        body.u8(0).u8(0).u8(0xff).u8(0);                   // one red pixel, its row padded
+        body.u8(0).u8(0).u8(0xff).u8(0); // one red pixel, its row padded
         return add(EmfRecord::StretchDiBits, body.bytes());
     }
     /// EMR_EXTSELECTCLIPRGN with rectangles in device pixels.
@@ -155,7 +172,7 @@ public:
         for (int i = 0; i < 10; ++i)
             checksum ^= qFromLittleEndian<quint16>(mB.bytes().constData() + 2 * i);
         mB.u16(checksum);
-        mB.u16(1).u16(9).u16(0x0300).u32(0).u16(4).u32(0).u16(0);  // the header: 4 objects
+        mB.u16(1).u16(9).u16(0x0300).u32(0).u16(4).u32(0).u16(0); // the header: 4 objects
     }
     Wmf &add(WmfRecord function, std::initializer_list<qint16> params)
     {
@@ -201,7 +218,10 @@ private:
 constexpr QRgb Red = qRgb(255, 0, 0), Blue = qRgb(0, 0, 255), Green = qRgb(0, 255, 0), Yellow = qRgb(255, 255, 0),
                White = qRgb(255, 255, 255), Black = qRgb(0, 0, 0);
 
-QRgb at(const QImage &image, int x, int y) { return image.pixel(x, y) | 0xff000000u; }
+QRgb at(const QImage &image, int x, int y)
+{
+    return image.pixel(x, y) | 0xff000000u;
+}
 
 // ---- Pattern brushes -----------------------------------------------------------------------
 
@@ -209,8 +229,8 @@ struct PatternCase
 {
     const char *name;
     std::function<QByteArray()> file;
-    QRgb left;   // the colour of the pattern's set bits (its left half)
-    QRgb right;  // the colour of its clear bits
+    QRgb left; // the colour of the pattern's set bits (its left half)
+    QRgb right; // the colour of its clear bits
 };
 
 void PrintTo(const PatternCase &row, std::ostream *os)
@@ -246,8 +266,7 @@ QByteArray wmfPattern(BrushStyle style)
 }
 
 class PatternBrush : public testing::TestWithParam<PatternCase>
-{
-};
+{ };
 
 // A one-bit pattern brush draws its clear bits in the text colour and its set bits in the
 // background colour, both as they are when the shape is filled; a DIB pattern brush keeps the
@@ -255,8 +274,8 @@ class PatternBrush : public testing::TestWithParam<PatternCase>
 TEST_P(PatternBrush, FillsInTheColoursGdiGivesIt)
 {
     const QByteArray bytes = GetParam().file();
-    const QImage image = bytes.startsWith("\xD7\xCD\xC6\x9A") ? loadWindowsMetafile(bytes).image
-                                                               : loadEnhancedMetafile(bytes).image;
+    const QImage image =
+        bytes.startsWith("\xD7\xCD\xC6\x9A") ? loadWindowsMetafile(bytes).image : loadEnhancedMetafile(bytes).image;
     ASSERT_EQ(image.size(), QSize(96, 96));
     int wrong = 0;
     for (int y = 8; y < 88; ++y)
@@ -267,11 +286,21 @@ TEST_P(PatternBrush, FillsInTheColoursGdiGivesIt)
 
 const PatternCase PatternCases[] = {
     {"MonoBrushWithoutColourTable", [] { return emfPattern(EmfRecord::CreateMonoBrush, {}, false); }, Blue, Red},
-    {"MonoBrushWithColourTable", [] { return emfPattern(EmfRecord::CreateMonoBrush, {Black, White}, false); }, Blue, Red},
-    {"MonoBrushColoursSetAfterSelecting", [] { return emfPattern(EmfRecord::CreateMonoBrush, {Black, White}, true); },
+    {"MonoBrushWithColourTable",
+     [] {
+         return emfPattern(EmfRecord::CreateMonoBrush, {Black, White}, false);
+     },
+     Blue, Red},
+    {"MonoBrushColoursSetAfterSelecting",
+     [] {
+         return emfPattern(EmfRecord::CreateMonoBrush, {Black, White}, true);
+     },
      Blue, Red},
     {"DibPatternBrushKeepsItsColours",
-     [] { return emfPattern(EmfRecord::CreateDibPatternBrushPt, {Green, Yellow}, false); }, Yellow, Green},
+     [] {
+         return emfPattern(EmfRecord::CreateDibPatternBrushPt, {Green, Yellow}, false);
+     },
+     Yellow, Green},
     {"WmfPatternStyleIsMono", [] { return wmfPattern(BrushPattern); }, Blue, Red},
     {"WmfDibPatternKeepsItsColours", [] { return wmfPattern(BrushDibPatternPt); }, Yellow, Green},
 };
@@ -283,7 +312,7 @@ INSTANTIATE_TEST_SUITE_P(Fills, PatternBrush, testing::ValuesIn(PatternCases));
 struct ClipCase
 {
     const char *name;
-    std::function<void(Emf &)> draw;  // paints the whole picture red
+    std::function<void(Emf &)> draw; // paints the whole picture red
 };
 
 void PrintTo(const ClipCase &row, std::ostream *os)
@@ -292,8 +321,7 @@ void PrintTo(const ClipCase &row, std::ostream *os)
 }
 
 class ClipAfterRestore : public testing::TestWithParam<ClipCase>
-{
-};
+{ };
 
 // Device pixels 0-126 and 127-253 are image pixels 0-47 and 48-95. The clip is an L of three
 // quarters: everything but the bottom right quarter.
@@ -319,26 +347,25 @@ TEST_P(ClipAfterRestore, LaterDrawingKeepsToTheClip)
 
 const ClipCase ClipCases[] = {
     {"Bitmap", [](Emf &emf) { emf.redBitmapOverAll(); }},
-    {"Shape", [](Emf &emf) {
+    {"Shape",
+     [](Emf &emf) {
          emf.add(EmfRecord::CreateBrushIndirect, {1, BrushSolid, 0x0000FF, 0}).add(EmfRecord::SelectObject, {1});
          emf.selectStock(StockObject::NullPen).fillAll();
      }},
-    {"BitmapAfterAnEmptyCopy", [](Emf &emf) {
-         emf.clipRegion({}, RgnCopy).clipRegion(ThreeQuarters, RgnCopy).redBitmapOverAll();
-     }},
+    {"BitmapAfterAnEmptyCopy",
+     [](Emf &emf) { emf.clipRegion({}, RgnCopy).clipRegion(ThreeQuarters, RgnCopy).redBitmapOverAll(); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Clips, ClipAfterRestore, testing::ValuesIn(ClipCases));
-
 
 // ---- Strokes thinner than a pixel ----------------------------------------------------------
 
 struct ThinCase
 {
     const char *name;
-    std::function<void(Emf &)> setup;  // the mapping
-    QPoint from, to;                   // the line, logical
-    bool vertical;                     // the line runs down image column `at`, else along row `at`
+    std::function<void(Emf &)> setup; // the mapping
+    QPoint from, to; // the line, logical
+    bool vertical; // the line runs down image column `at`, else along row `at`
     int at;
 };
 
@@ -348,8 +375,7 @@ void PrintTo(const ThinCase &row, std::ostream *os)
 }
 
 class ThinStroke : public testing::TestWithParam<ThinCase>
-{
-};
+{ };
 
 // A pen five units wide, in a mapping that keeps it wide one way and squeezes it to half a
 // pixel the other way, still draws its line one pixel wide where the line lies between pixel
@@ -389,8 +415,10 @@ const ThinCase ThinCases[] = {
          emf.add(EmfRecord::SetViewportExtEx, {254, 254});
      },
      QPoint(1, 405), QPoint(9, 405), false, 39},
-    {"WorldTransform",  // x scaled by 0.25, y by 8 (floats)
-     [](Emf &emf) { emf.add(EmfRecord::SetWorldTransform, {0x3E800000, 0, 0, 0x41000000, 0, 0}); },
+    {"WorldTransform", // x scaled by 0.25, y by 8 (floats)
+     [](Emf &emf) {
+         emf.add(EmfRecord::SetWorldTransform, {0x3E800000, 0, 0, 0x41000000, 0, 0});
+     },
      QPoint(411, 4), QPoint(411, 28), true, 39},
 };
 
