@@ -1,6 +1,7 @@
 #include "platform/picture/gdiplayer.h"
 
 #include "platform/picture/codepages.h"
+#include "platform/picture/dib.h"
 #include "platform/picture/renderlimits.h"
 
 #include <QFontDatabase>
@@ -90,71 +91,41 @@ QPainterPath rectPath(QRectF box)
     return path;
 }
 
-/// Width, height (negative: top row first) and bit count of a DIB header; false for an
-/// unknown header.
-bool dibShape(const ByteReader &info, qint64 &width, qint64 &height, quint32 &bitCount, quint32 &compression)
-{
-    const quint32 headerSize = info.u32(0);
-    if (headerSize == 12) {
-        width = info.u16(4);
-        height = info.i16(6);
-        bitCount = info.u16(10);
-        compression = 0;
-        return info.u16(8) == 1;
-    }
-    if (headerSize < 40)
-        return false;
-    width = info.i32(4);
-    height = info.i32(8);
-    bitCount = info.u16(14);
-    compression = info.u32(16);
-    return info.u16(12) == 1;
-}
-
 } // namespace
 
 QImage monochromePattern(const ByteReader &info, const ByteReader &bits)
 {
-    qint64 width = 0, height = 0;
-    quint32 bitCount = 0, compression = 0;
-    if (!info.has(0, 4) || !info.has(0, info.u32(0)) || !dibShape(info, width, height, bitCount, compression)
-        || bitCount != 1 || compression != 0 || width <= 0 || height == 0 || width > MaxPatternSide
-        || std::abs(height) > MaxPatternSide)
+    const dib::Header header = dib::readHeader(info);
+    if (header.bitCount != 1 || header.compression != dib::Rgb || header.planes != 1 || header.width <= 0
+        || header.width > MaxPatternSide || header.rows() == 0 || header.rows() > MaxPatternSide
+        || !bits.has(0, header.stride() * header.rows()))
         return QImage();
-    const qint64 rows = std::abs(height);
-    const qint64 stride = (width + 31) / 32 * 4;
-    if (!bits.has(0, stride * rows))
-        return QImage();
-    QImage pattern(int(width), int(rows), QImage::Format_Mono);
+    QImage pattern(int(header.width), int(header.rows()), QImage::Format_Mono);
     if (pattern.isNull())
         return pattern;
     pattern.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
-    const qint64 rowBytes = (width + 7) / 8;
-    for (qint64 y = 0; y < rows; ++y) {
-        const qint64 source = height > 0 ? rows - 1 - y : y;  // bottom row first unless the height is negative
-        std::memcpy(pattern.scanLine(int(y)), bits.data() + source * stride, size_t(rowBytes));
+    const qint64 rowBytes = (header.width + 7) / 8;
+    for (qint64 y = 0; y < header.rows(); ++y) {
+        const qint64 source = header.height > 0 ? header.rows() - 1 - y : y;  // bottom row first unless negative
+        std::memcpy(pattern.scanLine(int(y)), bits.data() + source * header.stride(), size_t(rowBytes));
     }
     return pattern;
 }
 
 QImage monochromePackedPattern(const ByteReader &packed)
 {
-    qint64 width = 0, height = 0;
-    quint32 bitCount = 0, compression = 0;
-    if (!packed.has(0, 4) || !packed.has(0, packed.u32(0)) || !dibShape(packed, width, height, bitCount, compression)
-        || bitCount != 1 || width <= 0 || width > MaxPatternSide)
+    const dib::Header header = dib::readHeader(packed);
+    if (header.bitCount != 1 || header.width <= 0 || header.width > MaxPatternSide || header.rows() > MaxPatternSide)
         return QImage();
-    const qint64 headerSize = packed.u32(0);
-    const qint64 entrySize = headerSize == 12 ? 3 : 4;
-    const qint64 coloursUsed = headerSize >= 40 ? packed.u32(32) : 0;
-    const qint64 bitsBytes = (width + 31) / 32 * 4 * std::min<qint64>(std::abs(height), MaxPatternSide + 1);
-    qint64 bitsAt = headerSize + entrySize * (coloursUsed > 0 && coloursUsed <= 2 ? coloursUsed : 2);
+    const qint64 colours = header.coloursUsed > 0 && header.coloursUsed <= 2 ? header.coloursUsed : 2;
+    const qint64 bitsBytes = header.stride() * header.rows();
+    qint64 bitsAt = header.colourTableOffset() + header.colourEntrySize() * colours;
     // Writers often store fewer colours than the header implies; the bits then end the record.
-    if (packed.size() - bitsAt < bitsBytes && packed.size() - bitsBytes >= headerSize)
+    if (packed.size() - bitsAt < bitsBytes && packed.size() - bitsBytes >= header.size)
         bitsAt = packed.size() - bitsBytes;
     if (bitsAt > packed.size())
         return QImage();
-    return monochromePattern(packed.sub(0, headerSize), packed.sub(bitsAt, packed.size() - bitsAt));
+    return monochromePattern(packed.sub(0, header.size), packed.sub(bitsAt, packed.size() - bitsAt));
 }
 
 GdiPlayer::GdiPlayer(QPainter &painter, const QTransform &deviceToImage, QSizeF pixelsPerMm,

@@ -155,6 +155,7 @@ struct BrushInfo
 
 /// The pattern of a one-bit uncompressed DIB as a Format_Mono image of its bits (top row
 /// first), its colour table left out; null for any other DIB or one whose rows do not fit.
+/// Throws FormatError for a header the DIB reader refuses (dib::readHeader).
 QImage monochromePattern(const ByteReader &info, const ByteReader &bits);
 
 /// The same for a packed DIB: the info block followed by the bits.
