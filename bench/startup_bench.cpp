@@ -24,11 +24,11 @@ void BM_VersionVsCoreApplication(benchmark::State &state)
 }
 BENCHMARK(BM_VersionVsCoreApplication)->Iterations(200)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-constexpr const char *kBitmap = NOVU_CORPUS_DIR "/bmp/g/pal8.bmp";
+constexpr const char *SmallBitmap = NOVU_CORPUS_DIR "/bmp/g/pal8.bmp";
 
 void BM_BitmapProbeVsImageReader(benchmark::State &state)
 {
-    startupAgainstFloor(state, {NOVU_SKIN_EXE, "probe", kBitmap}, {NOVU_IMAGEREADER_FLOOR_EXE, kBitmap});
+    startupAgainstFloor(state, {NOVU_SKIN_EXE, "probe", SmallBitmap}, {NOVU_IMAGEREADER_FLOOR_EXE, SmallBitmap});
 }
 BENCHMARK(BM_BitmapProbeVsImageReader)->Iterations(200)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -59,7 +59,7 @@ BENCHMARK_CAPTURE(BM_BigBitmapProbeVsImageReader, rle8, novu::bench::BitmapKind:
 void BM_MetafileProbeVsImageReader(benchmark::State &state)
 {
     startupAgainstFloor(state, {NOVU_SKIN_EXE, "probe", NOVU_CORPUS_DIR "/wmf/g/libwmf-arrow01.wmf"},
-                        {NOVU_IMAGEREADER_FLOOR_EXE, kBitmap});
+                        {NOVU_IMAGEREADER_FLOOR_EXE, SmallBitmap});
 }
 BENCHMARK(BM_MetafileProbeVsImageReader)->Iterations(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -16,22 +16,25 @@ namespace novu::metafile {
 
 namespace {
 
-constexpr qsizetype kMaxObjects = 65536;
-constexpr qsizetype kMaxSavedStates = 4096;
-constexpr double kMaxCoordinate = 1e7;   // image pixels; beyond this a shape is treated as degenerate
-constexpr int kMaxClipRects = 4096;
-constexpr int kMaxRegionRuns = 200000;
-constexpr double kMaxPenWidth = 10000;  // image pixels
+constexpr qsizetype MaxObjects = 65536;
+constexpr qsizetype MaxSavedStates = 4096;
+constexpr double MaxCoordinate = 1e7;   // image pixels; beyond this a shape is treated as degenerate
+constexpr int MaxClipRects = 4096;
+constexpr int MaxRegionRuns = 200000;
+constexpr double MaxPenWidth = 10000;  // image pixels
 constexpr qint64 MaxPatternSide = 4096;  // pixels of a one-bit pattern brush
 
-constexpr int kOpaque = 2;
-constexpr int kWinding = 2;
-constexpr quint32 kTaUpdateCp = 1, kTaHorizontal = 6, kTaRight = 2, kTaCenter = 6, kTaVertical = 24,
-                  kTaBottom = 8, kTaBaseline = 24;
-constexpr quint32 kEtoOpaque = 2, kEtoClipped = 4, kEtoGlyphIndex = 0x10;
+constexpr quint32 TaUpdateCp = 1, TaHorizontal = 6, TaRight = 2, TaCenter = 6, TaVertical = 24,
+                  TaBottom = 8, TaBaseline = 24;
+constexpr quint32 EtoOpaque = 2, EtoClipped = 4, EtoGlyphIndex = 0x10;
 
 constexpr quint32 EtoRtlReading = 0x80, TaRtlReading = 0x100;
 constexpr size_t MaxFamiliesKept = 256;  // distinct faces a picture's mapping is remembered for
+
+Qt::FillRule qtFillRule(int polyFillMode)
+{
+    return polyFillMode == FillWinding ? Qt::WindingFill : Qt::OddEvenFill;
+}
 
 /// Whether any character is of a right-to-left script (or forces right-to-left order).
 bool hasRightToLeft(const QString &text)
@@ -61,8 +64,8 @@ bool finite(const QTransform &t)
 bool sane(const QRectF &r)
 {
     return std::isfinite(r.left()) && std::isfinite(r.top()) && std::isfinite(r.width())
-        && std::isfinite(r.height()) && std::abs(r.left()) < kMaxCoordinate && std::abs(r.top()) < kMaxCoordinate
-        && std::abs(r.right()) < kMaxCoordinate && std::abs(r.bottom()) < kMaxCoordinate;
+        && std::isfinite(r.height()) && std::abs(r.left()) < MaxCoordinate && std::abs(r.top()) < MaxCoordinate
+        && std::abs(r.right()) < MaxCoordinate && std::abs(r.bottom()) < MaxCoordinate;
 }
 
 /// How much the transform shrinks a length at most: the smaller singular value of its linear part.
@@ -186,7 +189,7 @@ double GdiPlayer::lineScale() const { return std::sqrt(std::abs(mTransform.deter
 
 void GdiPlayer::saveDc()
 {
-    if (qsizetype(mSaved.size()) < kMaxSavedStates)
+    if (qsizetype(mSaved.size()) < MaxSavedStates)
         mSaved.push_back(mDc);
 }
 
@@ -285,14 +288,14 @@ void GdiPlayer::modifyWorldTransform(const QTransform &xform, quint32 mode)
 
 void GdiPlayer::setObjectTableSize(qsizetype size)
 {
-    mObjects.assign(size_t(std::clamp<qsizetype>(size, 0, kMaxObjects)), GdiObject{});
+    mObjects.assign(size_t(std::clamp<qsizetype>(size, 0, MaxObjects)), GdiObject{});
     mFreeSlots.clear();
     mSlotsUsed = 0;
 }
 
 void GdiPlayer::putObject(quint32 index, GdiObject object)
 {
-    if (index >= quint32(kMaxObjects))
+    if (index >= quint32(MaxObjects))
         return;
     if (index >= mObjects.size())
         mObjects.resize(index + 1);
@@ -305,7 +308,7 @@ void GdiPlayer::addObject(GdiObject object)
     if (!mFreeSlots.empty()) {
         index = *mFreeSlots.begin();
         mFreeSlots.erase(mFreeSlots.begin());
-    } else if (mSlotsUsed < quint32(kMaxObjects)) {
+    } else if (mSlotsUsed < quint32(MaxObjects)) {
         index = mSlotsUsed++;
     } else {
         return;  // a full table: the object is lost, as a failed creation would be
@@ -380,7 +383,7 @@ bool GdiPlayer::spend(const QPainterPath &path, int paintWhat, bool deviceSpace)
         cost += visible.width() * visible.height();
     }
     if (paintWhat & Stroke) {
-        const double penWidth = std::clamp(std::abs(mDc.pen.cosmetic ? mDc.pen.width : mDc.pen.width * lineScale()), 1.0, kMaxPenWidth);
+        const double penWidth = std::clamp(std::abs(mDc.pen.cosmetic ? mDc.pen.width : mDc.pen.width * lineScale()), 1.0, MaxPenWidth);
         const QRectF visible = bounds.adjusted(-penWidth, -penWidth, penWidth, penWidth).intersected(QRectF(mImageRect));
         // Every segment is at most as long as the visible box is wide and high.
         cost += std::min(visible.width() * visible.height() * 4,
@@ -399,7 +402,7 @@ QPen GdiPlayer::qtPen(bool deviceSpace) const
         return Qt::NoPen;
     const double scale = lineScale();
     const double logicalWidth = std::abs(mDc.pen.width);
-    const double deviceWidth = std::min(kMaxPenWidth, mDc.pen.cosmetic ? logicalWidth : logicalWidth * scale);
+    const double deviceWidth = std::min(MaxPenWidth, mDc.pen.cosmetic ? logicalWidth : logicalWidth * scale);
     QPen pen(mDc.pen.color);
     if (deviceWidth < 1.5) {
         pen.setWidth(0);  // one pixel, whatever the transform
@@ -519,7 +522,7 @@ void GdiPlayer::draw(const QPainterPath &logical, int paintWhat, bool continuesF
         return;
     }
     QPainterPath path = logical;
-    path.setFillRule(mDc.polyFillMode == kWinding ? Qt::WindingFill : Qt::OddEvenFill);
+    path.setFillRule(qtFillRule(mDc.polyFillMode));
     paint(path, paintWhat, false);
 }
 
@@ -756,7 +759,7 @@ void GdiPlayer::text(const TextRun &run, const FontInfo *fontOverride)
         return;
     const double sy = std::abs(mTransform.determinant()) / sx;
 
-    if (run.options & kEtoOpaque) {
+    if (run.options & EtoOpaque) {
         QPainterPath box;
         box.addRect(run.rect.normalized());
         if (spend(box, Fill, false)) {
@@ -764,7 +767,7 @@ void GdiPlayer::text(const TextRun &run, const FontInfo *fontOverride)
             mPainter.fillPath(box, mDc.bkColor);
         }
     }
-    if (run.text.isEmpty() || (run.options & kEtoGlyphIndex))
+    if (run.text.isEmpty() || (run.options & EtoGlyphIndex))
         return;  // glyph indices belong to a font we do not have
 
     const double logicalHeight = std::abs(font.height);
@@ -787,25 +790,25 @@ void GdiPlayer::text(const TextRun &run, const FontInfo *fontOverride)
     } else {
         width = metrics.horizontalAdvance(run.text);
     }
-    if (!std::isfinite(width) || std::abs(width) > kMaxCoordinate)
+    if (!std::isfinite(width) || std::abs(width) > MaxCoordinate)
         return;
 
-    const QPointF reference = (mDc.textAlign & kTaUpdateCp) ? mDc.current : run.reference;
+    const QPointF reference = (mDc.textAlign & TaUpdateCp) ? mDc.current : run.reference;
     const QPointF anchor = mTransform.map(reference);
     const double angle = std::atan2(xAxis.y(), xAxis.x()) * 180 / std::numbers::pi - font.escapement / 10.0;
     double x = 0;
-    switch (mDc.textAlign & kTaHorizontal) {
-    case kTaRight: x = -width; break;
-    case kTaCenter: x = -width / 2; break;
+    switch (mDc.textAlign & TaHorizontal) {
+    case TaRight: x = -width; break;
+    case TaCenter: x = -width / 2; break;
     default: break;
     }
     double baseline = metrics.ascent();
-    switch (mDc.textAlign & kTaVertical) {
-    case kTaBottom: baseline = -metrics.descent(); break;
-    case kTaBaseline: baseline = 0; break;
+    switch (mDc.textAlign & TaVertical) {
+    case TaBottom: baseline = -metrics.descent(); break;
+    case TaBaseline: baseline = 0; break;
     default: break;
     }
-    if (mDc.textAlign & kTaUpdateCp)
+    if (mDc.textAlign & TaUpdateCp)
         mDc.current = mTransform.inverted().map(anchor + QPointF(width * xAxis.x() / sx, width * xAxis.y() / sx));
 
     const QRectF cellBox(x, baseline - metrics.ascent(), width, metrics.height());
@@ -816,12 +819,12 @@ void GdiPlayer::text(const TextRun &run, const FontInfo *fontOverride)
         return;
 
     mPainter.save();
-    if (run.options & kEtoClipped) {
+    if (run.options & EtoClipped) {
         mPainter.setTransform(mTransform);
         mPainter.setClipRect(run.rect.normalized(), Qt::IntersectClip);
     }
     mPainter.setTransform(placement);
-    if (mDc.bkMode == kOpaque && !(run.options & kEtoOpaque))
+    if (mDc.bkMode == BkOpaque && !(run.options & EtoOpaque))
         mPainter.fillRect(cellBox, mDc.bkColor);
     mPainter.setFont(qf);
     mPainter.setPen(mDc.textColor);
@@ -987,7 +990,7 @@ void GdiPlayer::fillPath()
     mInPath = false;
     QPainterPath path = mPath;
     mPath = QPainterPath();
-    path.setFillRule(mDc.polyFillMode == kWinding ? Qt::WindingFill : Qt::OddEvenFill);
+    path.setFillRule(qtFillRule(mDc.polyFillMode));
     paint(path, Fill, true);
 }
 
@@ -1004,7 +1007,7 @@ void GdiPlayer::strokeAndFillPath()
     mInPath = false;
     QPainterPath path = mPath;
     mPath = QPainterPath();
-    path.setFillRule(mDc.polyFillMode == kWinding ? Qt::WindingFill : Qt::OddEvenFill);
+    path.setFillRule(qtFillRule(mDc.polyFillMode));
     paint(path, StrokeAndFill, true);
 }
 
@@ -1015,7 +1018,7 @@ void GdiPlayer::selectClipPath(int mode)
     mPath = QPainterPath();
     if (!sane(path.boundingRect()))
         return;
-    path.setFillRule(mDc.polyFillMode == kWinding ? Qt::WindingFill : Qt::OddEvenFill);
+    path.setFillRule(qtFillRule(mDc.polyFillMode));
     combineClip(deviceRegion(path), mode);
 }
 
@@ -1048,7 +1051,7 @@ QRegion GdiPlayer::deviceRegion(const QPainterPath &imagePath)
         painter.fillPath(imagePath, Qt::white);
     }
     std::vector<QRect> runs;
-    for (int y = 0; y < mask.height() && runs.size() <= size_t(kMaxRegionRuns); ++y) {
+    for (int y = 0; y < mask.height() && runs.size() <= size_t(MaxRegionRuns); ++y) {
         const uchar *line = mask.constScanLine(y);
         for (int x = 0; x < mask.width();) {
             if (!line[x]) {
@@ -1061,7 +1064,7 @@ QRegion GdiPlayer::deviceRegion(const QPainterPath &imagePath)
             runs.emplace_back(area.left() + start, area.top() + y, x - start, 1);
         }
     }
-    if (runs.size() > size_t(kMaxRegionRuns))
+    if (runs.size() > size_t(MaxRegionRuns))
         return QRegion(area);
     QRegion region;
     region.setRects(runs.data(), int(runs.size()));
@@ -1080,7 +1083,7 @@ void GdiPlayer::combineClip(const QRegion &region, int mode)
     case RgnCopy: next = region; break;
     default: return;
     }
-    if (next.rectCount() > kMaxClipRects)
+    if (next.rectCount() > MaxClipRects)
         next = QRegion(next.boundingRect());
     mDc.clip = next;
     applyClip();
@@ -1116,7 +1119,7 @@ void GdiPlayer::setDeviceClip(const std::vector<QRectF> &rects, int mode)
     QRegion region;
     for (const QRectF &r : rects) {
         const QRectF image = mDeviceToImage.mapRect(r);
-        if (sane(image) && region.rectCount() < kMaxClipRects)
+        if (sane(image) && region.rectCount() < MaxClipRects)
             region += image.toAlignedRect();
     }
     combineClip(region, mode);

@@ -17,12 +17,12 @@ namespace {
 using picturebytes::ByteReader;
 using picturebytes::FormatError;
 
-constexpr qint64 kDirectorySize = 6;
-constexpr qint64 kEntrySize = 16;
-constexpr qint64 kStandardIconSide = 32;
+constexpr qint64 DirectorySize = 6;
+constexpr qint64 EntrySize = 16;
+constexpr qint64 StandardIconSide = 32;
 // Windows draws icons of up to 256 pixels a side; a little beyond that is still plausible.
-constexpr qint64 kMaxIconSide = 1024;
-constexpr char kPngSignature[] = "\x89PNG\r\n\x1a\n";
+constexpr qint64 MaxIconSide = 1024;
+constexpr char PngSignature[] = "\x89PNG\r\n\x1a\n";
 
 struct Entry
 {
@@ -38,7 +38,7 @@ void require(bool condition)
         invalid();
 }
 
-bool plausibleSide(qint64 side) { return side > 0 && side <= kMaxIconSide; }
+bool plausibleSide(qint64 side) { return side > 0 && side <= MaxIconSide; }
 
 constexpr std::array<quint32, 256> makeCrcTable()
 {
@@ -122,7 +122,7 @@ Entry readEntry(const QByteArray &bytes, const ByteReader &in, qint64 directoryE
 {
     const qint64 length = in.u32(at + 8), offset = in.u32(at + 12);
     require(offset >= directoryEnd && in.has(offset, length));
-    if (bytes.mid(offset, 8) == QByteArray::fromRawData(kPngSignature, 8))
+    if (bytes.mid(offset, 8) == QByteArray::fromRawData(PngSignature, 8))
         return readPng(bytes, in, offset, length);
     return readDib(in, offset, length);
 }
@@ -130,19 +130,19 @@ Entry readEntry(const QByteArray &bytes, const ByteReader &in, qint64 directoryE
 std::vector<Entry> readDirectory(const QByteArray &bytes)
 {
     const ByteReader in(bytes);
-    require(in.has(0, kDirectorySize) && in.u16(0) == 0 && in.u16(2) == 1);
+    require(in.has(0, DirectorySize) && in.u16(0) == 0 && in.u16(2) == 1);
     const qint64 count = in.u16(4);
-    const qint64 directoryEnd = kDirectorySize + count * kEntrySize;
+    const qint64 directoryEnd = DirectorySize + count * EntrySize;
     require(count >= 1 && in.has(0, directoryEnd));
     std::vector<Entry> entries;
     for (qint64 i = 0; i < count; ++i)
-        entries.push_back(readEntry(bytes, in, directoryEnd, kDirectorySize + i * kEntrySize));
+        entries.push_back(readEntry(bytes, in, directoryEnd, DirectorySize + i * EntrySize));
     return entries;
 }
 
 qint64 distanceFromStandard(QSize size)
 {
-    return std::abs(size.width() - kStandardIconSide) + std::abs(size.height() - kStandardIconSide);
+    return std::abs(size.width() - StandardIconSide) + std::abs(size.height() - StandardIconSide);
 }
 
 int entryWindowsShows(const std::vector<Entry> &entries)
