@@ -26,9 +26,8 @@ DesktopPlatform preparedPlatform()
 } // namespace
 
 Program::Program()
-    : mPlatform(preparedPlatform())
-    , mForm1(std::make_unique<TForm1>(mPlatform.services()))
-    , mForm2(new TForm2(mForm1.get())) // hidden until About; lives as long as the window
+    : mPlatform(preparedPlatform()), mForm1(std::make_unique<TForm1>(mPlatform.services())),
+      mForm2(new TForm2(mForm1.get())) // hidden until About; lives as long as the window
 {
     new MenuCommands(*mForm1, *mForm2, mPlatform.services()); // owned by the window
     mPlatform.services().errorReport.setParentWindow(mForm1.get());
@@ -40,9 +39,8 @@ void Program::show()
 {
     mForm1->show();
     // Once the window is up, so the box stands over it.
-    QTimer::singleShot(0, mForm1.get(), [this] {
-        reportMissingJapaneseFont(mPlatform.services().errorReport, japaneseFamilies());
-    });
+    QTimer::singleShot(0, mForm1.get(),
+                       [this] { reportMissingJapaneseFont(mPlatform.services().errorReport, japaneseFamilies()); });
 }
 
 } // namespace novu

@@ -30,8 +30,8 @@ namespace {
 class NoProgress : public ProgressObserver
 {
 public:
-    void setProgress(int, int) override {}
-    void pumpEvents() override {}
+    void setProgress(int, int) override { }
+    void pumpEvents() override { }
 };
 
 std::string encoded(const QString &path)
@@ -129,7 +129,8 @@ void BM_CombineAgainstCatSyncRename(benchmark::State &state)
     SkinBuilder builder(set.program());
     NoProgress progress;
     const std::string floorTarget = encoded(set.program() + QStringLiteral("floor.bmp"));
-    bench::interleaved(state, [&] { builder.combine(set.project, progress); }, [&] { catSyncRename(floorTarget, set); });
+    bench::interleaved(
+        state, [&] { builder.combine(set.project, progress); }, [&] { catSyncRename(floorTarget, set); });
     state.SetBytesProcessed(state.iterations() * set.joined.size());
 }
 BENCHMARK(BM_CombineAgainstCatSyncRename)->Unit(benchmark::kMillisecond)->Iterations(9);

@@ -35,9 +35,10 @@ namespace {
 /// 19 real pictures of the corpus, as a user's skin would name them.
 QByteArray picturePath(int n)
 {
-    static const char *const names[] = {"rgb24", "pal1", "pal4", "pal8", "pal4rle", "rgb16", "pal8os2", "pal8w124", "rgb32",
-                                        "pal1bg", "pal8topdown", "rgb16-565", "pal8nonsquare", "pal8rle", "pal4gs", "pal8gs",
-                                        "rgb24pal", "rgb32bf", "pal8v5"};
+    static const char *const names[] = {"rgb24",       "pal1",      "pal4",          "pal8",    "pal4rle",
+                                        "rgb16",       "pal8os2",   "pal8w124",      "rgb32",   "pal1bg",
+                                        "pal8topdown", "rgb16-565", "pal8nonsquare", "pal8rle", "pal4gs",
+                                        "pal8gs",      "rgb24pal",  "rgb32bf",       "pal8v5"};
     return QByteArray(NOVU_CORPUS_DIR "/bmp/g/") + names[n - 1] + ".bmp";
 }
 
@@ -124,7 +125,8 @@ void startWindow(const IniFolder &ini)
 void BM_WindowStartupLargeAgainstSmall(benchmark::State &state)
 {
     IniFolder large(true), small(false);
-    bench::interleaved(state, [&] { startWindow(large); }, [&] { startWindow(small); });
+    bench::interleaved(
+        state, [&] { startWindow(large); }, [&] { startWindow(small); });
 }
 BENCHMARK(BM_WindowStartupLargeAgainstSmall)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -139,7 +141,8 @@ void startUp(const QString &path, const QString &folder)
 void BM_StartupLargeAgainstSmallInProcess(benchmark::State &state)
 {
     IniFolder large(true), small(false);
-    bench::interleaved(state, [&] { startUp(large.path, large.folder()); }, [&] { startUp(small.path, small.folder()); });
+    bench::interleaved(
+        state, [&] { startUp(large.path, large.folder()); }, [&] { startUp(small.path, small.folder()); });
 }
 BENCHMARK(BM_StartupLargeAgainstSmallInProcess)->Unit(benchmark::kMillisecond)->Iterations(50);
 
@@ -157,7 +160,8 @@ void runProbe(const QString &path)
 void BM_StartupLargeAgainstSmallAsAProcess(benchmark::State &state)
 {
     IniFolder large(true), small(false);
-    bench::interleaved(state, [&] { runProbe(large.path); }, [&] { runProbe(small.path); }, false);
+    bench::interleaved(
+        state, [&] { runProbe(large.path); }, [&] { runProbe(small.path); }, false);
 }
 BENCHMARK(BM_StartupLargeAgainstSmallAsAProcess)->Unit(benchmark::kMillisecond)->Iterations(30);
 

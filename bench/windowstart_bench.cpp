@@ -26,8 +26,8 @@ novu::bench::Sample firstPaint(const Command &command, benchmark::State &state)
 void writeSettings()
 {
     static const char *const pictures[] = {
-        "pal8", "pal1", "pal4", "pal8rle", "rgb16", "rgb24", "rgb32", "pal4rle", "rgb16-565", "rgb32bf",
-        "pal8w124", "pal8w125", "pal8w126", "pal8os2", "pal8v4", "pal8v5", "pal8gs", "pal4gs", "pal1bg",
+        "pal8",     "pal1",     "pal4",     "pal8rle", "rgb16",  "rgb24",  "rgb32",  "pal4rle", "rgb16-565", "rgb32bf",
+        "pal8w124", "pal8w125", "pal8w126", "pal8os2", "pal8v4", "pal8v5", "pal8gs", "pal4gs",  "pal1bg",
     };
     const std::string exe = NOVU_WINDOW_EXE;
     std::ofstream ini(exe.substr(0, exe.rfind('/') + 1) + "tavi.ini", std::ios::binary | std::ios::trunc);

@@ -13,9 +13,9 @@ namespace novu::cli {
 struct ApplicationSlot
 {
     /// Qt sees no arguments of ours: a file named like one of its options stays a file.
-    explicit ApplicationSlot(char *programPath) : argv{programPath, nullptr} {}
+    explicit ApplicationSlot(char *programPath) : argv{programPath, nullptr} { }
 
-    int argc = 1;  ///< Qt keeps a reference to the count for the application's lifetime
+    int argc = 1; ///< Qt keeps a reference to the count for the application's lifetime
     char *argv[2];
     std::unique_ptr<QCoreApplication> application;
 };

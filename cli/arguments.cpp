@@ -14,7 +14,8 @@ bool isOption(const QString &arg)
 const FlagOption *flagNamed(const QList<FlagOption> &flags, const QString &arg)
 {
     for (const FlagOption &flag : flags) {
-        if (arg == QStringLiteral("--") + flag.name || (!flag.letter.isNull() && arg == QStringLiteral("-") + flag.letter))
+        if (arg == QStringLiteral("--") + flag.name
+            || (!flag.letter.isNull() && arg == QStringLiteral("-") + flag.letter))
             return &flag;
     }
     return nullptr;
@@ -22,8 +23,7 @@ const FlagOption *flagNamed(const QList<FlagOption> &flags, const QString &arg)
 
 } // namespace
 
-Arguments parseArguments(const QStringList &args, const QStringList &valueOptions,
-                         const QList<FlagOption> &flagOptions)
+Arguments parseArguments(const QStringList &args, const QStringList &valueOptions, const QList<FlagOption> &flagOptions)
 {
     Arguments result;
     bool optionsEnded = false;

@@ -12,8 +12,8 @@ namespace novu::cli {
 struct Arguments
 {
     QStringList positional;
-    QHash<QString, QString> options;   ///< by name without dashes; the last one given wins
-    QSet<QString> flags;               ///< the options without a value that were given
+    QHash<QString, QString> options; ///< by name without dashes; the last one given wins
+    QSet<QString> flags;             ///< the options without a value that were given
     bool help = false;
 
     QString option(const QString &name) const { return options.value(name); }

@@ -54,7 +54,8 @@ QStringList lineProblems(const QByteArray &bytes, const QList<QByteArray> &lines
         position = textEnd + 2;
     }
     if (position < bytes.size())
-        problems.append(QStringLiteral("%1 bytes follow line %2").arg(bytes.size() - position).arg(infofile::LineCount));
+        problems.append(
+            QStringLiteral("%1 bytes follow line %2").arg(bytes.size() - position).arg(infofile::LineCount));
     return problems;
 }
 
@@ -66,7 +67,8 @@ QStringList statisticFormProblems(const QList<QByteArray> &lines)
         const QString text = cp932::decode(lines.at(line - 1));
         const std::optional<int> value = tryTextToInteger(text);
         if (value && IntegerToText(*value) != text)
-            problems.append(QStringLiteral("line %1: '%2' is not written as a plain decimal number").arg(line).arg(text));
+            problems.append(
+                QStringLiteral("line %1: '%2' is not written as a plain decimal number").arg(line).arg(text));
     }
     return problems;
 }
@@ -77,8 +79,8 @@ struct Piece
     int slot = 0;
     std::int64_t offset = 0;
     std::int64_t length = 0;
-    QString kind;               ///< empty when the bytes are no picture kind
-    std::optional<QSize> size;  ///< when the piece loads
+    QString kind;              ///< empty when the bytes are no picture kind
+    std::optional<QSize> size; ///< when the piece loads
     QStringList problems;
 };
 
@@ -96,7 +98,8 @@ public:
         // The loader picks the kind by the file name, as in the window.
         const QString path = mFolder.filePath(QStringLiteral("slot%1.%2").arg(piece.slot).arg(piece.kind));
         QFile file(path);
-        if (!mFolder.isValid() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
+        if (!mFolder.isValid() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()
+            || !file.flush()) {
             piece.problems.append(QStringLiteral("cannot write a temporary copy of the piece"));
             return;
         }
@@ -120,8 +123,9 @@ std::optional<QByteArray> readPiece(fileaccess::InputFile &image, std::int64_t o
     for (std::int64_t got = 0; got < length;) {
         const qint64 r = image.readAt(piece.data() + got, length - got, offset + got);
         if (r <= 0) {
-            problems.append(r < 0 ? QStringLiteral("cannot read the image: %1").arg(fileaccess::reasonText(image.error()))
-                                  : QStringLiteral("the image ended while it was read"));
+            problems.append(r < 0
+                                ? QStringLiteral("cannot read the image: %1").arg(fileaccess::reasonText(image.error()))
+                                : QStringLiteral("the image ended while it was read"));
             return std::nullopt;
         }
         got += r;
@@ -142,7 +146,9 @@ QList<Piece> checkImage(const QString &imagePath, const ReadStats &stats, QStrin
     const std::int64_t needed = stats.totalLength();
     if (size != needed) {
         problems.append(QStringLiteral("'%1' holds %2 bytes, but the read statistics add up to %3")
-                            .arg(imagePath).arg(size).arg(needed));
+                            .arg(imagePath)
+                            .arg(size)
+                            .arg(needed));
     }
     QList<Piece> pieces;
     PieceChecker checker;
@@ -161,7 +167,8 @@ QList<Piece> checkImage(const QString &imagePath, const ReadStats &stats, QStrin
     return pieces;
 }
 
-QString tableRow(const QString &slot, const QString &offset, const QString &length, const QString &kind, const QString &size)
+QString tableRow(const QString &slot, const QString &offset, const QString &length, const QString &kind,
+                 const QString &size)
 {
     return QStringLiteral("%1  %2  %3  %4  %5").arg(slot, 4).arg(offset, 10).arg(length, 10).arg(kind, -4).arg(size);
 }
@@ -173,7 +180,8 @@ void printTable(const QList<Piece> &pieces)
     for (const Piece &piece : pieces) {
         const bool isPicture = !piece.kind.isEmpty();
         const QString size = piece.size ? QStringLiteral("%1 x %2").arg(piece.size->width()).arg(piece.size->height())
-                                        : isPicture ? QStringLiteral("error") : QStringLiteral("-");
+            : isPicture                 ? QStringLiteral("error")
+                                        : QStringLiteral("-");
         printLine(tableRow(QString::number(piece.slot), QString::number(piece.offset), QString::number(piece.length),
                            isPicture ? piece.kind : QStringLiteral("-"), size));
     }
@@ -188,13 +196,14 @@ void printJson(const QString &infoPath, const QString &imagePath, const QList<Pi
                const QStringList &pairProblems)
 {
     for (const Piece &piece : pieces) {
-        printLine(jsonLine({{QStringLiteral("slot"), piece.slot},
-                            {QStringLiteral("offset"), qint64(piece.offset)},
-                            {QStringLiteral("length"), qint64(piece.length)},
-                            {QStringLiteral("kind"), orNull(!piece.kind.isEmpty(), piece.kind)},
-                            {QStringLiteral("width"), orNull(piece.size.has_value(), piece.size.value_or(QSize()).width())},
-                            {QStringLiteral("height"), orNull(piece.size.has_value(), piece.size.value_or(QSize()).height())},
-                            {QStringLiteral("problems"), QJsonArray::fromStringList(piece.problems)}}));
+        printLine(
+            jsonLine({{QStringLiteral("slot"), piece.slot},
+                      {QStringLiteral("offset"), qint64(piece.offset)},
+                      {QStringLiteral("length"), qint64(piece.length)},
+                      {QStringLiteral("kind"), orNull(!piece.kind.isEmpty(), piece.kind)},
+                      {QStringLiteral("width"), orNull(piece.size.has_value(), piece.size.value_or(QSize()).width())},
+                      {QStringLiteral("height"), orNull(piece.size.has_value(), piece.size.value_or(QSize()).height())},
+                      {QStringLiteral("problems"), QJsonArray::fromStringList(piece.problems)}}));
     }
     printLine(jsonLine({{QStringLiteral("info"), infoPath},
                         {QStringLiteral("image"), imagePath},
@@ -214,7 +223,7 @@ int runCheck(const QStringList &args)
         throw UsageError(QStringLiteral("check needs INFO and at most one IMAGE"));
     const QString infoPath = arguments.positional.at(0);
     const QString imagePath = arguments.positional.value(1, imagePathBeside(infoPath));
-    QStringList problems;  // of the pair, not of one piece
+    QStringList problems; // of the pair, not of one piece
     QList<Piece> pieces;
     try {
         const QByteArray bytes = infofile::readBytes(infoPath);

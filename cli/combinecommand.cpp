@@ -5,11 +5,11 @@
 #include "help.h"
 #include "terminalprogress.h"
 
-#include "skin/skinbuilder.h"
 #include "skin/errors.h"
 #include "skin/fileaccess.h"
 #include "skin/infofile.h"
 #include "skin/settingsstore.h"
+#include "skin/skinbuilder.h"
 #include "skin/skinproject.h"
 
 #include <QFile>
@@ -35,7 +35,8 @@ void takeSlotPaths(const Arguments &arguments, const QString &folder, SkinProjec
     }
     if (arguments.positional.size() != SkinProject::SlotCount) {
         throw UsageError(QStringLiteral("combine needs exactly %1 pictures, not %2")
-                             .arg(SkinProject::SlotCount).arg(arguments.positional.size()));
+                             .arg(SkinProject::SlotCount)
+                             .arg(arguments.positional.size()));
     }
     for (int n = 1; n <= SkinProject::SlotCount; ++n)
         project.setSlotPath(n, arguments.positional.at(n - 1));
@@ -55,8 +56,8 @@ void makeFolder(const QString &folder)
     std::error_code error;
     std::filesystem::create_directories(QFile::encodeName(folder).toStdString(), error);
     if (error) {
-        throw IoError(QStringLiteral("cannot create the folder '%1': %2")
-                          .arg(folder, fileaccess::reasonText(error.value())));
+        throw IoError(
+            QStringLiteral("cannot create the folder '%1': %2").arg(folder, fileaccess::reasonText(error.value())));
     }
 }
 

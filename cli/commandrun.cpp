@@ -21,8 +21,8 @@ int runCommand(Runner runner, const QString &command, const QStringList &args)
 int usageFailure(const QString &message, const QString &command)
 {
     printError(message);
-    const QString helpCall = command.isEmpty() ? QStringLiteral("novu-skin --help")
-                                               : QStringLiteral("novu-skin %1 --help").arg(command);
+    const QString helpCall =
+        command.isEmpty() ? QStringLiteral("novu-skin --help") : QStringLiteral("novu-skin %1 --help").arg(command);
     printError(QStringLiteral("Try '%1' for more information.").arg(helpCall));
     return ExitUsage;
 }

@@ -25,7 +25,8 @@ void printLine(const QString &line)
     if (!writeLine(stdout, line)) {
         const int error = errno;
         std::clearerr(stdout);
-        throw OutputError(std::string("write error: ") + (error ? std::strerror(error) : "standard output refused the text"));
+        throw OutputError(std::string("write error: ")
+                          + (error ? std::strerror(error) : "standard output refused the text"));
     }
 }
 

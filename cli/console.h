@@ -7,7 +7,7 @@
 namespace novu::cli {
 
 inline constexpr int ExitOk = 0;
-inline constexpr int ExitProblem = 1;  ///< problems found, or the operation failed
+inline constexpr int ExitProblem = 1; ///< problems found, or the operation failed
 inline constexpr int ExitUsage = 2;
 
 /// One line to standard output. Throws OutputError when it cannot be written.
@@ -20,7 +20,7 @@ void printError(const QString &message);
 class UsageError : public std::runtime_error
 {
 public:
-    explicit UsageError(const QString &text) : std::runtime_error(text.toStdString()), mText(text) {}
+    explicit UsageError(const QString &text) : std::runtime_error(text.toStdString()), mText(text) { }
     const QString &text() const noexcept { return mText; }
 
 private:

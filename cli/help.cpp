@@ -4,6 +4,8 @@ namespace novu::cli {
 
 namespace {
 
+// The help texts keep their lines as the terminal shows them.
+// clang-format off
 const QString &combineHelp()
 {
     static const QString text = QStringLiteral(
@@ -165,6 +167,7 @@ QString versionText()
                           "This is free software: you are free to change and redistribute it.\n"
                           "There is NO WARRANTY, to the extent permitted by law.");
 }
+// clang-format on
 
 QString commandHelp(const QString &command)
 {

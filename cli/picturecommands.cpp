@@ -21,7 +21,8 @@ QString modulePath()
     const QString beside = programFolder.filePath(QLatin1String(PictureModuleName));
     if (QFileInfo::exists(beside))
         return beside;
-    return QDir::cleanPath(programFolder.filePath(QStringLiteral(NOVU_MODULE_FROM_BIN "/") + QLatin1String(PictureModuleName)));
+    return QDir::cleanPath(
+        programFolder.filePath(QStringLiteral(NOVU_MODULE_FROM_BIN "/") + QLatin1String(PictureModuleName)));
 }
 
 } // namespace
@@ -38,8 +39,8 @@ int runPictureCommand(const QString &command, const QStringList &args, Applicati
     void *module = ::dlopen(QFile::encodeName(path).constData(), RTLD_LAZY | RTLD_LOCAL);
     void *entry = module ? ::dlsym(module, PictureCommandEntryName) : nullptr;
     if (!entry) {
-        printError(QStringLiteral("cannot load the picture commands (%1): %2")
-                       .arg(path, QString::fromLocal8Bit(::dlerror())));
+        printError(
+            QStringLiteral("cannot load the picture commands (%1): %2").arg(path, QString::fromLocal8Bit(::dlerror())));
         return ExitProblem;
     }
     return reinterpret_cast<PictureCommandEntry>(entry)(command, args, slot);

@@ -6,10 +6,10 @@
 #include "skinpair.h"
 #include "terminalprogress.h"
 
-#include "skin/skinbuilder.h"
 #include "skin/errors.h"
 #include "skin/fileaccess.h"
 #include "skin/infofile.h"
+#include "skin/skinbuilder.h"
 
 namespace novu::cli {
 
@@ -30,7 +30,8 @@ void checkOutputs(const QString &folder, const QStringList &inputs)
         for (const QString &input : inputs) {
             const auto inputFile = fileaccess::stampOf(input, error);
             if (pieceFile && inputFile && pieceFile->sameFile(*inputFile))
-                throw IoError(QStringLiteral("%1 は解凍するファイル %2 そのものなので、上書きできません").arg(piece, input));
+                throw IoError(
+                    QStringLiteral("%1 は解凍するファイル %2 そのものなので、上書きできません").arg(piece, input));
         }
     }
 }
@@ -44,11 +45,13 @@ void checkImageSize(const QString &imagePath, const ReadStats &stats)
     const std::int64_t needed = stats.totalLength();
     if (size < needed) {
         throw IoError(QStringLiteral("'%1' holds %2 bytes, but the read statistics need %3: nothing was written")
-                          .arg(imagePath).arg(size).arg(needed));
+                          .arg(imagePath)
+                          .arg(size)
+                          .arg(needed));
     }
     if (size > needed) {
-        printError(QStringLiteral("warning: '%1' holds %2 bytes after the last piece")
-                       .arg(imagePath).arg(size - needed));
+        printError(
+            QStringLiteral("warning: '%1' holds %2 bytes after the last piece").arg(imagePath).arg(size - needed));
     }
 }
 

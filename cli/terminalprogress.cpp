@@ -17,7 +17,7 @@ constexpr int BarWidth = 38;
 
 } // namespace
 
-TerminalProgress::TerminalProgress(bool quiet) : mEnabled(!quiet && isatty(STDERR_FILENO) == 1) {}
+TerminalProgress::TerminalProgress(bool quiet) : mEnabled(!quiet && isatty(STDERR_FILENO) == 1) { }
 
 TerminalProgress::~TerminalProgress()
 {

@@ -16,8 +16,7 @@ class EditHistory::TextsCommand : public QUndoCommand
 public:
     TextsCommand(EditHistory &history, std::vector<Entry> entries, Merge merge, const void *key)
         : mHistory(history), mEntries(std::move(entries)), mMerge(merge), mKey(key), mSession(history.mSession)
-    {
-    }
+    { }
 
     void undo() override { mHistory.replay(mEntries, false); }
     void redo() override { mHistory.replay(mEntries, true); }
@@ -44,7 +43,7 @@ private:
     int mSession;
 };
 
-EditHistory::EditHistory(SkinProject &project) : mProject(project) {}
+EditHistory::EditHistory(SkinProject &project) : mProject(project) { }
 
 void EditHistory::record(const SkinProject::Change &change)
 {
@@ -60,9 +59,8 @@ void EditHistory::record(const SkinProject::Change &change)
 
 void EditHistory::absorb(std::vector<Entry> &entries, const Entry &entry)
 {
-    const auto same = std::find_if(entries.begin(), entries.end(), [&](const Entry &e) {
-        return e.kind == entry.kind && e.number == entry.number;
-    });
+    const auto same = std::find_if(entries.begin(), entries.end(),
+                                   [&](const Entry &e) { return e.kind == entry.kind && e.number == entry.number; });
     if (same == entries.end())
         entries.push_back(entry);
     else

@@ -20,7 +20,7 @@ inline constexpr auto Caption = u"NOVU専用SKINファイル作成TooL";
 struct Place
 {
     const char *name;
-    QRect box;          ///< an empty size means "fits its text"
+    QRect box; ///< an empty size means "fits its text"
     const char16_t *text;
 };
 inline constexpr QRect PageControlBox{0, 0, 833, 385};
@@ -44,11 +44,13 @@ inline constexpr QSize PathFieldSize{200, 20};
 inline constexpr QSize CoordFieldSize{25, 20};
 inline constexpr QSize BrowseButtonSize{41, 25};
 inline constexpr auto BrowseCaption = u"参照";
+// clang-format off
 inline constexpr std::array<RowOffsets, 3> RowsOfPage{{
     {{1, 16}, {80, 8}, {288, 16}, {296, 8}, {328, 16}, {336, 8}, {368, 8}},   // main body
     {{8, 24}, {72, 16}, {280, 24}, {288, 16}, {320, 24}, {328, 16}, {359, 16}}, // lyrics
     {{8, 16}, {72, 8}, {280, 16}, {288, 8}, {320, 16}, {328, 8}, {359, 8}},    // list
 }};
+// clang-format on
 
 /// The names of a slot's controls, by slot (slot n at n-1): the caption label, the path field,
 /// the label "x" and the x field, the label "y" and the y field, the browse button and the preview
@@ -124,18 +126,22 @@ inline constexpr Place ColourButton{"Button23", {120, 296, 33, 25}, u"色"};
 inline constexpr int LayoutFieldHeight = 20;
 
 /// The preview panels, one per tab; the first is 401 wide, the others 409.
+// clang-format off
 inline constexpr std::array<QRect, 3> PanelBoxes{{
     {416, 8, 401, 313}, {416, 8, 409, 313}, {416, 8, 409, 313},
 }};
+// clang-format on
 
 /// Left and top of each slot's preview image, by slot; every image starts as a 105 x 105 box.
 inline constexpr QSize EmptyImageSize{105, 105};
+// clang-format off
 inline constexpr std::array<QPoint, SkinProject::SlotCount> ImagePlaces{{
     {0, 0},    {0, 128},  {16, 128}, {32, 128},  {48, 128}, {64, 128}, {80, 128},
     {96, 128}, {120, 128}, {136, 128}, // main body
     {0, 0},    {0, 104},  {16, 104}, {32, 104}, // lyrics
     {0, 0},    {0, 88},   {16, 88},  {32, 88},  {48, 88}, // list
 }};
+// clang-format on
 
 /// The text-area elements, each above its tab's pictures.
 inline constexpr Place TitleFrame{"Label86", {8, 248, 135, 12}, u"ここに曲名が表示されます"};
@@ -146,14 +152,10 @@ inline constexpr Place ListField{"ls1", {120, 216, 145, 89}, u"リスト表示�
 constexpr const Place &placeOf(TextArea area)
 {
     switch (area) {
-    case TextArea::ListName:
-        return ListNameField;
-    case TextArea::List:
-        return ListField;
-    case TextArea::LyricsFrame:
-        return LyricsFrame;
-    case TextArea::TitleFrame:
-        break;
+    case TextArea::ListName: return ListNameField;
+    case TextArea::List: return ListField;
+    case TextArea::LyricsFrame: return LyricsFrame;
+    case TextArea::TitleFrame: break;
     }
     return TitleFrame;
 }
@@ -162,6 +164,7 @@ constexpr const Place &placeOf(TextArea area)
 /// other way. The window's own controls come first, then each sheet's: controls on a hidden sheet
 /// take no focus, so one ring serves every tab. "PageControl1" stands for its tab strip. The
 /// progress bar and the preview panels take no focus and have no place in it.
+// clang-format off
 inline constexpr auto TabOrder = std::to_array<const char *>({
     "Button1", "Button2", "Button22", "Edit72", "PageControl1",
     // the main body tab: the ten path fields, then the ten browse buttons, then x and y by slot
@@ -180,5 +183,6 @@ inline constexpr auto TabOrder = std::to_array<const char *>({
     "Edit55", "Edit56", "Edit57", "Button21",
     "Edit58", "Edit59", "Edit60", "Edit61", "Edit62", "Edit63", "Edit64", "Edit65", "cb1", "ls1",
 });
+// clang-format on
 
 } // namespace novu::formlayout

@@ -20,8 +20,8 @@ PictureWatch::PictureWatch(QObject *parent) : QObject(parent)
 void PictureWatch::follow(PictureBox *image, const QString &path)
 {
     const QString file = QFileInfo(path).absoluteFilePath();
-    const auto known = std::find_if(mFollowed.begin(), mFollowed.end(),
-                                    [image](const Followed &f) { return f.image == image; });
+    const auto known =
+        std::find_if(mFollowed.begin(), mFollowed.end(), [image](const Followed &f) { return f.image == image; });
     const Followed followed{image, file, stampOf(file), false};
     if (known == mFollowed.end())
         mFollowed.push_back(followed);

@@ -26,8 +26,7 @@ PreviewDrag::PreviewDrag(PanelSource currentPanel, MouseSink mouseSink, QObject 
     : QObject(parent), mCurrentPanel(std::move(currentPanel)), mMouseSink(std::move(mouseSink))
 {
     if (qGuiApp)
-        connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
-                &PreviewDrag::applicationStateChanged);
+        connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &PreviewDrag::applicationStateChanged);
 }
 
 void PreviewDrag::setElementSize(SizeSource elementSize)
@@ -112,8 +111,7 @@ bool PreviewDrag::eventFilter(QObject *watched, QEvent *event)
         if (element == mPressed)
             cancel();
         return false;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -153,8 +151,7 @@ void PreviewDrag::applicationStateChanged(Qt::ApplicationState state)
 
 void PreviewDrag::forget(QObject *object)
 {
-    std::erase_if(mReceivers,
-                  [object](const auto &entry) { return entry.first == object || entry.second == object; });
+    std::erase_if(mReceivers, [object](const auto &entry) { return entry.first == object || entry.second == object; });
 }
 
 QSize PreviewDrag::sizeOf(QWidget *element) const

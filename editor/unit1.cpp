@@ -99,7 +99,7 @@ struct FieldLabels
 bool onRowOf(const LabelPlace &label, const LayoutValueRow &field)
 {
     return label.page == pageOf(field.area) && label.at.y() >= field.top
-           && label.at.y() < field.top + LayoutFieldHeight;
+        && label.at.y() < field.top + LayoutFieldHeight;
 }
 
 /// The field a label stands for: the next control to its right on its row, if that is a field.
@@ -149,7 +149,7 @@ int rowOf(int n)
 class TForm1::Progress : public ProgressObserver
 {
 public:
-    Progress(QProgressBar *bar, EventPump &pump) : mBar(bar), mPump(pump) {}
+    Progress(QProgressBar *bar, EventPump &pump) : mBar(bar), mPump(pump) { }
     void setProgress(int maximum, int position) override
     {
         mBar->setMaximum(maximum);
@@ -242,13 +242,10 @@ void TForm1::buildBottomStrip(QWidget *client)
 
     QLabel *outputLabel = newLabel(client, QLatin1String(OutputNameLabel.name), OutputNameLabel.box.topLeft(),
                                    text(OutputNameLabel.text));
-    mOutputName = newEdit(client, QLatin1String(OutputNameField.name), OutputNameField.box,
-                          mProject.outputName());
+    mOutputName = newEdit(client, QLatin1String(OutputNameField.name), OutputNameField.box, mProject.outputName());
     labelField(outputLabel, mOutputName, outputLabel->text());
-    mButton22 = newButton(client, QLatin1String(OpenInfoButton.name), OpenInfoButton.box,
-                         text(OpenInfoButton.text));
-    mButton1 = newButton(client, QLatin1String(CombineButton.name), CombineButton.box,
-                        text(CombineButton.text));
+    mButton22 = newButton(client, QLatin1String(OpenInfoButton.name), OpenInfoButton.box, text(OpenInfoButton.text));
+    mButton1 = newButton(client, QLatin1String(CombineButton.name), CombineButton.box, text(CombineButton.text));
     mButton2 = newButton(client, QLatin1String(SplitButton.name), SplitButton.box, text(SplitButton.text));
 }
 
@@ -282,16 +279,16 @@ void TForm1::buildSlotRows()
         QWidget *parent = sheet(slot.page);
 
         QLabel *caption = newLabel(parent, QLatin1String(names.caption), row.caption + down, slot.caption);
-        mFieldTable[n - 1] = newEdit(parent, QLatin1String(names.path), {row.path + down, PathFieldSize},
-                                     mProject.slotPath(n));
+        mFieldTable[n - 1] =
+            newEdit(parent, QLatin1String(names.path), {row.path + down, PathFieldSize}, mProject.slotPath(n));
         QLabel *labelX = newLabel(parent, QLatin1String(names.labelX), row.labelX + down, QStringLiteral("x"));
         mCoordTable[2 * n - 2] = newEdit(parent, QLatin1String(names.xField), {row.xField + down, CoordFieldSize},
                                          mProject.coord(2 * n - 1));
         QLabel *labelY = newLabel(parent, QLatin1String(names.labelY), row.labelY + down, QStringLiteral("y"));
-        mCoordTable[2 * n - 1] = newEdit(parent, QLatin1String(names.yField), {row.yField + down, CoordFieldSize},
-                                         mProject.coord(2 * n));
-        mBrowseTable[n - 1] = newButton(parent, QLatin1String(names.browse), {row.browse + down, BrowseButtonSize},
-                                        text(BrowseCaption));
+        mCoordTable[2 * n - 1] =
+            newEdit(parent, QLatin1String(names.yField), {row.yField + down, CoordFieldSize}, mProject.coord(2 * n));
+        mBrowseTable[n - 1] =
+            newButton(parent, QLatin1String(names.browse), {row.browse + down, BrowseButtonSize}, text(BrowseCaption));
 
         // A screen reader reads the row's controls by the slot's caption: "本体", "本体 x", "本体 参照".
         const auto ofSlot = [&slot](const QString &what) { return slot.caption + u' ' + what; };
@@ -306,11 +303,11 @@ void TForm1::buildLayoutFields()
 {
     for (const LayoutValueRow &row : LayoutValueRows) {
         const QRect box(row.left, row.top, row.width, LayoutFieldHeight);
-        mFieldTable[number(row.value) - 1] = newEdit(sheet(pageOf(row.area)), QLatin1String(row.field), box,
-                                                     mProject.value(row.value));
+        mFieldTable[number(row.value) - 1] =
+            newEdit(sheet(pageOf(row.area)), QLatin1String(row.field), box, mProject.value(row.value));
     }
-    mButton23 = newButton(sheet(Page::Main), QLatin1String(ColourButton.name), ColourButton.box,
-                         text(ColourButton.text));
+    mButton23 =
+        newButton(sheet(Page::Main), QLatin1String(ColourButton.name), ColourButton.box, text(ColourButton.text));
 }
 
 void TForm1::buildLabels()
@@ -357,8 +354,8 @@ void TForm1::buildPreviews()
     mLyricsFrame->setObjectName(QLatin1String(LyricsFrame.name));
     mLyricsFrame->setGeometry(LyricsFrame.box);
 
-    mListName = newEdit(panel(Page::List), QLatin1String(ListNameField.name), ListNameField.box,
-                        text(ListNameField.text));
+    mListName =
+        newEdit(panel(Page::List), QLatin1String(ListNameField.name), ListNameField.box, text(ListNameField.text));
     mListName->setReadOnly(true);
 
     mList = new QPlainTextEdit(text(ListField.text), panel(Page::List));
@@ -384,7 +381,7 @@ void TForm1::buildMenu()
         const char *name;
         const char16_t *caption;
         Kind kind;
-        Handler handler;  ///< the window's own commands only
+        Handler handler; ///< the window's own commands only
     };
     static const std::array<Item, 6> items{{
         {"File1", "O1", u"情報ファイルを開く(&O)", Command, &TForm1::Button22Click},
@@ -402,9 +399,9 @@ void TForm1::buildMenu()
 
     for (const Item &item : items) {
         QMenu *menu = item.menu && QLatin1String(item.menu) == file->objectName() ? file : help;
-        QAction *action = !item.menu               ? combine
-                          : item.kind == Separator ? menu->addSeparator()
-                                                   : menu->addAction(QString());
+        QAction *action = !item.menu ? combine
+            : item.kind == Separator ? menu->addSeparator()
+                                     : menu->addAction(QString());
         action->setObjectName(QLatin1String(item.name));
         if (item.kind == Separator)
             continue;
@@ -425,8 +422,7 @@ void TForm1::clickBinding(QPushButton *button, Handler handler)
 
 void TForm1::actionBinding(QAction *action, Handler handler)
 {
-    connect(action, &QAction::triggered, this,
-            [this, action, handler] { guarded([&] { (this->*handler)(action); }); });
+    connect(action, &QAction::triggered, this, [this, action, handler] { guarded([&] { (this->*handler)(action); }); });
 }
 
 void TForm1::bindEvents()
@@ -528,12 +524,9 @@ void TForm1::showText(const SkinProject::Change &change)
 QLineEdit *TForm1::fieldOf(SkinProject::Change::Kind kind, int number) const
 {
     switch (kind) {
-    case SkinProject::Change::Value:
-        return mFieldTable[number - 1];
-    case SkinProject::Change::Coord:
-        return mCoordTable[number - 1];
-    case SkinProject::Change::OutputName:
-        break;
+    case SkinProject::Change::Value: return mFieldTable[number - 1];
+    case SkinProject::Change::Coord: return mCoordTable[number - 1];
+    case SkinProject::Change::OutputName: break;
     }
     return mOutputName;
 }
@@ -547,30 +540,22 @@ void TForm1::runChangeHandler(const SkinProject::Change &change)
         else
             layoutValueChanged(change.number);
         return;
-    case SkinProject::Change::Coord:
-        coordinateChanged(change.number);
-        return;
-    case SkinProject::Change::OutputName:
-        return; // the output name has no change handling
+    case SkinProject::Change::Coord: coordinateChanged(change.number); return;
+    case SkinProject::Change::OutputName: return; // the output name has no change handling
     }
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
-    case QEvent::ShortcutOverride:
-        return historyKey(watched, static_cast<QKeyEvent *>(event));
+    case QEvent::ShortcutOverride: return historyKey(watched, static_cast<QKeyEvent *>(event));
     case QEvent::KeyPress: {
         auto *key = static_cast<QKeyEvent *>(event);
         return historyKey(watched, key) || nudgeKey(watched, key) || enterClicks(watched, key);
     }
-    case QEvent::Drop:
-        return isTextField(watched) && dropIntoField(watched, event);
-    case QEvent::FocusOut:
-        panelLostFocus(watched, static_cast<QFocusEvent *>(event)->reason());
-        return false;
-    default:
-        return false;
+    case QEvent::Drop: return isTextField(watched) && dropIntoField(watched, event);
+    case QEvent::FocusOut: panelLostFocus(watched, static_cast<QFocusEvent *>(event)->reason()); return false;
+    default: return false;
     }
 }
 

@@ -2,8 +2,8 @@
 
 #include "editor/edithistory.h"
 #include "platform/services.h"
-#include "skin/skinbuilder.h"
 #include "skin/settingsstore.h"
+#include "skin/skinbuilder.h"
 #include "skin/skinproject.h"
 
 #include <QMainWindow>
@@ -83,9 +83,9 @@ public:
 
     // Slot rows. Each handler finds its control's number and goes on by number; a control that
     // is not in the table does nothing.
-    void Button3Click(QObject *Sender);  ///< the 19 browse buttons
-    void Edit1Change(QObject *Sender);   ///< the 19 slot path fields
-    void Edit11Change(QObject *Sender);  ///< the 38 coordinate fields
+    void Button3Click(QObject *Sender); ///< the 19 browse buttons
+    void Edit1Change(QObject *Sender);  ///< the 19 slot path fields
+    void Edit11Change(QObject *Sender); ///< the 38 coordinate fields
     void BrowseSlotFile(int n);
     void SlotPathChanged(int n);
 
@@ -158,8 +158,7 @@ private:
 
     /// Runs an event's work; an error ends it and goes to the standard error report, so no
     /// exception crosses Qt's signal and event machinery.
-    template <class Work>
-    void guarded(Work &&work) noexcept
+    template <class Work> void guarded(Work &&work) noexcept
     {
         try {
             work();
@@ -212,8 +211,8 @@ private:
     ShellItems mShellItems{};
 
     // The controls the handlers address by number, filled while the window is built.
-    std::array<QLineEdit *, SkinProject::ValueCount> mFieldTable{};  ///< value v at v-1
-    std::array<QLineEdit *, SkinProject::CoordCount> mCoordTable{};  ///< coordinate c at c-1
+    std::array<QLineEdit *, SkinProject::ValueCount> mFieldTable{};   ///< value v at v-1
+    std::array<QLineEdit *, SkinProject::CoordCount> mCoordTable{};   ///< coordinate c at c-1
     std::array<QPushButton *, SkinProject::SlotCount> mBrowseTable{}; ///< slot n at n-1
     std::array<PictureBox *, SkinProject::SlotCount> mImageTable{};   ///< slot n at n-1
     QFrame *mCurrentPanel = nullptr;
@@ -282,10 +281,10 @@ private:
     QPushButton *mButton23 = nullptr; ///< the title colour
     QProgressBar *mPb = nullptr;
     QLineEdit *mOutputName = nullptr;
-    QLabel *mTitleFrame = nullptr;     ///< Label86
-    ShapeBox *mLyricsFrame = nullptr;  ///< sh1
-    QLineEdit *mListName = nullptr;    ///< cb1
-    QPlainTextEdit *mList = nullptr;   ///< ls1
+    QLabel *mTitleFrame = nullptr;    ///< Label86
+    ShapeBox *mLyricsFrame = nullptr; ///< sh1
+    QLineEdit *mListName = nullptr;   ///< cb1
+    QPlainTextEdit *mList = nullptr;  ///< ls1
     /// The four text-area elements, in the order of TextArea.
     std::array<QWidget *, TextAreas.size()> mTextAreas{};
 };

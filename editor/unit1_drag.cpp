@@ -33,15 +33,9 @@ void TForm1::makePreviewDrag()
                         Qt::KeyboardModifiers shift, QPoint at) {
         guarded([&] {
             switch (step) {
-            case PreviewDrag::MouseStep::Press:
-                Image1MouseDown(element, button, shift, at.x(), at.y());
-                break;
-            case PreviewDrag::MouseStep::Move:
-                Image1MouseMove(element, shift, at.x(), at.y());
-                break;
-            case PreviewDrag::MouseStep::Release:
-                Image1MouseUp(element, button, shift, at.x(), at.y());
-                break;
+            case PreviewDrag::MouseStep::Press: Image1MouseDown(element, button, shift, at.x(), at.y()); break;
+            case PreviewDrag::MouseStep::Move: Image1MouseMove(element, shift, at.x(), at.y()); break;
+            case PreviewDrag::MouseStep::Release: Image1MouseUp(element, button, shift, at.x(), at.y()); break;
             }
         });
     };
@@ -118,20 +112,11 @@ bool TForm1::nudgeKey(QObject *panel, QKeyEvent *key)
     const int step = shift == Qt::ShiftModifier ? 10 : 1;
     QPoint offset;
     switch (key->key()) {
-    case Qt::Key_Left:
-        offset = {-step, 0};
-        break;
-    case Qt::Key_Right:
-        offset = {step, 0};
-        break;
-    case Qt::Key_Up:
-        offset = {0, -step};
-        break;
-    case Qt::Key_Down:
-        offset = {0, step};
-        break;
-    default:
-        return false;
+    case Qt::Key_Left: offset = {-step, 0}; break;
+    case Qt::Key_Right: offset = {step, 0}; break;
+    case Qt::Key_Up: offset = {0, -step}; break;
+    case Qt::Key_Down: offset = {0, step}; break;
+    default: return false;
     }
     guarded([&] {
         // Held inside the panel as a drag is; presses in a row on one element are one step.

@@ -80,7 +80,8 @@ void TForm1::dropEvent(QDropEvent *event)
         return;
     // The drop is answered first and the work follows, so an error box it shows does not keep the
     // program the files came from waiting for the answer.
-    QMetaObject::invokeMethod(this, [this, plan] { guarded([&] { takeDrop(plan); }); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, plan] { guarded([&] { takeDrop(plan); }); }, Qt::QueuedConnection);
 }
 
 void TForm1::takeDrop(const DropPlan &plan)
@@ -92,11 +93,8 @@ void TForm1::takeDrop(const DropPlan &plan)
         loadPictureFile(plan.file);
         takeSlotFile(plan.slot, plan.file);
         return;
-    case DropPlan::InfoFile:
-        openInfoFile(plan.file);
-        return;
-    case DropPlan::Refused:
-        return;
+    case DropPlan::InfoFile: openInfoFile(plan.file); return;
+    case DropPlan::Refused: return;
     }
 }
 

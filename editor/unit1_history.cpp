@@ -48,8 +48,8 @@ void TForm1::makeHistoryActions()
 
     // Typing in one field is one step until the focus moves to another control of the window. A
     // report box coming and going takes the focus out of the window and back: no new step.
-    mFocusWatch = connect(qApp, &QApplication::focusChanged, this,
-                          [this](QWidget *, QWidget *now) { focusMoved(now); });
+    mFocusWatch =
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { focusMoved(now); });
     for (QLineEdit *field : mFieldTable)
         watchField(field);
     for (QLineEdit *field : mCoordTable)

@@ -65,24 +65,12 @@ void TForm1::layoutValueChanged(int v)
     const LayoutValueRow &row = SkinProject::layoutRow(v);
     QWidget *target = element(row.area);
     switch (row.property) {
-    case AreaProperty::Left:
-        target->move(shownPlace(number), target->y());
-        break;
-    case AreaProperty::Top:
-        target->move(target->x(), shownPlace(number));
-        break;
-    case AreaProperty::Width:
-        setPreviewSize(target, QSize(number, previewSize(target).height()));
-        break;
-    case AreaProperty::Height:
-        setPreviewSize(target, QSize(previewSize(target).width(), number));
-        break;
-    case AreaProperty::FontSize:
-        setTitlePointSize(number);
-        break;
-    case AreaProperty::FontColour:
-        setTitleColour(number);
-        break;
+    case AreaProperty::Left: target->move(shownPlace(number), target->y()); break;
+    case AreaProperty::Top: target->move(target->x(), shownPlace(number)); break;
+    case AreaProperty::Width: setPreviewSize(target, QSize(number, previewSize(target).height())); break;
+    case AreaProperty::Height: setPreviewSize(target, QSize(previewSize(target).width(), number)); break;
+    case AreaProperty::FontSize: setTitlePointSize(number); break;
+    case AreaProperty::FontColour: setTitleColour(number); break;
     }
 }
 

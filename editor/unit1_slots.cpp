@@ -17,12 +17,10 @@ namespace {
 
 /// The 1-based place of a control in one of the window's tables, looking at the first `count`
 /// entries; 0 when it is not there.
-template <class Table>
-int placeIn(const Table &table, const QObject *control, std::size_t count)
+template <class Table> int placeIn(const Table &table, const QObject *control, std::size_t count)
 {
     const auto end = table.begin() + static_cast<std::ptrdiff_t>(std::min(count, table.size()));
-    const auto at = std::find_if(table.begin(), end,
-                                 [control](const QObject *entry) { return entry == control; });
+    const auto at = std::find_if(table.begin(), end, [control](const QObject *entry) { return entry == control; });
     return at == end ? 0 : static_cast<int>(at - table.begin()) + 1;
 }
 

@@ -5,8 +5,8 @@ namespace novu {
 
 void TForm1::FormCreate()
 {
-    mSettings = std::make_unique<SettingsStore>(mPlatform.programFolder + QStringLiteral("tavi.ini"),
-                                                mPlatform.programFolder);
+    mSettings =
+        std::make_unique<SettingsStore>(mPlatform.programFolder + QStringLiteral("tavi.ini"), mPlatform.programFolder);
     restoreSlotPaths();
     mCurrentPanel = panelOfShowingTab(); // none while no tab shows
 }
@@ -20,8 +20,7 @@ void TForm1::restoreSlotPaths() noexcept
     try {
         for (int n = 1; n <= SkinProject::SlotCount; ++n)
             mProject.setSlotPath(n, mSettings->ReadSlotPath(n));
-    } catch (...) {
-    }
+    } catch (...) { }
     mRestoring = false;
 }
 

@@ -16,8 +16,13 @@ struct Probe
 };
 
 constexpr std::array<Probe, 7> Probes{{
-    {"tavi", "file1"}, {"tavi", "file10"}, {"tavi", "defdir"}, {"TAVI", "FILE19"},
-    {" tavi ", "file2"}, {"other", "file1"}, {"s", "k"},
+    {"tavi", "file1"},
+    {"tavi", "file10"},
+    {"tavi", "defdir"},
+    {"TAVI", "FILE19"},
+    {" tavi ", "file2"},
+    {"other", "file1"},
+    {"s", "k"},
 }};
 
 void check(bool ok)

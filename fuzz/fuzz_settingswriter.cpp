@@ -100,8 +100,7 @@ std::vector<Line> lines(const std::vector<char16_t> &text)
     return out;
 }
 
-template <typename T>
-bool startsWith(const std::vector<T> &a, const std::vector<T> &prefix)
+template <typename T> bool startsWith(const std::vector<T> &a, const std::vector<T> &prefix)
 {
     return a.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), a.begin());
 }
@@ -121,13 +120,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (size < 3)
         return 0;
     // In memory where the system has such a folder: every run syncs the file it writes.
-    static QTemporaryDir dir(QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm/novu-fuzz-XXXXXX")
-                                                                                : QDir::tempPath() + QStringLiteral("/novu-fuzz-XXXXXX"));
+    static QTemporaryDir dir(QFileInfo(QStringLiteral("/dev/shm")).isWritable()
+                                 ? QStringLiteral("/dev/shm/novu-fuzz-XXXXXX")
+                                 : QDir::tempPath() + QStringLiteral("/novu-fuzz-XXXXXX"));
     check(dir.isValid());
     const QString folder = dir.path() + u'/';
     const QString path = folder + QStringLiteral("tavi.ini");
 
-    const int key = data[0] % 20;  // 0..18: file1..file19, 19: defdir
+    const int key = data[0] % 20; // 0..18: file1..file19, 19: defdir
     const size_t valueLength = std::min<size_t>(size - 3, size_t(data[1]) | size_t(data[2]) << 8);
     const QString value = QString::fromUtf8(reinterpret_cast<const char *>(data + 3), qsizetype(valueLength));
     const QByteArray before(reinterpret_cast<const char *>(data + 3 + valueLength), qsizetype(size - 3 - valueLength));
@@ -147,12 +147,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     }
     const QByteArray after = readFile(path);
-    const QString readBack = key < 19 ? SettingsStore(path, folder).ReadSlotPath(key + 1)
-                                      : SettingsStore(path, folder).ReadBrowseLocation();
+    const QString readBack =
+        key < 19 ? SettingsStore(path, folder).ReadSlotPath(key + 1) : SettingsStore(path, folder).ReadBrowseLocation();
     // A read gives at most 2047 characters, a pair of surrogates counting as one.
     check(readBack == value || (value.startsWith(readBack) && readBack.toUcs4().size() == 2047));
     if (after == before)
-        return 0;  // the value was there already
+        return 0; // the value was there already
 
     check(byteOrderMark(after) == byteOrderMark(before));
     const bool sixteen = before.startsWith("\xfe\xff") || before.startsWith("\xff\xfe");
@@ -180,7 +180,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // last line without a line end may have got one, and nothing else changed.
     size_t at = 0;
     if (!was.empty()) {
-        check(was.size() == 1 && was[0].end.empty() && !now.empty() && now[0].text == was[0].text && !now[0].end.empty());
+        check(was.size() == 1 && was[0].end.empty() && !now.empty() && now[0].text == was[0].text
+              && !now[0].end.empty());
         at = 1;
     }
     check(now.size() - at == 1 || now.size() - at == 2);

@@ -15,7 +15,10 @@
 
 // fontconfig keeps allocations for the life of the process that it no longer points to; they
 // are the font library's own, not the reader's. Only the metafile players load it.
-extern "C" const char *__lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:libfontconfig\n";
+}
 
 namespace novu::fuzz {
 
@@ -41,8 +44,7 @@ inline int loadOnce(Picture (*load)(const QByteArray &), const std::uint8_t *dat
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
     try {
         load(bytes);
-    } catch (const PictureError &) {
-    }
+    } catch (const PictureError &) { }
     return 0;
 }
 

@@ -17,7 +17,7 @@ QString defaultApplicationTitle(const QString &programFilePath);
 class ErrorReport
 {
 public:
-    explicit ErrorReport(QString title) : mTitle(std::move(title)) {}
+    explicit ErrorReport(QString title) : mTitle(std::move(title)) { }
     virtual ~ErrorReport() = default;
 
     const QString &title() const { return mTitle; }

@@ -44,13 +44,13 @@ QString chooseProgramFolder(const QString &executableFolder, const QString &user
 QString userDataFolder()
 {
     return withTrailingSeparator(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
-           + QStringLiteral("novu-skin-tool/");
+        + QStringLiteral("novu-skin-tool/");
 }
 
 QString installedDocumentFolder(const QString &executableFolder)
 {
-    return withTrailingSeparator(QDir::cleanPath(withTrailingSeparator(executableFolder)
-                                                 + QStringLiteral(NOVU_DOC_FROM_BIN)));
+    return withTrailingSeparator(
+        QDir::cleanPath(withTrailingSeparator(executableFolder) + QStringLiteral(NOVU_DOC_FROM_BIN)));
 }
 
 QString readmeFolder(const QString &fileName, const QString &documentFolder)

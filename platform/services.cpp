@@ -7,9 +7,7 @@
 namespace novu {
 
 DesktopPlatform::DesktopPlatform()
-    : mErrors(defaultApplicationTitle(QCoreApplication::applicationFilePath()))
-    , mProgramFolder(runningProgramFolder())
-{
-}
+    : mErrors(defaultApplicationTitle(QCoreApplication::applicationFilePath())), mProgramFolder(runningProgramFolder())
+{ }
 
 } // namespace novu

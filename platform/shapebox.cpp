@@ -4,7 +4,7 @@
 
 namespace novu {
 
-ShapeBox::ShapeBox(QWidget *parent) : QWidget(parent) {}
+ShapeBox::ShapeBox(QWidget *parent) : QWidget(parent) { }
 
 void ShapeBox::paintEvent(QPaintEvent *)
 {

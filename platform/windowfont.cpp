@@ -38,8 +38,8 @@ public:
 const QStringList &windowFamilies()
 {
     static const QStringList families = [] {
-        const QStringList named{QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
-                                QStringLiteral("IPAPGothic"), QStringLiteral("IPA Pゴシック"),
+        const QStringList named{QStringLiteral("ＭＳ Ｐゴシック"),  QStringLiteral("MS PGothic"),
+                                QStringLiteral("IPAPGothic"),       QStringLiteral("IPA Pゴシック"),
                                 QStringLiteral("Noto Sans CJK JP"), QStringLiteral("VL PGothic")};
         for (const QString &family : named)
             if (QFontDatabase::hasFamily(family))

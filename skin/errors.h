@@ -21,7 +21,7 @@ inline QString reportText(const QString &message)
 class SkinError : public std::runtime_error
 {
 public:
-    explicit SkinError(const QString &text) : std::runtime_error(text.toStdString()), mText(text) {}
+    explicit SkinError(const QString &text) : std::runtime_error(text.toStdString()), mText(text) { }
     const QString &text() const noexcept { return mText; }
 
 private:

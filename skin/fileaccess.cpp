@@ -23,8 +23,7 @@ FaultHook &faultHook()
 }
 
 /// Every system call of the layer goes through here, so that a test can fail any one of them.
-template <typename Function>
-auto sys(Call call, Function &&function) -> decltype(function())
+template <typename Function> auto sys(Call call, Function &&function) -> decltype(function())
 {
     if (const FaultHook &hook = faultHook()) {
         if (const int error = hook(call)) {
@@ -36,8 +35,7 @@ auto sys(Call call, Function &&function) -> decltype(function())
 }
 
 /// A call that an interrupting signal may cut short is simply made again.
-template <typename Function>
-auto retried(Call call, Function &&function) -> decltype(function())
+template <typename Function> auto retried(Call call, Function &&function) -> decltype(function())
 {
     for (;;) {
         const auto result = sys(call, function);
@@ -172,7 +170,8 @@ std::optional<FileStamp> stampOf(const QString &path, int &error)
     const auto name = encoded(path, error);
     if (!name)
         return std::nullopt;
-    struct stat st {};
+    struct stat st
+    { };
     if (sys(Call::Stat, [&] { return ::stat(name->constData(), &st); }) != 0) {
         error = errno;
         return std::nullopt;
@@ -186,11 +185,13 @@ QString resolveLinks(const QString &path)
     QString current = path;
     for (int depth = 0; depth < 40; ++depth) {
         const auto name = encoded(current, error);
-        struct stat st {};
+        struct stat st
+        { };
         if (!name || sys(Call::Stat, [&] { return ::lstat(name->constData(), &st); }) != 0 || !S_ISLNK(st.st_mode))
             return current;
         std::vector<char> target(size_t(st.st_size > 0 ? st.st_size : 255) + 1);
-        const ssize_t length = sys(Call::ReadLink, [&] { return ::readlink(name->constData(), target.data(), target.size()); });
+        const ssize_t length =
+            sys(Call::ReadLink, [&] { return ::readlink(name->constData(), target.data(), target.size()); });
         if (length <= 0 || size_t(length) >= target.size())
             return current;
         const QString next = QFile::decodeName(QByteArray(target.data(), qsizetype(length)));
@@ -248,16 +249,20 @@ InputFile::InputFile(const QString &path)
         return;
     // O_NONBLOCK: opening a named pipe must not wait for a writer. It changes nothing for the
     // regular files that are all we read.
-    Descriptor fd(sys(Call::Open, [&] { return ::open(name->constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); }));
+    Descriptor fd(
+        sys(Call::Open, [&] { return ::open(name->constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); }));
     if (!fd.isValid()) {
         mError = errno;
         // A socket cannot be opened at all: say what it is rather than "no such device".
-        struct stat st {};
-        if (mError == ENXIO && sys(Call::Stat, [&] { return ::stat(name->constData(), &st); }) == 0 && kindRefusal(st.st_mode))
+        struct stat st
+        { };
+        if (mError == ENXIO && sys(Call::Stat, [&] { return ::stat(name->constData(), &st); }) == 0
+            && kindRefusal(st.st_mode))
             mError = kindRefusal(st.st_mode);
         return;
     }
-    struct stat st {};
+    struct stat st
+    { };
     if (sys(Call::Stat, [&] { return ::fstat(fd.get(), &st); }) != 0) {
         mError = errno;
         return;
@@ -362,7 +367,8 @@ std::optional<FileStamp> Folder::stamp(const QString &name, int &error) const
     const auto bytes = encoded(name, error);
     if (!bytes)
         return std::nullopt;
-    struct stat st {};
+    struct stat st
+    { };
     if (sys(Call::Stat, [&] { return ::fstatat(mFd.get(), bytes->constData(), &st, AT_SYMLINK_NOFOLLOW); }) != 0) {
         error = errno;
         return std::nullopt;
@@ -382,9 +388,10 @@ int Folder::renameInto(const QString &from, Folder &other, const QString &to)
     const auto b = encoded(to, error);
     if (!a || !b)
         return error;
-    return sys(Call::Rename, [&] { return ::renameat(mFd.get(), a->constData(), other.mFd.get(), b->constData()); }) == 0
-               ? 0
-               : errno;
+    return sys(Call::Rename, [&] { return ::renameat(mFd.get(), a->constData(), other.mFd.get(), b->constData()); })
+            == 0
+        ? 0
+        : errno;
 }
 
 int Folder::link(const QString &from, const QString &to)
@@ -394,8 +401,9 @@ int Folder::link(const QString &from, const QString &to)
     const auto b = encoded(to, error);
     if (!a || !b)
         return error;
-    return sys(Call::Link, [&] { return ::linkat(mFd.get(), a->constData(), mFd.get(), b->constData(), 0); }) == 0 ? 0
-                                                                                                               : errno;
+    return sys(Call::Link, [&] { return ::linkat(mFd.get(), a->constData(), mFd.get(), b->constData(), 0); }) == 0
+        ? 0
+        : errno;
 }
 
 int Folder::remove(const QString &name)
@@ -436,7 +444,8 @@ int Folder::refusalToReplace(const QString &name, std::optional<FileStamp> *exis
     const auto bytes = encoded(name, error);
     if (!bytes)
         return error;
-    struct stat st {};
+    struct stat st
+    { };
     if (sys(Call::Stat, [&] { return ::fstatat(mFd.get(), bytes->constData(), &st, AT_SYMLINK_NOFOLLOW); }) == 0) {
         if (const int refusal = kindRefusal(st.st_mode))
             return refusal;
@@ -478,7 +487,9 @@ int OutputFile::copyFrom(InputFile &input, qint64 limit, qint64 &copied, bool &r
     if (input.stamp().size > 0) {
         while (left() > 0) {
             const size_t want = size_t(std::min<qint64>(left(), qint64(1) << 30));
-            const ssize_t r = retried(Call::Copy, [&] { return ::copy_file_range(input.descriptor(), nullptr, mFd.get(), nullptr, want, 0); });
+            const ssize_t r = retried(Call::Copy, [&] {
+                return ::copy_file_range(input.descriptor(), nullptr, mFd.get(), nullptr, want, 0);
+            });
             if (r <= 0)
                 break;
             copied += r;
@@ -521,7 +532,8 @@ int OutputFile::close()
 
 std::optional<FileStamp> OutputFile::stamp(int &error) const
 {
-    struct stat st {};
+    struct stat st
+    { };
     if (sys(Call::Stat, [&] { return ::fstat(mFd.get(), &st); }) != 0) {
         error = errno;
         return std::nullopt;
@@ -529,7 +541,7 @@ std::optional<FileStamp> OutputFile::stamp(int &error) const
     return stampFrom(st);
 }
 
-NewFile::NewFile(Folder &folder, QString name) : mFolder(folder), mName(std::move(name)) {}
+NewFile::NewFile(Folder &folder, QString name) : mFolder(folder), mName(std::move(name)) { }
 
 NewFile::~NewFile()
 {
@@ -547,19 +559,24 @@ int NewFile::create(std::optional<mode_t> mode, Lock lock)
     // held it before us: then it is no temporary any more, and we start again on a new one.
     for (int attempt = 0; attempt < 16; ++attempt) {
         Descriptor fd(sys(Call::Open, [&] {
-            return ::openat(folder, name->constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+            return ::openat(folder, name->constData(),
+                            O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
         }));
         if (!fd.isValid())
             return errno;
         mOwned = true;
-        struct stat st {};
+        struct stat st
+        { };
         if (lock == Lock::Wait) {
-            if (retried(Call::Lock, [&] { return ::flock(fd.get(), LOCK_EX); }) != 0 && errno != ENOLCK && errno != EOPNOTSUPP)
+            if (retried(Call::Lock, [&] { return ::flock(fd.get(), LOCK_EX); }) != 0 && errno != ENOLCK
+                && errno != EOPNOTSUPP)
                 return errno;
-            struct stat named {};
+            struct stat named
+            { };
             if (sys(Call::Stat, [&] { return ::fstat(fd.get(), &st); }) != 0)
                 return errno;
-            if (sys(Call::Stat, [&] { return ::fstatat(folder, name->constData(), &named, AT_SYMLINK_NOFOLLOW); }) != 0) {
+            if (sys(Call::Stat, [&] { return ::fstatat(folder, name->constData(), &named, AT_SYMLINK_NOFOLLOW); })
+                != 0) {
                 if (errno != ENOENT)
                     return errno;
                 continue;
@@ -629,7 +646,8 @@ int InPlaceFile::open(const QString &path)
     const auto name = encoded(path, error);
     if (!name)
         return error;
-    struct stat st {};
+    struct stat st
+    { };
     if (sys(Call::Stat, [&] { return ::stat(name->constData(), &st); }) == 0) {
         if (const int refusal = kindRefusal(st.st_mode))
             return refusal;

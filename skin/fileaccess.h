@@ -20,13 +20,13 @@ enum Reason : int {
     IsPipe = -1,
     IsDevice = -2,
     IsSocket = -3,
-    NotAFile = -4,        ///< a folder is EISDIR; this is any other kind that is no regular file
-    TooLarge = -5,        ///< beyond the bound of a file read whole
-    WriteProtected = -6,  ///< no write permission bit for us, also as root
+    NotAFile = -4,       ///< a folder is EISDIR; this is any other kind that is no regular file
+    TooLarge = -5,       ///< beyond the bound of a file read whole
+    WriteProtected = -6, ///< no write permission bit for us, also as root
     FolderWriteProtected = -7,
-    InUse = -8,           ///< another Combine or Split writes into the same folder
-    WriteStopped = -9,    ///< a write that stored nothing and reported no error
-    BadName = -10,        ///< a name with a NUL character, which no file system holds
+    InUse = -8,        ///< another Combine or Split writes into the same folder
+    WriteStopped = -9, ///< a write that stored nothing and reported no error
+    BadName = -10,     ///< a name with a NUL character, which no file system holds
 };
 
 /// The skin info file and the settings file are read whole: real ones are a few KB, so anything
@@ -38,7 +38,24 @@ inline constexpr qint64 MaxWholeFileBytes = qint64(16) << 20;
 QString reasonText(int reason);
 
 /// The system calls the layer makes, as the fault seam names them.
-enum class Call { Open, Stat, ReadLink, Read, Write, Copy, Truncate, Chmod, Sync, Rename, Link, Unlink, MakeFolder, RemoveFolder, Lock, Close };
+enum class Call {
+    Open,
+    Stat,
+    ReadLink,
+    Read,
+    Write,
+    Copy,
+    Truncate,
+    Chmod,
+    Sync,
+    Rename,
+    Link,
+    Unlink,
+    MakeFolder,
+    RemoveFolder,
+    Lock,
+    Close
+};
 
 /// Test seam: when set, runs before every system call the layer makes; a nonzero result is an
 /// errno with which the call fails without being made. Tests use it to fail (or end the process
@@ -78,7 +95,7 @@ class Descriptor
 {
 public:
     Descriptor() = default;
-    explicit Descriptor(int fd) : mFd(fd) {}
+    explicit Descriptor(int fd) : mFd(fd) { }
     ~Descriptor();
     Descriptor(Descriptor &&other) noexcept : mFd(other.mFd) { other.mFd = -1; }
     Descriptor &operator=(Descriptor &&other) noexcept;

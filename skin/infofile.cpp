@@ -14,9 +14,9 @@ namespace novu::infofile {
 
 namespace {
 
-constexpr int CoordLines = SkinProject::CoordCount;                   // lines 1-38
-constexpr int FirstLayoutLine = tailSizeLine(SkinProject::SlotCount) + 1;  // line 77
-constexpr int OutputNameLine = LineCount;                              // line 95
+constexpr int CoordLines = SkinProject::CoordCount;                       // lines 1-38
+constexpr int FirstLayoutLine = tailSizeLine(SkinProject::SlotCount) + 1; // line 77
+constexpr int OutputNameLine = LineCount;                                 // line 95
 constexpr char CtrlZ = 26;
 
 void appendLine(QByteArray &out, const QByteArray &line)
@@ -45,7 +45,8 @@ QByteArray valueBytes(const QString &text, const QString &what)
     const auto bytes = cp932::encode(text);
     if (!bytes)
         throw IoError(
-            QStringLiteral("%1 の「%2」はシフトJIS（コードページ 932）で書けない文字を含むため、情報ファイルに書き込めません")
+            QStringLiteral(
+                "%1 の「%2」はシフトJIS（コードページ 932）で書けない文字を含むため、情報ファイルに書き込めません")
                 .arg(what, quoted(text)));
     return *bytes;
 }
@@ -63,16 +64,21 @@ std::optional<int> statistic(const QList<QByteArray> &lines, int line, QStringLi
 void checkSlot(int n, int readCount, int tailSize, QStringList &problems)
 {
     if (readCount < 1) {
-        problems.append(QStringLiteral("slot %1: read count %2 (line %3) is below 1")
-                            .arg(n).arg(readCount).arg(readCountLine(n)));
+        problems.append(
+            QStringLiteral("slot %1: read count %2 (line %3) is below 1").arg(n).arg(readCount).arg(readCountLine(n)));
     }
     if (tailSize < 0 || tailSize >= BlockSize) {
         problems.append(QStringLiteral("slot %1: last block size %2 (line %3) is outside 0..%4")
-                            .arg(n).arg(tailSize).arg(tailSizeLine(n)).arg(BlockSize - 1));
+                            .arg(n)
+                            .arg(tailSize)
+                            .arg(tailSizeLine(n))
+                            .arg(BlockSize - 1));
     } else if (tailSize != 0 && readCount == 1) {
         // One read is the final empty one: no block was read, so none can be short.
         problems.append(QStringLiteral("slot %1: last block size %2 (line %3) needs a read count of at least 2, not 1")
-                            .arg(n).arg(tailSize).arg(tailSizeLine(n)));
+                            .arg(n)
+                            .arg(tailSize)
+                            .arg(tailSizeLine(n)));
     }
 }
 

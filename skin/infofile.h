@@ -16,8 +16,14 @@ namespace infofile {
 inline constexpr int LineCount = 95;
 
 /// Line numbers of slot n's read statistics: the 38 coordinates come first.
-inline constexpr int readCountLine(int n) { return SkinProject::CoordCount + n; }
-inline constexpr int tailSizeLine(int n) { return readCountLine(SkinProject::SlotCount) + n; }
+inline constexpr int readCountLine(int n)
+{
+    return SkinProject::CoordCount + n;
+}
+inline constexpr int tailSizeLine(int n)
+{
+    return readCountLine(SkinProject::SlotCount) + n;
+}
 
 /// The file's bytes for the project's current texts and the given statistics. Throws IoError
 /// naming the value when a text cannot be written in code page 932, or holds a carriage return or

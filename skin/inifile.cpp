@@ -58,7 +58,7 @@ std::optional<QByteArrayView> sectionName(QByteArrayView line)
         return std::nullopt;
     const qsizetype close = text.lastIndexOf(']');
     if (close < 1)
-        return std::nullopt;  // no "]": an ordinary line, as the profile service reads it
+        return std::nullopt; // no "]": an ordinary line, as the profile service reads it
     return trimmed(text.sliced(1, close - 1));
 }
 
@@ -181,7 +181,7 @@ void IniFile::index()
             --start;
         from = bracket + 1;
         if (start > 0 && text[start - 1] != '\r' && text[start - 1] != '\n')
-            continue;  // something stands before it on its line
+            continue; // something stands before it on its line
         const Line line = lineAt(start);
         const auto name = sectionName(this->text(line));
         if (!name)
@@ -257,7 +257,8 @@ bool IniFile::setValue(QByteArrayView section, QByteArrayView key, QByteArrayVie
     const bool unended = !mText.isEmpty() && mText.back() != '\r' && mText.back() != '\n';
     const auto found = findSection(section);
     if (!found) {
-        splice(mText.size(), 0, (unended ? end : QByteArray()) + '[' + trimmed(section).toByteArray() + ']' + end + keyLine + end);
+        splice(mText.size(), 0,
+               (unended ? end : QByteArray()) + '[' + trimmed(section).toByteArray() + ']' + end + keyLine + end);
         return true;
     }
     if (const auto line = findKey(*found, key)) {

@@ -52,7 +52,7 @@ Record parse(const QByteArray &bytes)
 {
     Record record;
     QList<QByteArray> fields = bytes.split('\0');
-    fields.removeLast();  // what follows the last NUL: nothing, or a torn field
+    fields.removeLast(); // what follows the last NUL: nothing, or a torn field
     if (fields.isEmpty() || fields.front() != Header)
         return record;
     for (qsizetype i = 1; i < fields.size(); ++i) {
@@ -137,7 +137,7 @@ int sweep(const QString &path)
 
 } // namespace
 
-PairJournal::PairJournal(Folder &programFolder) : mProgram(programFolder) {}
+PairJournal::PairJournal(Folder &programFolder) : mProgram(programFolder) { }
 
 PairJournal::~PairJournal()
 {
@@ -197,10 +197,9 @@ int PairJournal::commit(Folder &imageFolder, const QString &imageName, const Fil
         mHasBackup = imageFolder.link(imageName, ImageBackup) == 0;
     }
     const QByteArray record = field("C") + pathField(absolute(imageFolder.path())) + pathField(imageName)
-                            + pathField(absolute(infoFolder.path())) + pathField(infoName)
-                            + field(QByteArray::number(qulonglong(newImage.device)))
-                            + field(QByteArray::number(qulonglong(newImage.inode))) + field(mHasBackup ? "1" : "0")
-                            + field("E");
+        + pathField(absolute(infoFolder.path())) + pathField(infoName)
+        + field(QByteArray::number(qulonglong(newImage.device))) + field(QByteArray::number(qulonglong(newImage.inode)))
+        + field(mHasBackup ? "1" : "0") + field("E");
     if (const int error = append(record))
         return error;
     if (const int error = mFile->sync())
@@ -212,7 +211,7 @@ void PairJournal::finish()
 {
     for (const QString &folder : std::as_const(mFolders)) {
         if (sweep(folder) != 0) {
-            mFile->release();  // the next recovery removes what is left
+            mFile->release(); // the next recovery removes what is left
             mFile.reset();
             return;
         }

@@ -52,8 +52,7 @@ qint64 nowNs()
 
 SettingsStore::SettingsStore(QString iniPath, QString programFolder)
     : mPath(std::move(iniPath)), mProgramFolder(std::move(programFolder))
-{
-}
+{ }
 
 QString SettingsStore::ReadSlotPath(int n) const
 {
@@ -131,9 +130,9 @@ void SettingsStore::write(const QByteArray &key, const QString &value)
     int error = 0;
     const Snapshot *seen = current(error);
     if (!seen)
-        fail();  // rewriting a file we could not read would lose its other lines
+        fail(); // rewriting a file we could not read would lose its other lines
     if (seen->stamp && seen->ini.value(SettingsSection, key) == encoded)
-        return;  // the same value again: nothing to rewrite
+        return; // the same value again: nothing to rewrite
     fileaccess::NewFile temporary(folder, TemporaryName);
     const auto mode = existing ? std::optional<mode_t>(existing->mode) : std::nullopt;
     if (temporary.create(mode, fileaccess::NewFile::Lock::Wait) != 0)
@@ -166,7 +165,8 @@ void SettingsStore::requireReadable() const
     if (file && !file->stamp)
         error = ENOENT;
     if (!file || !file->stamp)
-        throw IoError(QStringLiteral("設定ファイル %1 を読み込めません（%2）").arg(mPath, fileaccess::reasonText(error)));
+        throw IoError(
+            QStringLiteral("設定ファイル %1 を読み込めません（%2）").arg(mPath, fileaccess::reasonText(error)));
 }
 
 void SettingsStore::fail() const

@@ -20,10 +20,10 @@ class SettingsStore
 public:
     SettingsStore(QString iniPath, QString programFolder);
 
-    QString ReadSlotPath(int n) const;                  ///< empty when missing
-    void WriteSlotPath(int n, const QString &text);     ///< throws SettingsError
-    QString ReadBrowseLocation() const;                 ///< the program folder when missing
-    void WriteBrowseLocation(const QString &folder);    ///< throws SettingsError
+    QString ReadSlotPath(int n) const;               ///< empty when missing
+    void WriteSlotPath(int n, const QString &text);  ///< throws SettingsError
+    QString ReadBrowseLocation() const;              ///< the program folder when missing
+    void WriteBrowseLocation(const QString &folder); ///< throws SettingsError
 
     const QString &path() const { return mPath; }
 

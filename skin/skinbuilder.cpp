@@ -48,8 +48,9 @@ void step(ProgressObserver &progress, int position)
 void checkOutputName(const QString &name)
 {
     const auto refuse = [&](const QString &why) {
-        throw IoError(QStringLiteral("出力ファイル名「%1」は%2ため使えません、プログラムのフォルダーの中の名前を指定してください")
-                          .arg(name, why));
+        throw IoError(
+            QStringLiteral("出力ファイル名「%1」は%2ため使えません、プログラムのフォルダーの中の名前を指定してください")
+                .arg(name, why));
     };
     if (name.startsWith(u'/') || name.startsWith(u'\\'))
         refuse(QStringLiteral("絶対パスの"));
@@ -74,8 +75,7 @@ struct Target
     explicit Target(const QString &path)
         : resolved(fileaccess::resolveLinks(path)), folder(fileaccess::folderOf(resolved)),
           name(fileaccess::nameOf(resolved))
-    {
-    }
+    { }
 
     /// 0 when it may be replaced, or the reason.
     int check()
@@ -103,9 +103,10 @@ struct Target
 
 [[noreturn]] void refuseSelfCopy(int n, const QString &slotPath, const QString &imagePath)
 {
-    throw IoError(QStringLiteral("スロット %1 のファイル %2 は書き出し中のスキン画像ファイル %3 そのものなので、結合できません")
-                      .arg(n)
-                      .arg(slotPath, imagePath));
+    throw IoError(
+        QStringLiteral("スロット %1 のファイル %2 は書き出し中のスキン画像ファイル %3 そのものなので、結合できません")
+            .arg(n)
+            .arg(slotPath, imagePath));
 }
 
 [[noreturn]] void cannotWrite(const QString &what, const QString &path, int error)
@@ -129,7 +130,7 @@ class StagedPieces
 public:
     static inline const QString StagingName = QStringLiteral(".novu-split");
 
-    explicit StagedPieces(fileaccess::Folder &folder) : mFolder(folder) {}
+    explicit StagedPieces(fileaccess::Folder &folder) : mFolder(folder) { }
     ~StagedPieces() { clear(); }
     StagedPieces(const StagedPieces &) = delete;
     StagedPieces &operator=(const StagedPieces &) = delete;
@@ -177,7 +178,7 @@ struct ImageIdentity
     }
 };
 
-SkinBuilder::SkinBuilder(QString programFolder) : mProgramFolder(std::move(programFolder)) {}
+SkinBuilder::SkinBuilder(QString programFolder) : mProgramFolder(std::move(programFolder)) { }
 
 QString SkinBuilder::imagePath(const SkinProject &project) const
 {
@@ -237,14 +238,17 @@ void SkinBuilder::combine(SkinProject &project, ProgressObserver &progress)
     if (const int e = info.check())
         throw IoError(QStringLiteral("情報ファイル %1 を作成できません（%2）").arg(infoFile, info.reason(e)));
     if (info.existing && image.existing && info.existing->sameFile(*image.existing))
-        throw IoError(QStringLiteral("情報ファイル %1 はスキン画像ファイル %2 と同じファイルなので、書き込めません").arg(infoFile, imageFile));
+        throw IoError(QStringLiteral("情報ファイル %1 はスキン画像ファイル %2 と同じファイルなので、書き込めません")
+                          .arg(infoFile, imageFile));
     fileaccess::NewFile infoTemp(info.folder, PairJournal::InfoTemporary);
     if (const int e = journal.noteFolder(info.folder.path()); e || (error = infoTemp.create(info.mode())))
-        throw IoError(QStringLiteral("情報ファイル %1 を作成できません（%2）").arg(infoFile, fileaccess::reasonText(e ? e : error)));
+        throw IoError(QStringLiteral("情報ファイル %1 を作成できません（%2）")
+                          .arg(infoFile, fileaccess::reasonText(e ? e : error)));
     if (const int e = infoTemp.write(infoBytes.constData(), infoBytes.size()); e || (error = infoTemp.finish()))
         cannotWrite(InfoWhat, infoFile, e ? e : error);
 
-    if (const int e = journal.commit(image.folder, image.name, *temporary, info.folder, info.name, image.existing.has_value()))
+    if (const int e =
+            journal.commit(image.folder, image.name, *temporary, info.folder, info.name, image.existing.has_value()))
         cannotWrite(ImageWhat, imageFile, e);
     // The two renames follow each other with nothing between them: a crash in between leaves a
     // state that the journal lets the next Combine finish.
@@ -255,10 +259,12 @@ void SkinBuilder::combine(SkinProject &project, ProgressObserver &progress)
         const bool undone = journal.hasBackup() ? image.folder.rename(PairJournal::ImageBackup, image.name) == 0
                                                 : !image.existing && image.folder.remove(image.name) == 0;
         if (undone)
-            throw IoError(QStringLiteral("情報ファイル %1 に書き込めません（%2）、スキン画像ファイルは元のままです").arg(infoFile, reason));
+            throw IoError(QStringLiteral("情報ファイル %1 に書き込めません（%2）、スキン画像ファイルは元のままです")
+                              .arg(infoFile, reason));
         journal.keep();
         infoTemp.release();
-        throw IoError(QStringLiteral("情報ファイル %1 に書き込めません（%2）、スキン画像ファイル %3 は新しくなっています（情報ファイルは次の結合のはじめに新しくなります）")
+        throw IoError(QStringLiteral("情報ファイル %1 に書き込めません（%2）、スキン画像ファイル %3 "
+                                     "は新しくなっています（情報ファイルは次の結合のはじめに新しくなります）")
                           .arg(infoFile, reason, imageFile));
     }
     int syncError = image.folder.sync();
@@ -266,16 +272,16 @@ void SkinBuilder::combine(SkinProject &project, ProgressObserver &progress)
         syncError = info.folder.sync();
     journal.finish();
     if (syncError)
-        throw IoError(QStringLiteral("スキン画像ファイル %1 と情報ファイル %2 は新しくなりましたが、ディスクに書き込まれたかを確かめられません（%3）")
+        throw IoError(QStringLiteral("スキン画像ファイル %1 と情報ファイル %2 "
+                                     "は新しくなりましたが、ディスクに書き込まれたかを確かめられません（%3）")
                           .arg(imageFile, infoFile, fileaccess::reasonText(syncError)));
 }
 
 void SkinBuilder::appendSlot(int n, const QString &path, fileaccess::NewFile &image, const ImageIdentity &identity)
 {
     if (path.isEmpty())
-        throw IoError(QStringLiteral("スロット %1（%2）のファイルが指定されていません")
-                          .arg(n)
-                          .arg(SkinProject::slot(n).caption));
+        throw IoError(
+            QStringLiteral("スロット %1（%2）のファイルが指定されていません").arg(n).arg(SkinProject::slot(n).caption));
     if (identity.isImage(path, stampOfPath(path)))
         refuseSelfCopy(n, path, identity.path);
     fileaccess::InputFile slot(path);
@@ -291,7 +297,9 @@ void SkinBuilder::appendSlot(int n, const QString &path, fileaccess::NewFile &im
     bool readFailed = false;
     const int error = image.copyFrom(slot, -1, copied, readFailed);
     if (!mStats.setFromLength(n, copied))
-        throw IoError(QStringLiteral("スロット %1 のファイル %2 は大きすぎて、読み込み回数を情報ファイルに書けません").arg(n).arg(path));
+        throw IoError(QStringLiteral("スロット %1 のファイル %2 は大きすぎて、読み込み回数を情報ファイルに書けません")
+                          .arg(n)
+                          .arg(path));
     if (error && readFailed)
         throw IoError(QStringLiteral("スロット %1 のファイル %2 を読み込めません（%3）")
                           .arg(n)
@@ -308,8 +316,8 @@ void SkinBuilder::split(const std::function<QString()> &chooseFile, const QStrin
     split(chooseFile, outputFolder, mStats, progress);
 }
 
-void SkinBuilder::split(const std::function<QString()> &chooseFile, const QString &outputFolder,
-                        const ReadStats &stats, ProgressObserver &progress)
+void SkinBuilder::split(const std::function<QString()> &chooseFile, const QString &outputFolder, const ReadStats &stats,
+                        ProgressObserver &progress)
 {
     refuseIfRunning(mRunning);
     RunningGuard running(mRunning);
@@ -319,8 +327,8 @@ void SkinBuilder::split(const std::function<QString()> &chooseFile, const QStrin
         return;
     fileaccess::InputFile input(chosen);
     if (!input.isOpen())
-        throw IoError(QStringLiteral("ファイル %1 を開けません（%2）")
-                          .arg(chosen, fileaccess::reasonText(input.error())));
+        throw IoError(
+            QStringLiteral("ファイル %1 を開けません（%2）").arg(chosen, fileaccess::reasonText(input.error())));
     QString prefix = outputFolder;
     if (!prefix.isEmpty() && !prefix.endsWith(u'/'))
         prefix += u'/';
@@ -329,10 +337,12 @@ void SkinBuilder::split(const std::function<QString()> &chooseFile, const QStrin
         const QString piece = prefix + QStringLiteral("ss%1.bmp").arg(n);
         const auto existing = stampOfPath(piece);
         if (existing && existing->sameFile(input.stamp()))
-            throw IoError(QStringLiteral("%1 は解凍するファイル %2 そのものなので、上書きできません").arg(piece, chosen));
+            throw IoError(
+                QStringLiteral("%1 は解凍するファイル %2 そのものなので、上書きできません").arg(piece, chosen));
         fileaccess::InPlaceFile out;
         if (const int error = out.open(piece))
-            throw IoError(QStringLiteral("ファイル %1 を作成できません（%2）").arg(piece, fileaccess::reasonText(error)));
+            throw IoError(
+                QStringLiteral("ファイル %1 を作成できません（%2）").arg(piece, fileaccess::reasonText(error)));
         copyPiece(out, piece, stats.slotLength(n), input, chosen);
         if (const int error = out.close())
             cannotWrite(QStringLiteral("ファイル"), piece, error);
@@ -350,10 +360,11 @@ void SkinBuilder::copyPiece(fileaccess::OutputFile &out, const QString &piece, s
     if (error)
         cannotWrite(QStringLiteral("ファイル"), piece, error);
     if (copied < length)
-        throw IoError(QStringLiteral("ファイル %1 は途中で終わっています（%2 には %3 バイト必要ですが、%4 バイトしかありません）")
-                          .arg(chosen, piece)
-                          .arg(length)
-                          .arg(copied));
+        throw IoError(
+            QStringLiteral("ファイル %1 は途中で終わっています（%2 には %3 バイト必要ですが、%4 バイトしかありません）")
+                .arg(chosen, piece)
+                .arg(length)
+                .arg(copied));
 }
 
 void SkinBuilder::splitAll(const QString &imageFile, const QString &folder, const ReadStats &stats,
@@ -364,7 +375,8 @@ void SkinBuilder::splitAll(const QString &imageFile, const QString &folder, cons
     step(progress, 0);
     fileaccess::Folder out(folder);
     if (!out.isOpen())
-        throw IoError(QStringLiteral("フォルダー %1 を開けません（%2）").arg(folder, fileaccess::reasonText(out.error())));
+        throw IoError(
+            QStringLiteral("フォルダー %1 を開けません（%2）").arg(folder, fileaccess::reasonText(out.error())));
     const auto pieceError = [&](const QString &text, int n, int error) {
         return IoError(text.arg(out.pathOf(StagedPieces::pieceName(n)), fileaccess::reasonText(error)));
     };
@@ -378,7 +390,8 @@ void SkinBuilder::splitAll(const QString &imageFile, const QString &folder, cons
 
     fileaccess::InputFile input(imageFile);
     if (!input.isOpen())
-        throw IoError(QStringLiteral("ファイル %1 を開けません（%2）").arg(imageFile, fileaccess::reasonText(input.error())));
+        throw IoError(
+            QStringLiteral("ファイル %1 を開けません（%2）").arg(imageFile, fileaccess::reasonText(input.error())));
     std::array<std::optional<fileaccess::FileStamp>, SkinProject::SlotCount> existing;
     for (int n = 1; n <= SkinProject::SlotCount; ++n) {
         if (const int error = out.refusalToReplace(StagedPieces::pieceName(n), &existing[std::size_t(n - 1)]))
@@ -403,7 +416,7 @@ void SkinBuilder::splitAll(const QString &imageFile, const QString &folder, cons
         copyPiece(file, piece, stats.slotLength(n), input, imageFile);
         if (const int error = file.finish())
             cannotWrite(QStringLiteral("ファイル"), piece, error);
-        file.release();  // renamed into place below, or removed with the staging folder
+        file.release(); // renamed into place below, or removed with the staging folder
     }
 
     // The earlier pieces keep a second name until every new one is in place, so that a failure
@@ -423,20 +436,23 @@ void SkinBuilder::splitAll(const QString &imageFile, const QString &folder, cons
             undone = (existing[std::size_t(k - 1)]
                           ? out.rename(StagedPieces::staged(StagedPieces::backupName(k)), StagedPieces::pieceName(k))
                           : out.remove(StagedPieces::pieceName(k)))
-                         == 0
-                     && undone;
+                    == 0
+                && undone;
         }
         const QString piece = out.pathOf(StagedPieces::pieceName(n));
         if (undone)
             throw IoError(QStringLiteral("ファイル %1 に書き込めません（%2）、ss1.bmp から ss19.bmp は元のままです")
                               .arg(piece, fileaccess::reasonText(error)));
-        throw IoError(QStringLiteral("ファイル %1 に書き込めません（%2）、ss1.bmp から ss%3.bmp は新しくなっている場合があります")
-                          .arg(piece, fileaccess::reasonText(error))
-                          .arg(n - 1));
+        throw IoError(
+            QStringLiteral("ファイル %1 に書き込めません（%2）、ss1.bmp から ss%3.bmp は新しくなっている場合があります")
+                .arg(piece, fileaccess::reasonText(error))
+                .arg(n - 1));
     }
     if (const int error = out.sync())
-        throw IoError(QStringLiteral("ss1.bmp から ss19.bmp は新しくなりましたが、ディスクに書き込まれたかを確かめられません（%1）")
-                          .arg(fileaccess::reasonText(error)));
+        throw IoError(
+            QStringLiteral(
+                "ss1.bmp から ss19.bmp は新しくなりましたが、ディスクに書き込まれたかを確かめられません（%1）")
+                .arg(fileaccess::reasonText(error)));
 }
 
 } // namespace novu

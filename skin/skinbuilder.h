@@ -14,7 +14,7 @@ namespace fileaccess {
 class InputFile;
 class NewFile;
 class OutputFile;
-}
+} // namespace fileaccess
 struct ImageIdentity;
 
 /// What Combine and Split need from the window while they run: the progress bar and one turn of
@@ -46,20 +46,18 @@ public:
     /// Cuts a chosen file into ss1.bmp .. ss19.bmp in outputFolder (empty: the process's current
     /// folder) by the read statistics. chooseFile runs after the bar is reset; an empty result
     /// cancels.
-    void split(const std::function<QString()> &chooseFile, const QString &outputFolder,
-               ProgressObserver &progress);
+    void split(const std::function<QString()> &chooseFile, const QString &outputFolder, ProgressObserver &progress);
 
     /// The same, cutting by the given statistics (read from a skin info file, say) instead of
     /// this run's.
-    void split(const std::function<QString()> &chooseFile, const QString &outputFolder,
-               const ReadStats &stats, ProgressObserver &progress);
+    void split(const std::function<QString()> &chooseFile, const QString &outputFolder, const ReadStats &stats,
+               ProgressObserver &progress);
 
     /// Cuts imageFile into ss1.bmp .. ss19.bmp in folder by the statistics, all or nothing: the
     /// pieces are written in a staging folder beside them and replace the earlier ones together
     /// once all 19 are complete, so a failure leaves the earlier pieces byte-identical. A staging
     /// folder that an interrupted run left is removed first.
-    void splitAll(const QString &imageFile, const QString &folder, const ReadStats &stats,
-                  ProgressObserver &progress);
+    void splitAll(const QString &imageFile, const QString &folder, const ReadStats &stats, ProgressObserver &progress);
 
     const ReadStats &stats() const { return mStats; }
 

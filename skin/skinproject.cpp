@@ -17,24 +17,15 @@ const std::array<SkinSlot, SkinProject::SlotCount> &slotTable()
             return SkinSlot{n, page, caption, d, d};
         };
         return std::array<SkinSlot, SkinProject::SlotCount>{
-            row(1, Page::Main, QStringLiteral("本体")),
-            row(2, Page::Main, QStringLiteral("再生")),
-            row(3, Page::Main, QStringLiteral("停止")),
-            row(4, Page::Main, QStringLiteral("一時停止")),
-            row(5, Page::Main, QStringLiteral("前の曲")),
-            row(6, Page::Main, QStringLiteral("次の曲")),
-            row(7, Page::Main, QStringLiteral("再生リスト表示")),
-            row(8, Page::Main, QStringLiteral("最小化")),
-            row(9, Page::Main, QStringLiteral("閉じる")),
-            row(10, Page::Main, QStringLiteral("ロゴ")),
-            row(11, Page::Lyrics, QStringLiteral("歌詞本体")),
-            row(12, Page::Lyrics, QStringLiteral("閉じる")),
-            row(13, Page::Lyrics, QStringLiteral("上")),
-            row(14, Page::Lyrics, QStringLiteral("下")),
-            row(15, Page::List, QStringLiteral("リスト背景")),
-            row(16, Page::List, QStringLiteral("新規")),
-            row(17, Page::List, QStringLiteral("開く")),
-            row(18, Page::List, QStringLiteral("保存")),
+            row(1, Page::Main, QStringLiteral("本体")),           row(2, Page::Main, QStringLiteral("再生")),
+            row(3, Page::Main, QStringLiteral("停止")),           row(4, Page::Main, QStringLiteral("一時停止")),
+            row(5, Page::Main, QStringLiteral("前の曲")),         row(6, Page::Main, QStringLiteral("次の曲")),
+            row(7, Page::Main, QStringLiteral("再生リスト表示")), row(8, Page::Main, QStringLiteral("最小化")),
+            row(9, Page::Main, QStringLiteral("閉じる")),         row(10, Page::Main, QStringLiteral("ロゴ")),
+            row(11, Page::Lyrics, QStringLiteral("歌詞本体")),    row(12, Page::Lyrics, QStringLiteral("閉じる")),
+            row(13, Page::Lyrics, QStringLiteral("上")),          row(14, Page::Lyrics, QStringLiteral("下")),
+            row(15, Page::List, QStringLiteral("リスト背景")),    row(16, Page::List, QStringLiteral("新規")),
+            row(17, Page::List, QStringLiteral("開く")),          row(18, Page::List, QStringLiteral("保存")),
             row(19, Page::List, QStringLiteral("閉じる")),
         };
     }();
@@ -140,12 +131,9 @@ void SkinProject::setOutputName(const QString &text)
 QString SkinProject::text(Change::Kind kind, int number) const
 {
     switch (kind) {
-    case Change::Value:
-        return value(number);
-    case Change::Coord:
-        return coord(number);
-    case Change::OutputName:
-        break;
+    case Change::Value: return value(number);
+    case Change::Coord: return coord(number);
+    case Change::OutputName: break;
     }
     return outputName();
 }
@@ -153,15 +141,9 @@ QString SkinProject::text(Change::Kind kind, int number) const
 void SkinProject::setText(Change::Kind kind, int number, const QString &text)
 {
     switch (kind) {
-    case Change::Value:
-        setValue(number, text);
-        return;
-    case Change::Coord:
-        setCoord(number, text);
-        return;
-    case Change::OutputName:
-        setOutputName(text);
-        return;
+    case Change::Value: setValue(number, text); return;
+    case Change::Coord: setCoord(number, text); return;
+    case Change::OutputName: setOutputName(text); return;
     }
 }
 

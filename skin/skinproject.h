@@ -13,20 +13,22 @@ enum class Page { Main, Lyrics, List };
 /// Fixed facts of one picture slot.
 struct SkinSlot
 {
-    int number;          ///< 1..19
+    int number; ///< 1..19
     Page page;
-    QString caption;     ///< the label on the slot's row
-    QString defaultX;    ///< "0", or empty on the lyrics page
+    QString caption;  ///< the label on the slot's row
+    QString defaultX; ///< "0", or empty on the lyrics page
     QString defaultY;
 };
 
 /// The layout values by name, numbered on after the 19 slot paths (value numbers 20-37).
+// clang-format off
 enum class LayoutValue {
     ListNameX = 20, ListNameY, ListNameWidth, ListNameHeight,
     ListX, ListY, ListWidth, ListHeight,
     LyricsX, LyricsY, LyricsWidth, LyricsHeight,
     TitleFontSize, TitleFontColour, TitleX, TitleY, TitleWidth, TitleHeight,
 };
+// clang-format on
 
 constexpr int number(LayoutValue v)
 {
@@ -71,7 +73,8 @@ inline constexpr auto LayoutValueRows = std::to_array<LayoutValueRow>({
     {LayoutValue::ListY, "Edit61", 112, 152, 25, TextArea::List, AreaProperty::Top, u"0", u"リストの y"},
     {LayoutValue::ListWidth, "Edit64", 192, 152, 25, TextArea::List, AreaProperty::Width, u"145", u"リストのサイズ x"},
     {LayoutValue::ListHeight, "Edit65", 232, 152, 25, TextArea::List, AreaProperty::Height, u"20", u"リストのサイズ y"},
-    {LayoutValue::LyricsX, "Edit66", 120, 112, 25, TextArea::LyricsFrame, AreaProperty::Left, u"0", u"歌詞表示枠位置 x"},
+    {LayoutValue::LyricsX, "Edit66", 120, 112, 25, TextArea::LyricsFrame, AreaProperty::Left, u"0",
+     u"歌詞表示枠位置 x"},
     {LayoutValue::LyricsY, "Edit67", 163, 112, 25, TextArea::LyricsFrame, AreaProperty::Top, u"0", u"歌詞表示枠位置 y"},
     {LayoutValue::LyricsWidth, "Edit68", 120, 136, 25, TextArea::LyricsFrame, AreaProperty::Width, u"0",
      u"歌詞表示枠サイズ x"},
@@ -112,13 +115,13 @@ public:
 
     SkinProject();
 
-    static const SkinSlot &slot(int n);                 ///< n = 1..19
-    static const LayoutValueRow &layoutRow(int v);      ///< v = 20..37
-    static QString defaultValue(int v);                 ///< v = 1..37
-    static QString defaultCoord(int c);                 ///< c = 1..38
+    static const SkinSlot &slot(int n);            ///< n = 1..19
+    static const LayoutValueRow &layoutRow(int v); ///< v = 20..37
+    static QString defaultValue(int v);            ///< v = 1..37
+    static QString defaultCoord(int c);            ///< c = 1..38
     static int slotOfCoord(int c) { return (c + 1) / 2; }
     static bool coordIsX(int c) { return c % 2 == 1; }
-    static Page pageOfValue(int v);                     ///< the tab a value's field is on
+    static Page pageOfValue(int v); ///< the tab a value's field is on
 
     /// How messages name a value or coordinate, in the window's own captions.
     static QString describeValue(int v);

@@ -53,8 +53,7 @@ void drawChecker(QPainter &painter, const QRect &area)
 // The picture at its size, scaled down (never up) to fit the cell, centred.
 void drawCell(QPainter &painter, const Sheet &sheet, QPoint origin)
 {
-    const QRect box(origin + QPoint(Margin, Margin),
-                    QSize(CellWidth - 2 * Margin, PictureHeight - 2 * Margin));
+    const QRect box(origin + QPoint(Margin, Margin), QSize(CellWidth - 2 * Margin, PictureHeight - 2 * Margin));
     const QSize size = sheet.picture.size;
     if (!sheet.picture.image.isNull()) {
         QSize fitted = size;
@@ -93,8 +92,7 @@ int main(int argc, char **argv)
     font.setPixelSize(11);
     painter.setFont(font);
     for (int i = 0; i < int(sheets.size()); ++i)
-        drawCell(painter, sheets[i],
-                 QPoint((i % Columns) * CellWidth, (i / Columns) * (PictureHeight + LabelHeight)));
+        drawCell(painter, sheets[i], QPoint((i % Columns) * CellWidth, (i / Columns) * (PictureHeight + LabelHeight)));
     painter.end();
     if (!out.save(args[1], "PNG")) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(args[1]));

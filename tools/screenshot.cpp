@@ -21,8 +21,7 @@ void settle()
 bool save(const QPixmap &pixmap, const QString &path)
 {
     const bool ok = pixmap.save(path);
-    qInfo("%s %s (%dx%d)", ok ? "wrote" : "could not write", qPrintable(path), pixmap.width(),
-          pixmap.height());
+    qInfo("%s %s (%dx%d)", ok ? "wrote" : "could not write", qPrintable(path), pixmap.width(), pixmap.height());
     return ok;
 }
 

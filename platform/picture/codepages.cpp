@@ -27,14 +27,14 @@ struct CharsetCodePage
 
 // GDI's table of character sets and the code pages of their text.
 constexpr CharsetCodePage CharsetCodePages[] = {
-    {0, 1252}, // ANSI
-    {1, 1252}, // DEFAULT: the system's ANSI page, Western here
+    {0, 1252},   // ANSI
+    {1, 1252},   // DEFAULT: the system's ANSI page, Western here
     {77, 10000}, // MAC
-    {128, 932}, // SHIFTJIS
-    {129, 949}, // HANGUL
+    {128, 932},  // SHIFTJIS
+    {129, 949},  // HANGUL
     {130, 1361}, // JOHAB
-    {134, 936}, // GB2312
-    {136, 950}, // CHINESEBIG5
+    {134, 936},  // GB2312
+    {136, 950},  // CHINESEBIG5
     {161, 1253}, // GREEK
     {162, 1254}, // TURKISH
     {163, 1258}, // VIETNAMESE
@@ -42,9 +42,9 @@ constexpr CharsetCodePage CharsetCodePages[] = {
     {178, 1256}, // ARABIC
     {186, 1257}, // BALTIC
     {204, 1251}, // RUSSIAN
-    {222, 874}, // THAI
+    {222, 874},  // THAI
     {238, 1250}, // EASTEUROPE
-    {255, 437}, // OEM
+    {255, 437},  // OEM
 };
 
 struct CodePageName

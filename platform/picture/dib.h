@@ -16,7 +16,7 @@ enum Compression : quint32 { Rgb = 0, Rle8 = 1, Rle4 = 2, BitFields = 3, Jpeg = 
 inline constexpr qint64 CoreHeaderSize = 12; // OS/2 1.x: 16-bit sizes, 3-byte colours
 inline constexpr qint64 InfoHeaderSize = 40;
 inline constexpr qint64 Os2HeaderSize = 64; // OS/2 2.x
-inline constexpr qint64 MasksSize = 12; // red, green and blue masks, 32 bits each
+inline constexpr qint64 MasksSize = 12;     // red, green and blue masks, 32 bits each
 
 /// Colours in a colour table: the header's count, where 0 means all 2^bits for 8 bits and
 /// fewer; -1 when the header gives more than 2^bits.

@@ -5,8 +5,8 @@
 #include "platform/picture/bytereader.h"
 #include "platform/picture/gdiplayer.h"
 #include "platform/picture/metafiledib.h"
-#include "platform/picture/metafilerecords.h"
 #include "platform/picture/metafilereaders.h"
+#include "platform/picture/metafilerecords.h"
 
 #include <vector>
 
@@ -14,7 +14,7 @@ namespace novu::metafile {
 
 namespace {
 
-constexpr quint32 Signature = 0x464D4520;  // " EMF"
+constexpr quint32 Signature = 0x464D4520; // " EMF"
 constexpr qint64 MinHeader = 88;
 
 // EMR_POLYDRAW's point types (PT_*).
@@ -23,10 +23,12 @@ constexpr quint8 PointCloseFigure = 1, PointLineTo = 2, PointBezierTo = 4, Point
 struct Record
 {
     EmfRecord type;
-    ByteReader data;  // the whole record, its type and size included
+    ByteReader data; // the whole record, its type and size included
 };
 
 /// The smallest size in bytes a record of the type can have; 8 for types not listed.
+// The sizes by record type, one line a size.
+// clang-format off
 qint64 minimumSize(EmfRecord type)
 {
     using enum EmfRecord;
@@ -63,6 +65,7 @@ qint64 minimumSize(EmfRecord type)
     default: return 8;
     }
 }
+// clang-format on
 
 /// Walks the records from the one after the header to EMR_EOF; throws on any framing fault.
 std::vector<Record> frameRecords(const ByteReader &file, qint64 first, qint64 end)
@@ -71,7 +74,7 @@ std::vector<Record> frameRecords(const ByteReader &file, qint64 first, qint64 en
     qint64 offset = first;
     while (true) {
         if (!file.has(offset, 8) || offset + 8 > end)
-            fail();  // ran out of records before EMR_EOF
+            fail(); // ran out of records before EMR_EOF
         const auto type = EmfRecord(file.u32(offset));
         const qint64 size = file.u32(offset + 4);
         if (size < 8 || size % 4 != 0 || size > end - offset || size < minimumSize(type))
@@ -79,14 +82,20 @@ std::vector<Record> frameRecords(const ByteReader &file, qint64 first, qint64 en
         if (type == EmfRecord::Eof)
             return records;
         if (type == EmfRecord::Header)
-            fail();  // a second header
+            fail(); // a second header
         records.push_back(Record{type, file.sub(offset, size)});
         offset += size;
     }
 }
 
-QPointF point32(const ByteReader &r, qint64 at) { return QPointF(r.i32(at), r.i32(at + 4)); }
-QSizeF size32(const ByteReader &r, qint64 at) { return QSizeF(r.i32(at), r.i32(at + 4)); }
+QPointF point32(const ByteReader &r, qint64 at)
+{
+    return QPointF(r.i32(at), r.i32(at + 4));
+}
+QSizeF size32(const ByteReader &r, qint64 at)
+{
+    return QSizeF(r.i32(at), r.i32(at + 4));
+}
 QRectF rect32(const ByteReader &r, qint64 at)
 {
     return QRectF(point32(r, at), point32(r, at + 8));
@@ -133,7 +142,8 @@ std::vector<QRectF> regionRects(const ByteReader &r, qint64 at, qint64 cb)
     rects.reserve(size_t(count));
     for (qint64 i = 0; i < count; ++i) {
         const qint64 p = headerSize + 16 * i;
-        rects.push_back(QRectF(QPointF(region.i32(p), region.i32(p + 4)), QPointF(region.i32(p + 8), region.i32(p + 12))));
+        rects.push_back(
+            QRectF(QPointF(region.i32(p), region.i32(p + 4)), QPointF(region.i32(p + 8), region.i32(p + 12))));
     }
     return rects;
 }
@@ -141,7 +151,7 @@ std::vector<QRectF> regionRects(const ByteReader &r, qint64 at, qint64 cb)
 class EmfPlayer
 {
 public:
-    EmfPlayer(GdiPlayer &gdi) : mGdi(gdi) {}
+    EmfPlayer(GdiPlayer &gdi) : mGdi(gdi) { }
     void play(const Record &record);
 
 private:
@@ -216,7 +226,7 @@ void EmfPlayer::play(const Record &record)
     case Chord: mGdi.chord(rect32(r, 8), point32(r, 24), point32(r, 32)); break;
     case Pie: mGdi.pie(rect32(r, 8), point32(r, 24), point32(r, 32)); break;
     case ArcTo: mGdi.arcTo(rect32(r, 8), point32(r, 24), point32(r, 32)); break;
-    case CreatePalette: mGdi.putObject(r.u32(8), GdiObject{GdiObject::Other, {}, {}, {}}); break;  // palette
+    case CreatePalette: mGdi.putObject(r.u32(8), GdiObject{GdiObject::Other, {}, {}, {}}); break; // palette
     case LineTo: mGdi.lineTo(point32(r, 8)); break;
     case SetArcDirection: mGdi.setArcDirection(int(r.u32(8))); break;
     case BeginPath: mGdi.beginPath(); break;
@@ -231,13 +241,16 @@ void EmfPlayer::play(const Record &record)
     case PaintRgn: mGdi.fillDeviceRects(regionRects(r, 28, r.u32(24)), std::nullopt); break;
     case ExtSelectClipRgn: mGdi.setDeviceClip(regionRects(r, 16, r.u32(8)), int(r.u32(12))); break;
     case BitBlt: bitBlt(r, false, record.type); break;
-    case StretchBlt: case AlphaBlend: case TransparentBlt: bitBlt(r, true, record.type); break;
+    case StretchBlt:
+    case AlphaBlend:
+    case TransparentBlt: bitBlt(r, true, record.type); break;
     case SetDiBitsToDevice: setDiBitsToDevice(r); break;
     case StretchDiBits: stretchDiBits(r); break;
     case ExtCreateFontIndirectW: createFont(r); break;
     case ExtTextOutA: textOut(r, 36, false); break;
     case ExtTextOutW: textOut(r, 36, true); break;
-    case CreateMonoBrush: case CreateDibPatternBrushPt: createPatternBrush(r, record.type); break;
+    case CreateMonoBrush:
+    case CreateDibPatternBrushPt: createPatternBrush(r, record.type); break;
     case ExtCreatePen: extCreatePen(r); break;
     case PolyTextOutA:
     case PolyTextOutW: {
@@ -246,7 +259,7 @@ void EmfPlayer::play(const Record &record)
             textOut(r, 40 + 40 * i, record.type == PolyTextOutW);
         break;
     }
-    default: break;  // comments (EMF+ included), palettes, colour management, and the rest
+    default: break; // comments (EMF+ included), palettes, colour management, and the rest
     }
 }
 
@@ -261,7 +274,7 @@ void EmfPlayer::polyPoly(const ByteReader &r, bool small, bool closed)
     for (qint64 i = 0; i < polys; ++i) {
         const qint64 n = r.u32(32 + 4 * i);
         if (n > total - at)
-            fail();  // the counts add up to more points than the record holds
+            fail(); // the counts add up to more points than the record holds
         shapes.push_back(all.mid(at, n));
         at += n;
     }
@@ -306,14 +319,14 @@ void EmfPlayer::createPen(const ByteReader &r)
 
 void EmfPlayer::extCreatePen(const ByteReader &r)
 {
-    checkedCount(r, r.u32(48), 52, 4);  // the style entries
+    checkedCount(r, r.u32(48), 52, 4); // the style entries
     GdiObject pen{GdiObject::Pen, {}, {}, {}};
     const quint32 style = r.u32(28);
     pen.pen.style = style;
     pen.pen.width = r.u32(32);
     pen.pen.cosmetic = (style & PenTypeMask) == 0;
     if (r.u32(36) == BrushNull)
-        pen.pen.style = (style & ~quint32(PenStyleMask)) | PenNull;  // a null brush: the pen draws nothing
+        pen.pen.style = (style & ~quint32(PenStyleMask)) | PenNull; // a null brush: the pen draws nothing
     pen.pen.color = colorRef(r.u32(40));
     mGdi.putObject(r.u32(8), pen);
 }
@@ -390,7 +403,7 @@ void EmfPlayer::textOut(const ByteReader &r, qint64 at, bool wide)
         run.text = decodeAnsi(r.bytes(offString, chars), mGdi.currentFont().charset);
     }
     if (offDx != 0 && chars > 0) {
-        const qint64 step = (run.options & 0x2000) ? 8 : 4;  // ETO_PDY: x and y advances
+        const qint64 step = (run.options & 0x2000) ? 8 : 4; // ETO_PDY: x and y advances
         checkedCount(r, chars, offDx, step);
         run.advances.reserve(size_t(chars));
         for (qint64 i = 0; i < chars; ++i)
@@ -402,7 +415,7 @@ void EmfPlayer::textOut(const ByteReader &r, qint64 at, bool wide)
             run.advances.pop_back();
     }
     if (!wide && run.advances.size() > size_t(run.text.size()))
-        run.advances.clear();  // multi-byte characters: one advance a byte, not a character
+        run.advances.clear(); // multi-byte characters: one advance a byte, not a character
     mGdi.text(run);
 }
 
@@ -423,7 +436,7 @@ void EmfPlayer::bitBlt(const ByteReader &r, bool stretch, EmfRecord type)
     double opacity = 1.0;
     quint32 drawRop = rop;
     if (type == EmfRecord::AlphaBlend) {
-        opacity = ((rop >> 16) & 0xff) / 255.0;  // BLENDFUNCTION's constant alpha
+        opacity = ((rop >> 16) & 0xff) / 255.0; // BLENDFUNCTION's constant alpha
         drawRop = SrcCopy;
     } else if (type == EmfRecord::TransparentBlt && !image.isNull()) {
         image = image.convertToFormat(QImage::Format_ARGB32);
@@ -503,9 +516,10 @@ Picture readEnhancedMetafile(const QByteArray &bytes)
     const std::vector<Record> records = frameRecords(file, headerSize, totalBytes);
 
     Picture picture;
-    picture.size = QSize(int(pixelsAt96Dpi(qint64(frame.width()), 2540)), int(pixelsAt96Dpi(qint64(frame.height()), 2540)));
+    picture.size =
+        QSize(int(pixelsAt96Dpi(qint64(frame.width()), 2540)), int(pixelsAt96Dpi(qint64(frame.height()), 2540)));
     picture.image = makeCanvas(picture.size);
-    QImage scratch(1, 1, QImage::Format_RGB32);  // keeps every count checked when nothing is drawn
+    QImage scratch(1, 1, QImage::Format_RGB32); // keeps every count checked when nothing is drawn
     QPainter painter(picture.image.isNull() ? &scratch : &picture.image);
 
     // The frame, in the recording device's pixels, fills the image.
@@ -517,8 +531,8 @@ Picture readEnhancedMetafile(const QByteArray &bytes)
     const QTransform deviceToImage = QTransform::fromTranslate(-frameDevice.left(), -frameDevice.top())
         * QTransform::fromScale(target.width() / frameDevice.width(), target.height() / frameDevice.height());
 
-    GdiPlayer gdi(painter, deviceToImage, QSizeF(devicePixels.width() / deviceMm.width(),
-                                                 devicePixels.height() / deviceMm.height()));
+    GdiPlayer gdi(painter, deviceToImage,
+                  QSizeF(devicePixels.width() / deviceMm.width(), devicePixels.height() / deviceMm.height()));
     gdi.setObjectTableSize(header.u16(56));
     EmfPlayer player(gdi);
     for (const Record &record : records)

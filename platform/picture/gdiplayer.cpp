@@ -18,18 +18,18 @@ namespace {
 
 constexpr qsizetype MaxObjects = 65536;
 constexpr qsizetype MaxSavedStates = 4096;
-constexpr double MaxCoordinate = 1e7;   // image pixels; beyond this a shape is treated as degenerate
+constexpr double MaxCoordinate = 1e7; // image pixels; beyond this a shape is treated as degenerate
 constexpr int MaxClipRects = 4096;
 constexpr int MaxRegionRuns = 200000;
-constexpr double MaxPenWidth = 10000;  // image pixels
-constexpr qint64 MaxPatternSide = 4096;  // pixels of a one-bit pattern brush
+constexpr double MaxPenWidth = 10000;   // image pixels
+constexpr qint64 MaxPatternSide = 4096; // pixels of a one-bit pattern brush
 
-constexpr quint32 TaUpdateCp = 1, TaHorizontal = 6, TaRight = 2, TaCenter = 6, TaVertical = 24,
-                  TaBottom = 8, TaBaseline = 24;
+constexpr quint32 TaUpdateCp = 1, TaHorizontal = 6, TaRight = 2, TaCenter = 6, TaVertical = 24, TaBottom = 8,
+                  TaBaseline = 24;
 constexpr quint32 EtoOpaque = 2, EtoClipped = 4, EtoGlyphIndex = 0x10;
 
 constexpr quint32 EtoRtlReading = 0x80, TaRtlReading = 0x100;
-constexpr size_t MaxFamiliesKept = 256;  // distinct faces a picture's mapping is remembered for
+constexpr size_t MaxFamiliesKept = 256; // distinct faces a picture's mapping is remembered for
 
 Qt::FillRule qtFillRule(int polyFillMode)
 {
@@ -63,8 +63,8 @@ bool finite(const QTransform &t)
 
 bool sane(const QRectF &r)
 {
-    return std::isfinite(r.left()) && std::isfinite(r.top()) && std::isfinite(r.width())
-        && std::isfinite(r.height()) && std::abs(r.left()) < MaxCoordinate && std::abs(r.top()) < MaxCoordinate
+    return std::isfinite(r.left()) && std::isfinite(r.top()) && std::isfinite(r.width()) && std::isfinite(r.height())
+        && std::abs(r.left()) < MaxCoordinate && std::abs(r.top()) < MaxCoordinate
         && std::abs(r.right()) < MaxCoordinate && std::abs(r.bottom()) < MaxCoordinate;
 }
 
@@ -77,7 +77,10 @@ double smallestScale(const QTransform &t)
     return largest > 0 ? det / largest : 0;
 }
 
-QColor stockGrey(int level) { return QColor(level, level, level); }
+QColor stockGrey(int level)
+{
+    return QColor(level, level, level);
+}
 
 BrushInfo stockBrush(quint32 style, QColor color)
 {
@@ -109,7 +112,7 @@ QImage monochromePattern(const ByteReader &info, const ByteReader &bits)
     pattern.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
     const qint64 rowBytes = (header.width + 7) / 8;
     for (qint64 y = 0; y < header.rows(); ++y) {
-        const qint64 source = header.height > 0 ? header.rows() - 1 - y : y;  // bottom row first unless negative
+        const qint64 source = header.height > 0 ? header.rows() - 1 - y : y; // bottom row first unless negative
         std::memcpy(pattern.scanLine(int(y)), bits.data() + source * header.stride(), size_t(rowBytes));
     }
     return pattern;
@@ -133,11 +136,11 @@ QImage monochromePackedPattern(const ByteReader &packed)
 
 GdiPlayer::GdiPlayer(QPainter &painter, const QTransform &deviceToImage, QSizeF pixelsPerMm,
                      std::optional<QRectF> fixedViewport)
-    : mPainter(painter), mDeviceToImage(deviceToImage), mPixelsPerMm(pixelsPerMm),
-      mFixedViewport(fixedViewport), mWorkLeft(WorkBudget)
+    : mPainter(painter), mDeviceToImage(deviceToImage), mPixelsPerMm(pixelsPerMm), mFixedViewport(fixedViewport),
+      mWorkLeft(WorkBudget)
 {
-    mImageRect = QRect(QPoint(0, 0), painter.device() ? QSize(painter.device()->width(), painter.device()->height())
-                                                      : QSize());
+    mImageRect =
+        QRect(QPoint(0, 0), painter.device() ? QSize(painter.device()->width(), painter.device()->height()) : QSize());
     mDc.brush.style = BrushSolid;
     mDc.brush.color = DefaultBrushColor;
     if (mFixedViewport) {
@@ -158,11 +161,26 @@ QTransform GdiPlayer::pageTransform() const
     double sx = 1, sy = 1;
     const double px = mPixelsPerMm.width(), py = mPixelsPerMm.height();
     switch (mDc.mapMode) {
-    case MapLoMetric: sx = px / 10; sy = -py / 10; break;
-    case MapHiMetric: sx = px / 100; sy = -py / 100; break;
-    case MapLoEnglish: sx = px * 0.254; sy = -py * 0.254; break;
-    case MapHiEnglish: sx = px * 0.0254; sy = -py * 0.0254; break;
-    case MapTwips: sx = px * 25.4 / 1440; sy = -py * 25.4 / 1440; break;
+    case MapLoMetric:
+        sx = px / 10;
+        sy = -py / 10;
+        break;
+    case MapHiMetric:
+        sx = px / 100;
+        sy = -py / 100;
+        break;
+    case MapLoEnglish:
+        sx = px * 0.254;
+        sy = -py * 0.254;
+        break;
+    case MapHiEnglish:
+        sx = px * 0.0254;
+        sy = -py * 0.0254;
+        break;
+    case MapTwips:
+        sx = px * 25.4 / 1440;
+        sy = -py * 25.4 / 1440;
+        break;
     case MapIsotropic:
     case MapAnisotropic:
         sx = mDc.viewportExt.width() / mDc.windowExt.width();
@@ -185,7 +203,10 @@ void GdiPlayer::updateTransform()
     mUsable = finite(mTransform) && std::abs(mTransform.determinant()) > 1e-18 && !mImageRect.isEmpty();
 }
 
-double GdiPlayer::lineScale() const { return std::sqrt(std::abs(mTransform.determinant())); }
+double GdiPlayer::lineScale() const
+{
+    return std::sqrt(std::abs(mTransform.determinant()));
+}
 
 void GdiPlayer::saveDc()
 {
@@ -196,7 +217,7 @@ void GdiPlayer::saveDc()
 void GdiPlayer::restoreDc(int which)
 {
     const qsizetype depth = qsizetype(mSaved.size());
-    qsizetype target = which < 0 ? depth + which : qsizetype(which) - 1;  // index of the state to restore
+    qsizetype target = which < 0 ? depth + which : qsizetype(which) - 1; // index of the state to restore
     if (which == 0 || target < 0 || target >= depth)
         return;
     mDc = mSaved[size_t(target)];
@@ -237,14 +258,21 @@ void GdiPlayer::setViewportOrg(QPointF org)
 
 void GdiPlayer::setViewportExt(QSizeF ext)
 {
-    if (mFixedViewport || ext.width() == 0 || ext.height() == 0 || (mDc.mapMode != MapIsotropic && mDc.mapMode != MapAnisotropic))
+    if (mFixedViewport || ext.width() == 0 || ext.height() == 0
+        || (mDc.mapMode != MapIsotropic && mDc.mapMode != MapAnisotropic))
         return;
     mDc.viewportExt = ext;
     updateTransform();
 }
 
-void GdiPlayer::offsetWindowOrg(QPointF delta) { setWindowOrg(mDc.windowOrg + delta); }
-void GdiPlayer::offsetViewportOrg(QPointF delta) { setViewportOrg(mDc.viewportOrg + delta); }
+void GdiPlayer::offsetWindowOrg(QPointF delta)
+{
+    setWindowOrg(mDc.windowOrg + delta);
+}
+void GdiPlayer::offsetViewportOrg(QPointF delta)
+{
+    setViewportOrg(mDc.viewportOrg + delta);
+}
 
 void GdiPlayer::scaleWindowExt(double xNum, double xDenom, double yNum, double yDenom)
 {
@@ -311,7 +339,7 @@ void GdiPlayer::addObject(GdiObject object)
     } else if (mSlotsUsed < quint32(MaxObjects)) {
         index = mSlotsUsed++;
     } else {
-        return;  // a full table: the object is lost, as a failed creation would be
+        return; // a full table: the object is lost, as a failed creation would be
     }
     putObject(index, std::move(object));
 }
@@ -330,8 +358,13 @@ void GdiPlayer::selectObject(quint32 index)
         case WhitePen: mDc.pen = PenInfo{PenSolid, 0, Qt::white, false}; break;
         case BlackPen: mDc.pen = PenInfo{PenSolid, 0, Qt::black, false}; break;
         case NullPen: mDc.pen = PenInfo{PenNull, 0, Qt::black, false}; break;
-        case OemFixedFont: case AnsiFixedFont: case AnsiVarFont: case SystemFont: case DeviceDefaultFont:
-        case SystemFixedFont: case DefaultGuiFont: mDc.font = FontInfo{}; break;
+        case OemFixedFont:
+        case AnsiFixedFont:
+        case AnsiVarFont:
+        case SystemFont:
+        case DeviceDefaultFont:
+        case SystemFixedFont:
+        case DefaultGuiFont: mDc.font = FontInfo{}; break;
         case DcBrush: mDc.brush = stockBrush(BrushSolid, DefaultBrushColor); break;
         case DcPen: mDc.pen = PenInfo{PenSolid, 0, DefaultPenColor, false}; break;
         default: break;
@@ -383,8 +416,10 @@ bool GdiPlayer::spend(const QPainterPath &path, int paintWhat, bool deviceSpace)
         cost += visible.width() * visible.height();
     }
     if (paintWhat & Stroke) {
-        const double penWidth = std::clamp(std::abs(mDc.pen.cosmetic ? mDc.pen.width : mDc.pen.width * lineScale()), 1.0, MaxPenWidth);
-        const QRectF visible = bounds.adjusted(-penWidth, -penWidth, penWidth, penWidth).intersected(QRectF(mImageRect));
+        const double penWidth =
+            std::clamp(std::abs(mDc.pen.cosmetic ? mDc.pen.width : mDc.pen.width * lineScale()), 1.0, MaxPenWidth);
+        const QRectF visible =
+            bounds.adjusted(-penWidth, -penWidth, penWidth, penWidth).intersected(QRectF(mImageRect));
         // Every segment is at most as long as the visible box is wide and high.
         cost += std::min(visible.width() * visible.height() * 4,
                          elements * (visible.width() + visible.height()) * penWidth);
@@ -405,14 +440,15 @@ QPen GdiPlayer::qtPen(bool deviceSpace) const
     const double deviceWidth = std::min(MaxPenWidth, mDc.pen.cosmetic ? logicalWidth : logicalWidth * scale);
     QPen pen(mDc.pen.color);
     if (deviceWidth < 1.5) {
-        pen.setWidth(0);  // one pixel, whatever the transform
+        pen.setWidth(0); // one pixel, whatever the transform
         pen.setCosmetic(true);
     } else {
         pen.setWidthF(deviceSpace ? deviceWidth : std::min(deviceWidth / scale, 1e6));
     }
     switch (style) {
     case PenDash: pen.setStyle(Qt::DashLine); break;
-    case PenDot: case PenAlternate: pen.setStyle(Qt::DotLine); break;
+    case PenDot:
+    case PenAlternate: pen.setStyle(Qt::DotLine); break;
     case PenDashDot: pen.setStyle(Qt::DashDotLine); break;
     case PenDashDotDot: pen.setStyle(Qt::DashDotDotLine); break;
     default: break;
@@ -434,10 +470,9 @@ void GdiPlayer::fillWithBrush(const QPainterPath &path, const BrushInfo &brush, 
 {
     mPainter.setPen(Qt::NoPen);
     switch (brush.style) {
-    case BrushNull:
-        return;
+    case BrushNull: return;
     case BrushHatched: {
-        static constexpr Qt::BrushStyle hatches[] = {Qt::HorPattern, Qt::VerPattern, Qt::FDiagPattern,
+        static constexpr Qt::BrushStyle hatches[] = {Qt::HorPattern,   Qt::VerPattern,   Qt::FDiagPattern,
                                                      Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
         if (mDc.bkMode == BkOpaque) {
             mPainter.setBrush(mDc.bkColor);
@@ -446,7 +481,9 @@ void GdiPlayer::fillWithBrush(const QPainterPath &path, const BrushInfo &brush, 
         mPainter.setBrush(QBrush(brush.color, brush.hatch < 6 ? hatches[brush.hatch] : Qt::SolidPattern));
         break;
     }
-    case BrushPattern: case BrushDibPattern: case BrushDibPatternPt:
+    case BrushPattern:
+    case BrushDibPattern:
+    case BrushDibPatternPt:
         if (!brush.pattern.isNull()) {
             QImage tile = brush.pattern;
             if (brush.monochrome && tile.format() == QImage::Format_Mono) {
@@ -463,14 +500,12 @@ void GdiPlayer::fillWithBrush(const QPainterPath &path, const BrushInfo &brush, 
             }
             QBrush texture(tile);
             if (!deviceSpace)
-                texture.setTransform(mTransform.inverted());  // patterns lie in device pixels
+                texture.setTransform(mTransform.inverted()); // patterns lie in device pixels
             mPainter.setBrush(texture);
             break;
         }
         [[fallthrough]];
-    default:
-        mPainter.setBrush(brush.color);
-        break;
+    default: mPainter.setBrush(brush.color); break;
     }
     mPainter.drawPath(path);
 }
@@ -481,8 +516,8 @@ void GdiPlayer::paint(const QPainterPath &path, int paintWhat, bool deviceSpace)
         return;
     mPainter.setTransform(deviceSpace ? QTransform() : mTransform);
     const QPainter::CompositionMode mode = mDc.rop2 == Rop2XorPen ? QPainter::RasterOp_SourceXorDestination
-                                         : mDc.rop2 == Rop2Not    ? QPainter::RasterOp_NotDestination
-                                                         : QPainter::CompositionMode_SourceOver;
+        : mDc.rop2 == Rop2Not                                     ? QPainter::RasterOp_NotDestination
+                                                                  : QPainter::CompositionMode_SourceOver;
     mPainter.setCompositionMode(mode);
     if (paintWhat & Fill)
         fillWithBrush(path, mDc.brush, deviceSpace);
@@ -665,9 +700,18 @@ QPainterPath GdiPlayer::arcPath(QRectF box, QPointF start, QPointF end, ArcShape
     return path;
 }
 
-void GdiPlayer::arc(QRectF box, QPointF start, QPointF end) { draw(arcPath(box, start, end, OpenArc), Stroke); }
-void GdiPlayer::chord(QRectF box, QPointF start, QPointF end) { draw(arcPath(box, start, end, ChordShape), StrokeAndFill); }
-void GdiPlayer::pie(QRectF box, QPointF start, QPointF end) { draw(arcPath(box, start, end, PieShape), StrokeAndFill); }
+void GdiPlayer::arc(QRectF box, QPointF start, QPointF end)
+{
+    draw(arcPath(box, start, end, OpenArc), Stroke);
+}
+void GdiPlayer::chord(QRectF box, QPointF start, QPointF end)
+{
+    draw(arcPath(box, start, end, ChordShape), StrokeAndFill);
+}
+void GdiPlayer::pie(QRectF box, QPointF start, QPointF end)
+{
+    draw(arcPath(box, start, end, PieShape), StrokeAndFill);
+}
 
 void GdiPlayer::arcTo(QRectF box, QPointF start, QPointF end)
 {
@@ -768,12 +812,12 @@ void GdiPlayer::text(const TextRun &run, const FontInfo *fontOverride)
         }
     }
     if (run.text.isEmpty() || (run.options & EtoGlyphIndex))
-        return;  // glyph indices belong to a font we do not have
+        return; // glyph indices belong to a font we do not have
 
     const double logicalHeight = std::abs(font.height);
     double em = logicalHeight > 0 ? logicalHeight * sy : 13;
     if (!std::isfinite(em) || em > 2000 || em < 0.5)
-        return;  // too small to see or absurdly large
+        return; // too small to see or absurdly large
     QFont qf = qtFont(font, em);
     if (font.height > 0) {
         // A positive height is the cell height: scale the em so the line height matches it.
@@ -929,7 +973,7 @@ void GdiPlayer::patBlt(QRectF box, quint32 rop)
         fillWithBrush(path, mDc.brush, false);
         break;
     case DstCopy: break;
-    default: fillWithBrush(path, mDc.brush, false); break;  // PATCOPY and the rest
+    default: fillWithBrush(path, mDc.brush, false); break; // PATCOPY and the rest
     }
     mPainter.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
@@ -969,7 +1013,10 @@ void GdiPlayer::beginPath()
     mPath = QPainterPath();
 }
 
-void GdiPlayer::endPath() { mInPath = false; }
+void GdiPlayer::endPath()
+{
+    mInPath = false;
+}
 
 void GdiPlayer::abortPath()
 {
@@ -1112,7 +1159,7 @@ void GdiPlayer::excludeClipRect(QRectF box)
 void GdiPlayer::setDeviceClip(const std::vector<QRectF> &rects, int mode)
 {
     if (mode == RgnCopy && rects.empty()) {
-        mDc.clip.reset();  // a copy of no region: no clipping at all
+        mDc.clip.reset(); // a copy of no region: no clipping at all
         applyClip();
         return;
     }

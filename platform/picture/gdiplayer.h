@@ -24,10 +24,10 @@ namespace novu::metafile {
 /// Map modes (MM_*).
 enum MapMode : int {
     MapText = 1,
-    MapLoMetric = 2,     // 0.1 mm
-    MapHiMetric = 3,     // 0.01 mm
-    MapLoEnglish = 4,    // 0.01 inch
-    MapHiEnglish = 5,    // 0.001 inch
+    MapLoMetric = 2,  // 0.1 mm
+    MapHiMetric = 3,  // 0.01 mm
+    MapLoEnglish = 4, // 0.01 inch
+    MapHiEnglish = 5, // 0.001 inch
     MapTwips = 6,
     MapIsotropic = 7,
     MapAnisotropic = 8,
@@ -71,7 +71,7 @@ enum PenStyle : quint32 {
     PenJoinBevel = 0x1000,
     PenJoinMiter = 0x2000,
     PenJoinMask = 0xf000,
-    PenTypeMask = 0xf0000,  // PS_COSMETIC is 0, PS_GEOMETRIC 0x10000
+    PenTypeMask = 0xf0000, // PS_COSMETIC is 0, PS_GEOMETRIC 0x10000
 };
 
 /// Stock objects, selected by index with StockObjectFlag set.
@@ -115,7 +115,7 @@ enum RasterOp : quint32 {
     MergePaint = 0x00BB0226,
     PatInvert = 0x005A0049,
     DstInvert = 0x00550009,
-    DstCopy = 0x00AA0029,  // leaves the destination as it is
+    DstCopy = 0x00AA0029, // leaves the destination as it is
     Blackness = 0x00000042,
     Whiteness = 0x00FF0062,
 };
@@ -132,16 +132,16 @@ constexpr Qt::GlobalColor DefaultBrushColor = Qt::white;
 /// A logical pen as the metafile describes it.
 struct PenInfo
 {
-    quint32 style = PenSolid;  // PenStyle: line style with end cap, join and type bits
-    double width = 0;       // logical units; 0 means one device pixel
+    quint32 style = PenSolid; // PenStyle: line style with end cap, join and type bits
+    double width = 0;         // logical units; 0 means one device pixel
     QColor color = DefaultPenColor;
-    bool cosmetic = false;  // width is in device pixels
+    bool cosmetic = false; // width is in device pixels
 };
 
 /// A logical brush.
 struct BrushInfo
 {
-    quint32 style = BrushSolid;  // BrushStyle
+    quint32 style = BrushSolid; // BrushStyle
     QColor color = DefaultBrushColor;
     quint32 hatch = 0;
     QImage pattern;
@@ -164,9 +164,9 @@ QImage monochromePackedPattern(const ByteReader &packed);
 /// A logical font.
 struct FontInfo
 {
-    double height = 0;      // < 0: character height, > 0: cell height, 0: default
+    double height = 0; // < 0: character height, > 0: cell height, 0: default
     double width = 0;
-    int escapement = 0;     // tenths of a degree, counter-clockwise
+    int escapement = 0; // tenths of a degree, counter-clockwise
     int weight = 400;
     bool italic = false;
     bool underline = false;
@@ -190,9 +190,9 @@ struct TextRun
 {
     QPointF reference;
     QString text;
-    quint32 options = 0;  // ETO_OPAQUE, ETO_CLIPPED
+    quint32 options = 0; // ETO_OPAQUE, ETO_CLIPPED
     QRectF rect;
-    std::vector<double> advances;  // one per character, or empty
+    std::vector<double> advances; // one per character, or empty
 };
 
 /// Plays GDI drawing operations onto a QPainter. Both metafile readers drive it: it holds the
@@ -209,7 +209,7 @@ public:
 
     // Device context state.
     void saveDc();
-    void restoreDc(int which);  // < 0 relative to the top, > 0 an absolute level
+    void restoreDc(int which); // < 0 relative to the top, > 0 an absolute level
     void setMapMode(int mode);
     void setWindowOrg(QPointF org);
     void setWindowExt(QSizeF ext);
@@ -231,9 +231,9 @@ public:
 
     // Objects.
     void setObjectTableSize(qsizetype size);
-    void putObject(quint32 index, GdiObject object);  // at an explicit index
-    void addObject(GdiObject object);                 // into the lowest free slot
-    void selectObject(quint32 index);                 // high bit set: a stock object
+    void putObject(quint32 index, GdiObject object); // at an explicit index
+    void addObject(GdiObject object);                // into the lowest free slot
+    void selectObject(quint32 index);                // high bit set: a stock object
     void deleteObject(quint32 index);
 
     // Drawing, in logical coordinates.
@@ -273,7 +273,7 @@ public:
     // Clipping.
     void intersectClipRect(QRectF box);
     void excludeClipRect(QRectF box);
-    void setDeviceClip(const std::vector<QRectF> &rects, int mode);  // rects in recording device pixels
+    void setDeviceClip(const std::vector<QRectF> &rects, int mode); // rects in recording device pixels
     void offsetClip(QPointF delta);
 
     const FontInfo &currentFont() const { return mDc.font; }
@@ -298,7 +298,7 @@ private:
         int rop2 = Rop2CopyPen;
         int arcDirection = ArcCounterClockwise;
         QPointF current{0, 0};
-        std::optional<QRegion> clip;  // image pixels; none: the whole image
+        std::optional<QRegion> clip; // image pixels; none: the whole image
     };
 
     enum Paint { Stroke = 1, Fill = 2, StrokeAndFill = 3 };
@@ -330,16 +330,16 @@ private:
     DcState mDc;
     std::vector<DcState> mSaved;
     std::vector<GdiObject> mObjects;
-    QTransform mTransform;  // logical to image pixels
-    bool mUsable = true;    // the transform is finite and invertible
+    QTransform mTransform; // logical to image pixels
+    bool mUsable = true;   // the transform is finite and invertible
     bool mOutOfWork = false;
     double mWorkLeft;
     bool mInPath = false;
     bool mFigureOpen = false;
-    QPainterPath mPath;     // image pixels
-    std::set<quint32> mFreeSlots;  // below mSlotsUsed, for objects added into the lowest free slot
+    QPainterPath mPath;           // image pixels
+    std::set<quint32> mFreeSlots; // below mSlotsUsed, for objects added into the lowest free slot
     quint32 mSlotsUsed = 0;
-    mutable std::map<std::pair<QString, quint8>, QString> mFamilies;  // face and charset: the family drawn in
+    mutable std::map<std::pair<QString, quint8>, QString> mFamilies; // face and charset: the family drawn in
 };
 
 } // namespace novu::metafile

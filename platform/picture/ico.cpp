@@ -30,7 +30,10 @@ struct Entry
     int bitCount = 0;
 };
 
-[[noreturn]] void invalid() { throw PictureError(pictureerrors::invalidIcon()); }
+[[noreturn]] void invalid()
+{
+    throw PictureError(pictureerrors::invalidIcon());
+}
 
 void require(bool condition)
 {
@@ -38,7 +41,10 @@ void require(bool condition)
         invalid();
 }
 
-bool plausibleSide(qint64 side) { return side > 0 && side <= MaxIconSide; }
+bool plausibleSide(qint64 side)
+{
+    return side > 0 && side <= MaxIconSide;
+}
 
 constexpr std::array<quint32, 256> makeCrcTable()
 {

@@ -43,7 +43,7 @@ QImage makeCanvas(QSize size)
     if (image.isNull())
         return image;
     image.fill(Qt::white);
-    image.setDotsPerMeterX(3780);  // 96 dpi, so font points and pixels agree with the screen's
+    image.setDotsPerMeterX(3780); // 96 dpi, so font points and pixels agree with the screen's
     image.setDotsPerMeterY(3780);
     return image;
 }

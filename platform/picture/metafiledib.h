@@ -9,8 +9,8 @@ namespace novu::metafile {
 /// A device-independent bitmap taken out of a metafile record.
 struct Dib
 {
-    QImage image;          // null when the DIB is valid but of a form that is not drawn (JPEG, PNG, palette indices)
-    bool bottomUp = true;  // rows stored bottom row first: source y is counted from the bottom
+    QImage image;         // null when the DIB is valid but of a form that is not drawn (JPEG, PNG, palette indices)
+    bool bottomUp = true; // rows stored bottom row first: source y is counted from the bottom
 };
 
 /// Decodes a DIB from its info block (header, masks, colour table) and its pixel bits. Throws

@@ -21,7 +21,10 @@ QImage makeCanvas(QSize size);
 qint64 pixelsAt96Dpi(qint64 length, qint64 unitsPerInch);
 
 /// A COLORREF (0x00bbggrr).
-inline QColor colorRef(quint32 c) { return QColor(int(c & 0xff), int((c >> 8) & 0xff), int((c >> 16) & 0xff)); }
+inline QColor colorRef(quint32 c)
+{
+    return QColor(int(c & 0xff), int((c >> 8) & 0xff), int((c >> 16) & 0xff));
+}
 
 /// Text of a font's 8-bit character set, in the code page GDI reads it in (codepages.h); a
 /// symbol font's bytes as the characters of their values.

@@ -129,7 +129,8 @@ Picture loadPictureFile(const QString &path)
     // and a pipe is refused without waiting for a writer.
     const fileaccess::InputFile input(path);
     QFile file;
-    if (path.isEmpty() || !input.isOpen() || !file.open(input.descriptor(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+    if (path.isEmpty() || !input.isOpen()
+        || !file.open(input.descriptor(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
         throw cannotOpen(path);
     return readOpenFile(file, path, kind);
 }

@@ -5,8 +5,8 @@
 #include "platform/picture/bytereader.h"
 #include "platform/picture/gdiplayer.h"
 #include "platform/picture/metafiledib.h"
-#include "platform/picture/metafilerecords.h"
 #include "platform/picture/metafilereaders.h"
+#include "platform/picture/metafilerecords.h"
 
 #include <vector>
 
@@ -21,10 +21,12 @@ constexpr quint16 MemoryMetafile = 1, DiskMetafile = 2, HeaderWords = 9, Version
 struct Record
 {
     WmfRecord function;
-    ByteReader data;  // the whole record: size, function and parameters
+    ByteReader data; // the whole record: size, function and parameters
 };
 
 /// The smallest size in words of a record with the function; 3 for functions not listed.
+// The sizes by record type, one line a size.
+// clang-format off
 qint64 minimumWords(WmfRecord function)
 {
     using enum WmfRecord;
@@ -48,12 +50,13 @@ qint64 minimumWords(WmfRecord function)
     default: return 3;
     }
 }
+// clang-format on
 
 std::vector<Record> frameRecords(const ByteReader &file, qint64 offset)
 {
     std::vector<Record> records;
     while (true) {
-        file.need(offset, 6);  // no end record before the file ends
+        file.need(offset, 6); // no end record before the file ends
         const qint64 words = file.u32(offset);
         const auto function = WmfRecord(file.u16(offset + 4));
         if (words < 3 || words > (file.size() - offset) / 2 || words < minimumWords(function))
@@ -68,13 +71,16 @@ std::vector<Record> frameRecords(const ByteReader &file, qint64 offset)
 class WmfPlayer
 {
 public:
-    WmfPlayer(GdiPlayer &gdi) : mGdi(gdi) {}
+    WmfPlayer(GdiPlayer &gdi) : mGdi(gdi) { }
     void play(const Record &record);
 
 private:
     qint16 p(qint64 index) const { return mR.i16(6 + 2 * index); }
     QPointF yx(qint64 index) const { return QPointF(p(index + 1), p(index)); }
-    QRectF box(qint64 index) const { return QRectF(QPointF(p(index + 3), p(index + 2)), QPointF(p(index + 1), p(index))); }
+    QRectF box(qint64 index) const
+    {
+        return QRectF(QPointF(p(index + 3), p(index + 2)), QPointF(p(index + 1), p(index)));
+    }
     QPolygonF points(qint64 at, qint64 count) const;
     void polyPolygon();
     void textOut();
@@ -148,13 +154,18 @@ void WmfPlayer::play(const Record &record)
     case CreateBrushIndirect: createBrush(); break;
     case CreateFontIndirect: createFont(); break;
     case DibCreatePatternBrush: createPatternBrush(); break;
-    case CreatePalette: case CreatePatternBrush: case CreateRegion:  // palettes, old-style pattern brushes, regions
+    case CreatePalette:
+    case CreatePatternBrush:
+    case CreateRegion: // palettes, old-style pattern brushes, regions
         mGdi.addObject(GdiObject{GdiObject::Other, {}, {}, {}});
         break;
-    case BitBlt: case DibBitBlt: case StretchBlt: case DibStretchBlt: blt(record.function); break;
+    case BitBlt:
+    case DibBitBlt:
+    case StretchBlt:
+    case DibStretchBlt: blt(record.function); break;
     case StretchDib: stretchDib(); break;
     case SetDibToDevice: setDibToDevice(); break;
-    default: break;  // escapes, palettes, regions, flood fills and the rest
+    default: break; // escapes, palettes, regions, flood fills and the rest
     }
 }
 
@@ -190,7 +201,7 @@ void WmfPlayer::extTextOut()
     const qint64 length = mR.u16(10);
     run.options = mR.u16(12);
     qint64 at = 14;
-    if (run.options & 0x6) {  // ETO_OPAQUE, ETO_CLIPPED: a rectangle comes first
+    if (run.options & 0x6) { // ETO_OPAQUE, ETO_CLIPPED: a rectangle comes first
         run.rect = QRectF(QPointF(mR.i16(14), mR.i16(16)), QPointF(mR.i16(18), mR.i16(20)));
         at = 22;
     }
@@ -265,8 +276,8 @@ void WmfPlayer::createPatternBrush()
     // BS_PATTERN brushes carry either a DIB or an old device-dependent bitmap, depending on
     // the writer; a DIB starts with one of its header sizes.
     const quint32 headerSize = data.u32(0);
-    const bool dib = headerSize == 12 || headerSize == 40 || headerSize == 52 || headerSize == 56
-        || headerSize == 108 || headerSize == 124;
+    const bool dib = headerSize == 12 || headerSize == 40 || headerSize == 52 || headerSize == 56 || headerSize == 108
+        || headerSize == 124;
     const bool pattern = mR.u16(6) == BrushPattern;
     if (pattern && !dib)
         brush.brush.pattern = decodeBitmap16(data, qRgb(0, 0, 0), qRgb(255, 255, 255));
@@ -291,7 +302,7 @@ void WmfPlayer::blt(WmfRecord function)
     // Without a bitmap the record has one reserved word more and draws with the brush.
     const bool noBitmap = words == (stretch ? 14 : 12);
     const quint32 rop = mR.u32(6);
-    const qint64 first = noBitmap ? 3 : 2;  // parameter index after the raster operation
+    const qint64 first = noBitmap ? 3 : 2; // parameter index after the raster operation
     QSizeF sourceSize;
     if (stretch) {
         sourceSize = QSizeF(p(first + 1), p(first));
@@ -305,7 +316,7 @@ void WmfPlayer::blt(WmfRecord function)
         return;
     }
     if (function == WmfRecord::BitBlt || function == WmfRecord::StretchBlt)
-        return;  // a device-dependent bitmap: not drawn
+        return; // a device-dependent bitmap: not drawn
     const qint64 dibAt = 6 + 2 * (destAt + 4);
     const Dib bitmap = decodePackedDib(mR.sub(dibAt, mR.size() - dibAt), 0);
     mGdi.drawImage(dest, bitmap.image, QRectF(sourceAt, stretch ? sourceSize : dest.size()), rop);
@@ -368,18 +379,20 @@ Picture readWindowsMetafile(const QByteArray &bytes)
     }
     file.need(at, HeaderSize);
     const quint16 type = file.u16(at), headerWords = file.u16(at + 2), version = file.u16(at + 4);
-    if ((type != MemoryMetafile && type != DiskMetafile) || headerWords != HeaderWords || (version != Version1 && version != Version3))
+    if ((type != MemoryMetafile && type != DiskMetafile) || headerWords != HeaderWords
+        || (version != Version1 && version != Version3))
         fail();
     const quint16 objects = file.u16(at + 10);
     const std::vector<Record> records = frameRecords(file, at + HeaderSize);
 
     Picture picture;
     if (box)
-        picture.size = QSize(int(pixelsAt96Dpi(box->width(), unitsPerInch)), int(pixelsAt96Dpi(box->height(), unitsPerInch)));
+        picture.size =
+            QSize(int(pixelsAt96Dpi(box->width(), unitsPerInch)), int(pixelsAt96Dpi(box->height(), unitsPerInch)));
     else
-        picture.size = windowExtentOf(records);  // no stated size: the window's extent, in pixels
+        picture.size = windowExtentOf(records); // no stated size: the window's extent, in pixels
     picture.image = makeCanvas(picture.size);
-    QImage scratch(1, 1, QImage::Format_RGB32);  // keeps every count checked when nothing is drawn
+    QImage scratch(1, 1, QImage::Format_RGB32); // keeps every count checked when nothing is drawn
     QPainter painter(picture.image.isNull() ? &scratch : &picture.image);
     const QRectF viewport(QPointF(0, 0), picture.image.isNull() ? QSizeF(1, 1) : QSizeF(picture.image.size()));
 

@@ -165,8 +165,7 @@ void PrintTo(const TitleCase &row, std::ostream *os)
 }
 
 class DefaultTitle : public ::testing::TestWithParam<TitleCase>
-{
-};
+{ };
 
 TEST_P(DefaultTitle, IsTheFileNameUpToItsFirstDotWithTheRestLowered)
 {
@@ -175,9 +174,9 @@ TEST_P(DefaultTitle, IsTheFileNameUpToItsFirstDotWithTheRestLowered)
 
 INSTANTIATE_TEST_SUITE_P(Names, DefaultTitle,
                          ::testing::Values(TitleCase{"/usr/lib/novu-skin-tool/novu-skin-tool", "novu-skin-tool"},
-                                           TitleCase{"C:/tools/MyApp.exe", "Myapp"},
-                                           TitleCase{"Skin.Tool.EXE", "Skin"},
-                                           TitleCase{"/opt/a.b/NOVU", "Novu"}, TitleCase{"/opt/a.b/xNOVU.bin", "xnovu"}));
+                                           TitleCase{"C:/tools/MyApp.exe", "Myapp"}, TitleCase{"Skin.Tool.EXE", "Skin"},
+                                           TitleCase{"/opt/a.b/NOVU", "Novu"},
+                                           TitleCase{"/opt/a.b/xNOVU.bin", "xnovu"}));
 
 TEST(ErrorReportTest, ShowsTheTextWithTheReportsDotUnderTheTitle)
 {
@@ -186,8 +185,9 @@ TEST(ErrorReportTest, ShowsTheTextWithTheReportsDotUnderTheTitle)
     report.show(QStringLiteral("done."));
     report.show(std::make_exception_ptr(IoError(QStringLiteral("x"))));
     report.show(std::make_exception_ptr(std::runtime_error("plain")));
-    EXPECT_EQ(report.texts, (QStringList{QStringLiteral("ファイル a.ini に書き込めません."), QStringLiteral("done."),
-                                         QStringLiteral("x."), QStringLiteral("plain.")}));
+    EXPECT_EQ(report.texts,
+              (QStringList{QStringLiteral("ファイル a.ini に書き込めません."), QStringLiteral("done."),
+                           QStringLiteral("x."), QStringLiteral("plain.")}));
     EXPECT_EQ(report.titles, QStringList(4, QStringLiteral("novu-skin-tool")));
 }
 

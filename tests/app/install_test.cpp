@@ -25,13 +25,14 @@ using testing::contentsOf;
 
 struct ProcessRun
 {
-    int exitCode = -1;  ///< -1 when the program did not end normally
+    int exitCode = -1; ///< -1 when the program did not end normally
     QString out;
     QString err;
 };
 
-ProcessRun runProcess(const QString &program, const QStringList &args, const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(),
-        const QString &folder = {})
+ProcessRun runProcess(const QString &program, const QStringList &args,
+                      const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(),
+                      const QString &folder = {})
 {
     QProcess process;
     process.setProcessEnvironment(environment);
@@ -70,10 +71,10 @@ QString tool(const char *name)
     return QStandardPaths::findExecutable(QLatin1String(name));
 }
 
-#define REQUIRE_TOOL(variable, name)                                                               \
-    const QString variable = tool(name);                                                           \
-    if (variable.isEmpty())                                                                        \
-        GTEST_SKIP() << name << " is not installed (scripts/install-deps.sh --test installs it)"
+#define REQUIRE_TOOL(variable, name)                                                                                   \
+    const QString variable = tool(name);                                                                               \
+    if (variable.isEmpty())                                                                                            \
+    GTEST_SKIP() << name << " is not installed (scripts/install-deps.sh --test installs it)"
 
 /// One installation into a temporary prefix, made by the build's own install rules.
 class InstallTest : public ::testing::Test
@@ -85,8 +86,9 @@ protected:
         // Other users must reach what lies inside (the test as another user).
         QFile::setPermissions(mRoot.path(), QFile::permissions(mRoot.path()) | QFile::ExeOther | QFile::ReadOther);
         mPrefix = mRoot.filePath(QStringLiteral("prefix"));
-        const ProcessRun install = runProcess(QStringLiteral(NOVU_CMAKE_COMMAND),
-                                {QStringLiteral("--install"), QStringLiteral(NOVU_BUILD_DIR), QStringLiteral("--prefix"), mPrefix});
+        const ProcessRun install = runProcess(
+            QStringLiteral(NOVU_CMAKE_COMMAND),
+            {QStringLiteral("--install"), QStringLiteral(NOVU_BUILD_DIR), QStringLiteral("--prefix"), mPrefix});
         ASSERT_EQ(install.exitCode, 0) << install.out.toStdString() << install.err.toStdString();
     }
 
@@ -112,7 +114,9 @@ protected:
         EXPECT_TRUE(QDir().mkpath(folder + QStringLiteral("/pictures")));
         const QStringList pictures = clitest::slotPictures();
         for (int n = 1; n <= pictures.size(); ++n) {
-            EXPECT_TRUE(QFile::copy(pictures.at(n - 1), folder + QStringLiteral("/pictures/%1.%2").arg(n).arg(pictures.at(n - 1).right(3))));
+            EXPECT_TRUE(
+                QFile::copy(pictures.at(n - 1),
+                            folder + QStringLiteral("/pictures/%1.%2").arg(n).arg(pictures.at(n - 1).right(3))));
         }
         return folder;
     }
@@ -126,12 +130,15 @@ TEST_F(InstallTest, PutsEveryFileInItsPlaceAndListsIt)
     const QStringList files = filesUnder(mPrefix);
     EXPECT_EQ(manifest(), files) << "an uninstall by the manifest removes everything";
     static const char *const expected[] = {
-        "bin/novu-skin", "bin/novu-skin-tool",
+        "bin/novu-skin",
+        "bin/novu-skin-tool",
         "share/applications/novu-skin-tool.desktop",
         "share/bash-completion/completions/novu-skin",
-        "share/doc/novu-skin-tool/readme.txt", "share/doc/novu-skin-tool/copyright",
+        "share/doc/novu-skin-tool/readme.txt",
+        "share/doc/novu-skin-tool/copyright",
         "share/doc/novu-skin-tool/changelog.gz",
-        "share/man/man1/novu-skin.1.gz", "share/man/man1/novu-skin-tool.1.gz",
+        "share/man/man1/novu-skin.1.gz",
+        "share/man/man1/novu-skin-tool.1.gz",
         "share/metainfo/" NOVU_APP_ID ".metainfo.xml",
         "share/icons/hicolor/scalable/apps/novu-skin-tool.svg",
     };
@@ -168,7 +175,8 @@ TEST_F(InstallTest, IconsComeInEverySizeOfTheTheme)
 TEST_F(InstallTest, TheDesktopEntryPassesItsValidator)
 {
     REQUIRE_TOOL(validator, "desktop-file-validate");
-    const ProcessRun check = runProcess(validator, {prefixed(QStringLiteral("share/applications/novu-skin-tool.desktop"))});
+    const ProcessRun check =
+        runProcess(validator, {prefixed(QStringLiteral("share/applications/novu-skin-tool.desktop"))});
     EXPECT_EQ(check.exitCode, 0);
     EXPECT_EQ(check.out + check.err, QString()) << "no warnings either";
 }
@@ -177,12 +185,15 @@ TEST_F(InstallTest, TheMetadataPassesAppStreamsValidator)
 {
     REQUIRE_TOOL(appstreamcli, "appstreamcli");
     // --no-net: the home page and the screenshot's address are not fetched.
-    const ProcessRun check = runProcess(appstreamcli, {QStringLiteral("validate"), QStringLiteral("--no-net"), QStringLiteral("--pedantic"),
-                                         prefixed(QStringLiteral("share/metainfo/" NOVU_APP_ID ".metainfo.xml"))});
+    const ProcessRun check =
+        runProcess(appstreamcli,
+                   {QStringLiteral("validate"), QStringLiteral("--no-net"), QStringLiteral("--pedantic"),
+                    prefixed(QStringLiteral("share/metainfo/" NOVU_APP_ID ".metainfo.xml"))});
     EXPECT_EQ(check.exitCode, 0) << check.out.toStdString() << check.err.toStdString();
     EXPECT_TRUE(check.out.contains(QStringLiteral("Validation was successful."))) << check.out.toStdString();
     EXPECT_FALSE(check.out.contains(QStringLiteral("pedantic"))) << check.out.toStdString();
-    const QString metainfo = QString::fromUtf8(readFile(prefixed(QStringLiteral("share/metainfo/" NOVU_APP_ID ".metainfo.xml"))));
+    const QString metainfo =
+        QString::fromUtf8(readFile(prefixed(QStringLiteral("share/metainfo/" NOVU_APP_ID ".metainfo.xml"))));
     EXPECT_TRUE(metainfo.contains(QStringLiteral("<release version=\"" NOVU_VERSION "\""))) << "the project's version";
     EXPECT_TRUE(metainfo.contains(QStringLiteral("<screenshot type=\"default\">")));
 }
@@ -206,24 +217,27 @@ protected:
         if (!dataHome.isEmpty())
             environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
         const QString userFolder = (dataHome.isEmpty() ? home + QStringLiteral("/.local/share") : dataHome)
-                                   + QStringLiteral("/novu-skin-tool");
+            + QStringLiteral("/novu-skin-tool");
 
         // The window starts, decides on its folder and runs until it is closed.
         QProcess window;
         window.setProcessEnvironment(environment);
         window.setWorkingDirectory(work);
         window.start(runAs.isEmpty() ? prefixed(QStringLiteral("bin/novu-skin-tool")) : runAs.first(),
-                     runAs.isEmpty() ? QStringList() : runAs.mid(1) + QStringList{prefixed(QStringLiteral("bin/novu-skin-tool"))});
+                     runAs.isEmpty() ? QStringList()
+                                     : runAs.mid(1) + QStringList{prefixed(QStringLiteral("bin/novu-skin-tool"))});
         ASSERT_TRUE(window.waitForStarted());
-        EXPECT_FALSE(window.waitForFinished(3000)) << "the window ended by itself: " << window.readAllStandardError().toStdString();
+        EXPECT_FALSE(window.waitForFinished(3000))
+            << "the window ended by itself: " << window.readAllStandardError().toStdString();
         window.kill();
         window.waitForFinished();
         EXPECT_TRUE(QFileInfo(userFolder).isDir()) << userFolder.toStdString();
 
         const auto tool = [&](const QStringList &args) {
             const QString program = prefixed(QStringLiteral("bin/novu-skin"));
-            return runAs.isEmpty() ? runProcess(program, args, environment, work)
-                                   : runProcess(runAs.first(), runAs.mid(1) + QStringList{program} + args, environment, work);
+            return runAs.isEmpty()
+                ? runProcess(program, args, environment, work)
+                : runProcess(runAs.first(), runAs.mid(1) + QStringList{program} + args, environment, work);
         };
         QStringList pictures;
         for (const QString &name : QDir(work + QStringLiteral("/pictures")).entryList(QDir::Files))
@@ -231,19 +245,20 @@ protected:
         std::sort(pictures.begin(), pictures.end(), [](const QString &a, const QString &b) {
             return QFileInfo(a).baseName().toInt() < QFileInfo(b).baseName().toInt();
         });
-        for (const QStringList &args : {QStringList{QStringLiteral("combine"), QStringLiteral("--dir"), QStringLiteral("skin")} + pictures,
-                                        QStringList{QStringLiteral("split"), QStringLiteral("skin/out.txt"), QStringLiteral("--dir"), QStringLiteral("pieces")},
-                                        QStringList{QStringLiteral("check"), QStringLiteral("skin/out.txt")},
-                                        QStringList{QStringLiteral("probe"), pictures.at(11)},
-                                        QStringList{QStringLiteral("--version")}}) {
+        for (const QStringList &args :
+             {QStringList{QStringLiteral("combine"), QStringLiteral("--dir"), QStringLiteral("skin")} + pictures,
+              QStringList{QStringLiteral("split"), QStringLiteral("skin/out.txt"), QStringLiteral("--dir"),
+                          QStringLiteral("pieces")},
+              QStringList{QStringLiteral("check"), QStringLiteral("skin/out.txt")},
+              QStringList{QStringLiteral("probe"), pictures.at(11)}, QStringList{QStringLiteral("--version")}}) {
             const ProcessRun done = tool(args);
             EXPECT_EQ(done.exitCode, 0) << args.join(u' ').toStdString() << ": " << done.err.toStdString();
         }
-        EXPECT_EQ(readFile(work + QStringLiteral("/pieces/ss12.bmp")),
-                  readFile(work + u'/' + pictures.at(11)));
+        EXPECT_EQ(readFile(work + QStringLiteral("/pieces/ss12.bmp")), readFile(work + u'/' + pictures.at(11)));
         EXPECT_EQ(contentsOf(mPrefix), prefixBefore) << "nothing written under the prefix";
         if (!runAs.isEmpty()) {
-            EXPECT_EQ(QFileInfo(work + QStringLiteral("/skin/out.bmp")).ownerId(), NobodyId) << "written as the other user";
+            EXPECT_EQ(QFileInfo(work + QStringLiteral("/skin/out.bmp")).ownerId(), NobodyId)
+                << "written as the other user";
             EXPECT_EQ(QFileInfo(userFolder).ownerId(), NobodyId);
         }
     }
@@ -253,7 +268,8 @@ protected:
     void chownTree(const QString &folder, const QString &home)
     {
         for (const QString &path : {folder, home}) {
-            const ProcessRun owner = runProcess(QStringLiteral("chown"), {QStringLiteral("-R"), QStringLiteral("nobody:nogroup"), path});
+            const ProcessRun owner =
+                runProcess(QStringLiteral("chown"), {QStringLiteral("-R"), QStringLiteral("nobody:nogroup"), path});
             ASSERT_EQ(owner.exitCode, 0) << owner.err.toStdString();
         }
     }
@@ -263,7 +279,8 @@ TEST_F(InstalledRunTest, TheProgramsWriteOnlyIntoTheUsersFolders)
 {
     // A prefix the user may not write, as an installed one is; root may write anyway, and the
     // program does not try.
-    const ProcessRun readOnly = runProcess(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("a-w"), mPrefix});
+    const ProcessRun readOnly =
+        runProcess(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("a-w"), mPrefix});
     ASSERT_EQ(readOnly.exitCode, 0);
     const QString home = mRoot.filePath(QStringLiteral("home"));
     ASSERT_TRUE(QDir().mkpath(home));
@@ -278,7 +295,8 @@ TEST_F(InstalledRunTest, AnotherUserRunsThemFromAPrefixRootInstalled)
     REQUIRE_TOOL(setpriv, "setpriv");
     const QString home = mRoot.filePath(QStringLiteral("nobody-home"));
     ASSERT_TRUE(QDir().mkpath(home));
-    useThePrograms({setpriv, QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"), QStringLiteral("--clear-groups")},
+    useThePrograms({setpriv, QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
+                    QStringLiteral("--clear-groups")},
                    home, QString());
 }
 
@@ -288,30 +306,38 @@ TEST(PackageTest, LintianAcceptsTheDebianPackage)
     REQUIRE_TOOL(lintian, "lintian");
     REQUIRE_TOOL(shlibdeps, "dpkg-shlibdeps");
     QTemporaryDir folder;
-    const ProcessRun cpack = runProcess(QStringLiteral(NOVU_CPACK_COMMAND), {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("--config"),
-                                                               QStringLiteral(NOVU_BUILD_DIR "/CPackConfig.cmake"), QStringLiteral("-B"), folder.path()});
+    const ProcessRun cpack =
+        runProcess(QStringLiteral(NOVU_CPACK_COMMAND),
+                   {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("--config"),
+                    QStringLiteral(NOVU_BUILD_DIR "/CPackConfig.cmake"), QStringLiteral("-B"), folder.path()});
     ASSERT_EQ(cpack.exitCode, 0) << cpack.out.toStdString() << cpack.err.toStdString();
     const QStringList debs = QDir(folder.path()).entryList({QStringLiteral("*.deb")});
     ASSERT_EQ(debs.size(), 1);
     const QString deb = folder.filePath(debs.first());
 
-    const ProcessRun fields = runProcess(QStringLiteral("dpkg-deb"), {QStringLiteral("--field"), deb, QStringLiteral("Depends")});
-    for (const char *package : {"libqt6core6", "libqt6gui6", "libqt6widgets6", "qt6-qpa-plugins", "qt6-translations-l10n",
-                                "fonts-ipafont-gothic"})
+    const ProcessRun fields =
+        runProcess(QStringLiteral("dpkg-deb"), {QStringLiteral("--field"), deb, QStringLiteral("Depends")});
+    for (const char *package : {"libqt6core6", "libqt6gui6", "libqt6widgets6", "qt6-qpa-plugins",
+                                "qt6-translations-l10n", "fonts-ipafont-gothic"})
         EXPECT_TRUE(fields.out.contains(QLatin1String(package))) << package << " in " << fields.out.toStdString();
 
     const QString unpacked = folder.filePath(QStringLiteral("unpacked"));
     ASSERT_EQ(runProcess(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), deb, unpacked}).exitCode, 0);
     for (const QString &binary : {QStringLiteral("usr/bin/novu-skin"), QStringLiteral("usr/bin/novu-skin-tool")}) {
-        const ProcessRun sections = runProcess(QStringLiteral("readelf"), {QStringLiteral("-S"), QStringLiteral("-W"), unpacked + u'/' + binary});
+        const ProcessRun sections = runProcess(QStringLiteral("readelf"),
+                                               {QStringLiteral("-S"), QStringLiteral("-W"), unpacked + u'/' + binary});
         ASSERT_EQ(sections.exitCode, 0) << binary.toStdString();
         EXPECT_FALSE(sections.out.contains(QStringLiteral(".symtab"))) << binary.toStdString() << " is stripped";
         EXPECT_FALSE(sections.out.contains(QStringLiteral(".debug_"))) << binary.toStdString() << " is stripped";
     }
-    EXPECT_EQ(runProcess(unpacked + QStringLiteral("/usr/bin/novu-skin"), {QStringLiteral("probe"), clitest::corpus(QStringLiteral("wmf/g/libwmf-arrow01.wmf"))}).exitCode, 0)
+    EXPECT_EQ(runProcess(unpacked + QStringLiteral("/usr/bin/novu-skin"),
+                         {QStringLiteral("probe"), clitest::corpus(QStringLiteral("wmf/g/libwmf-arrow01.wmf"))})
+                  .exitCode,
+              0)
         << "the packaged command finds its picture module";
 
-    const ProcessRun lint = runProcess(lintian, {QStringLiteral("--pedantic"), QStringLiteral("--fail-on"), QStringLiteral("error,warning"), deb});
+    const ProcessRun lint = runProcess(
+        lintian, {QStringLiteral("--pedantic"), QStringLiteral("--fail-on"), QStringLiteral("error,warning"), deb});
     EXPECT_EQ(lint.exitCode, 0) << lint.out.toStdString() << lint.err.toStdString();
     EXPECT_FALSE(lint.out.contains(QRegularExpression(QStringLiteral("^[EW]: "), QRegularExpression::MultilineOption)))
         << lint.out.toStdString();

@@ -148,11 +148,12 @@ TEST(ProgramStartTest, WithoutAJapaneseFontTheProgramSaysSoAndGoesOn)
     const QString program = folder.filePath(QStringLiteral("novu-skin-tool"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(NOVU_PROGRAM_DIR "/novu-skin-tool"), program));
     const QString config = folder.filePath(QStringLiteral("fonts.conf"));
-    ASSERT_TRUE(writeAll(config, QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
-                                    "<fontconfig><dir>/usr/share/fonts/truetype/dejavu</dir>"
-                                    "<cachedir>%1</cachedir></fontconfig>\n")
-                         .arg(folder.filePath(QStringLiteral("cache")))
-                         .toUtf8()));
+    ASSERT_TRUE(writeAll(config,
+                         QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
+                                        "<fontconfig><dir>/usr/share/fonts/truetype/dejavu</dir>"
+                                        "<cachedir>%1</cachedir></fontconfig>\n")
+                             .arg(folder.filePath(QStringLiteral("cache")))
+                             .toUtf8()));
 
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

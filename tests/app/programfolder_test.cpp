@@ -82,7 +82,8 @@ TEST_F(ProgramFolderTest, TheUserFolderFollowsXdgDataHome)
 
 TEST_F(ProgramFolderTest, AnInstalledCopysDocumentationIsInItsPrefix)
 {
-    EXPECT_EQ(installedDocumentFolder(QStringLiteral("/opt/novu/bin")), QStringLiteral("/opt/novu/share/doc/novu-skin-tool/"));
+    EXPECT_EQ(installedDocumentFolder(QStringLiteral("/opt/novu/bin")),
+              QStringLiteral("/opt/novu/share/doc/novu-skin-tool/"));
     EXPECT_EQ(installedDocumentFolder(QStringLiteral("/usr/bin/")), QStringLiteral("/usr/share/doc/novu-skin-tool/"));
 }
 
@@ -115,7 +116,8 @@ TEST_F(ProgramFolderTest, TheWindowOfAnInstalledCopyKeepsItsFilesInTheUserFolder
         form.findChild<QAction *>(QStringLiteral("R1"))->trigger(); // Combine
     }
     EXPECT_TRUE(errors.texts.isEmpty()) << errors.texts.join(u'\n').toStdString();
-    EXPECT_TRUE(fileBytes(folder + QStringLiteral("tavi.ini")).contains("file1=" + QFile::encodeName(pictures.at(1)) + "\r\n"));
+    EXPECT_TRUE(
+        fileBytes(folder + QStringLiteral("tavi.ini")).contains("file1=" + QFile::encodeName(pictures.at(1)) + "\r\n"));
     EXPECT_TRUE(QFileInfo(folder + QStringLiteral("out.bmp")).size() > 0);
     EXPECT_TRUE(QFileInfo(folder + QStringLiteral("out.txt")).size() > 0);
     EXPECT_EQ(contentsOf(path(QStringLiteral("prefix"))), before) << "nothing written under the prefix";
@@ -136,8 +138,7 @@ void PrintTo(const ReadmeCase &row, std::ostream *os)
 }
 
 class ReadmeFolderTest : public ::testing::TestWithParam<ReadmeCase>
-{
-};
+{ };
 
 TEST_P(ReadmeFolderTest, IsTheCurrentFolderUnlessOnlyTheInstalledOneHoldsIt)
 {

@@ -22,7 +22,6 @@
 #include <pty.h>
 #include <unistd.h>
 
-
 namespace novu {
 namespace {
 
@@ -52,7 +51,7 @@ QByteArray joined(const QStringList &paths)
 QList<QByteArray> crlfLines(const QByteArray &bytes)
 {
     QList<QByteArray> lines = bytes.split('\n');
-    lines.removeLast();  // after the last line's end
+    lines.removeLast(); // after the last line's end
     for (QByteArray &line : lines)
         line.chop(1);
     return lines;
@@ -69,8 +68,8 @@ QByteArray crlfJoined(const QList<QByteArray> &lines)
 class NoProgress : public ProgressObserver
 {
 public:
-    void setProgress(int, int) override {}
-    void pumpEvents() override {}
+    void setProgress(int, int) override { }
+    void pumpEvents() override { }
 };
 
 class CliTest : public testing::Test
@@ -87,7 +86,8 @@ protected:
     // combine of the given pictures into `folder`, expected to succeed.
     void combine(const QStringList &pictures, const QString &folder, const QStringList &more = {})
     {
-        const ToolRun run = runTool(QStringList{QStringLiteral("combine"), QStringLiteral("--dir"), folder} + more + pictures);
+        const ToolRun run =
+            runTool(QStringList{QStringLiteral("combine"), QStringLiteral("--dir"), folder} + more + pictures);
         ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
         // No bar when standard error is not a terminal, and nothing else to say on success.
         EXPECT_EQ(run.err, QString());
@@ -104,7 +104,8 @@ TEST_F(CliTest, CombineJoinsThePicturesAndSplitGivesThemBack)
     EXPECT_EQ(crlfLines(readFile(path(QStringLiteral("out.txt")))).size(), 95);
 
     const QString pieces = makeFolder(QStringLiteral("pieces"));
-    const ToolRun run = runTool({QStringLiteral("split"), path(QStringLiteral("out.txt")), QStringLiteral("--dir"), pieces});
+    const ToolRun run =
+        runTool({QStringLiteral("split"), path(QStringLiteral("out.txt")), QStringLiteral("--dir"), pieces});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.err, QString());
     for (int n = 1; n <= SkinProject::SlotCount; ++n)
@@ -146,8 +147,9 @@ TEST_F(CliTest, ProgressBarIsDrawnOnlyOnATerminal)
     EXPECT_TRUE(splitBar.contains("] 19/19")) << splitBar.toStdString();
 
     // Quiet: nothing at all, even on a terminal.
-    EXPECT_EQ(terminalErrorOutput(QStringList{QStringLiteral("combine"), QStringLiteral("-q"), QStringLiteral("--dir"), mDir.path()}
-                                  + slotPictures()),
+    EXPECT_EQ(terminalErrorOutput(
+                  QStringList{QStringLiteral("combine"), QStringLiteral("-q"), QStringLiteral("--dir"), mDir.path()}
+                  + slotPictures()),
               QByteArray());
     EXPECT_EQ(terminalErrorOutput({QStringLiteral("split"), QStringLiteral("--quiet"), path(QStringLiteral("out.txt")),
                                    QStringLiteral("--dir"), mDir.path()}),
@@ -162,20 +164,22 @@ TEST_F(CliTest, CombineAndSplitMakeTheFolderTheyAreGiven)
     combine(pictures, path(QStringLiteral("skins/blue")));
     EXPECT_EQ(readFile(path(QStringLiteral("skins/blue/out.bmp"))), joined(pictures));
 
-    const ToolRun split = runTool({QStringLiteral("split"), QStringLiteral("skins/blue/out.txt"), QStringLiteral("--dir"),
-                                   QStringLiteral("pieces/blue")},
+    const ToolRun split = runTool({QStringLiteral("split"), QStringLiteral("skins/blue/out.txt"),
+                                   QStringLiteral("--dir"), QStringLiteral("pieces/blue")},
                                   mDir.path());
     ASSERT_EQ(split.exitCode, 0) << split.err.toStdString();
     EXPECT_EQ(readFile(path(QStringLiteral("pieces/blue/ss19.bmp"))), readFile(pictures.at(18)));
 
     writeFile(path(QStringLiteral("afile")), "not a folder");
-    for (const QStringList &args : {QStringList{QStringLiteral("combine"), QStringLiteral("--dir"), QStringLiteral("afile/skin")} + pictures,
-                                    QStringList{QStringLiteral("split"), QStringLiteral("skins/blue/out.txt"), QStringLiteral("--dir"),
-                                                QStringLiteral("afile/pieces")}}) {
+    for (const QStringList &args :
+         {QStringList{QStringLiteral("combine"), QStringLiteral("--dir"), QStringLiteral("afile/skin")} + pictures,
+          QStringList{QStringLiteral("split"), QStringLiteral("skins/blue/out.txt"), QStringLiteral("--dir"),
+                      QStringLiteral("afile/pieces")}}) {
         const ToolRun run = runTool(args, mDir.path());
         EXPECT_EQ(run.exitCode, 1) << args.first().toStdString();
         EXPECT_TRUE(run.err.contains(QStringLiteral("cannot create the folder 'afile/"))) << run.err.toStdString();
-        EXPECT_TRUE(run.err.contains(QStringLiteral("パスの途中にフォルダーでないものがあります"))) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("パスの途中にフォルダーでないものがあります")))
+            << run.err.toStdString();
     }
     EXPECT_EQ(readFile(path(QStringLiteral("afile"))), "not a folder");
 }
@@ -196,7 +200,8 @@ TEST_F(CliTest, SplitCutsPiecesOfEveryLengthAtTheirBoundaries)
 
     // Run from the output folder without --dir: the pieces go to the current folder.
     const QString pieces = makeFolder(QStringLiteral("pieces"));
-    const ToolRun run = runTool({QStringLiteral("split"), path(QStringLiteral("out.txt")), path(QStringLiteral("out.bmp"))}, pieces);
+    const ToolRun run =
+        runTool({QStringLiteral("split"), path(QStringLiteral("out.txt")), path(QStringLiteral("out.bmp"))}, pieces);
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     for (int n = 1; n <= SkinProject::SlotCount; ++n) {
         const QString piece = pieces + QStringLiteral("/ss%1.bmp").arg(n);
@@ -214,7 +219,8 @@ TEST_F(CliTest, SplitOfTooShortImageWritesNothing)
     const QString pieces = makeFolder(QStringLiteral("pieces"));
     writeFile(pieces + QStringLiteral("/ss1.bmp"), "earlier");
 
-    const ToolRun run = runTool({QStringLiteral("split"), path(QStringLiteral("out.txt")), QStringLiteral("--dir"), pieces});
+    const ToolRun run =
+        runTool({QStringLiteral("split"), path(QStringLiteral("out.txt")), QStringLiteral("--dir"), pieces});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.contains(QStringLiteral("nothing was written"))) << run.err.toStdString();
     EXPECT_EQ(readFile(pieces + QStringLiteral("/ss1.bmp")), "earlier");
@@ -228,9 +234,11 @@ TEST_F(CliTest, SplitRefusesToOverwriteTheImageItCuts)
     ASSERT_TRUE(QFile::rename(path(QStringLiteral("out.bmp")), image));
     const QByteArray bytes = readFile(image);
 
-    const ToolRun run = runTool({QStringLiteral("split"), path(QStringLiteral("out.txt")), QStringLiteral("ss3.bmp")}, mDir.path());
+    const ToolRun run =
+        runTool({QStringLiteral("split"), path(QStringLiteral("out.txt")), QStringLiteral("ss3.bmp")}, mDir.path());
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.err.contains(QStringLiteral("./ss3.bmp は解凍するファイル ss3.bmp そのものなので、上書きできません")))
+    EXPECT_TRUE(
+        run.err.contains(QStringLiteral("./ss3.bmp は解凍するファイル ss3.bmp そのものなので、上書きできません")))
         << run.err.toStdString();
     EXPECT_EQ(readFile(image), bytes);
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("ss1.bmp"))));
@@ -240,11 +248,12 @@ TEST_F(CliTest, SplitRefusesUnusableStatisticsAndNamesTheLine)
 {
     combine(slotPictures(), mDir.path());
     QList<QByteArray> lines = crlfLines(readFile(path(QStringLiteral("out.txt"))));
-    lines[41] = "abc";  // read count of slot 4
+    lines[41] = "abc"; // read count of slot 4
     writeFile(path(QStringLiteral("out.txt")), crlfJoined(lines));
     const QString pieces = makeFolder(QStringLiteral("pieces"));
 
-    const ToolRun run = runTool({QStringLiteral("split"), path(QStringLiteral("out.txt")), QStringLiteral("--dir"), pieces});
+    const ToolRun run =
+        runTool({QStringLiteral("split"), path(QStringLiteral("out.txt")), QStringLiteral("--dir"), pieces});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.contains(QStringLiteral("line 42: 'abc' は整数ではありません."))) << run.err.toStdString();
     EXPECT_TRUE(QDir(pieces).isEmpty());
@@ -271,8 +280,7 @@ void PrintTo(const SameValuesCase &row, std::ostream *os)
 }
 
 class SameAsWindowTest : public CliTest, public testing::WithParamInterface<SameValuesCase>
-{
-};
+{ };
 
 TEST_P(SameAsWindowTest, CombineWritesWhatTheWindowWrites)
 {
@@ -290,7 +298,9 @@ TEST_P(SameAsWindowTest, CombineWritesWhatTheWindowWrites)
     // The command line gets the values through the info file the window wrote.
     const QString tool = makeFolder(QStringLiteral("tool"));
     const bool edited = name != u"out";
-    combine(pictures, tool, edited ? QStringList{QStringLiteral("--info"), window + u'/' + name + QStringLiteral(".txt")} : QStringList{});
+    combine(pictures, tool,
+            edited ? QStringList{QStringLiteral("--info"), window + u'/' + name + QStringLiteral(".txt")}
+                   : QStringList{});
 
     for (const QString &extension : {QStringLiteral(".bmp"), QStringLiteral(".txt")}) {
         const QByteArray expected = readFile(window + u'/' + name + extension);
@@ -299,33 +309,31 @@ TEST_P(SameAsWindowTest, CombineWritesWhatTheWindowWrites)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, SameAsWindowTest,
-    testing::Values(SameValuesCase{"Defaults", [](SkinProject &) {}},
-                    SameValuesCase{"Edited",
-                                   [](SkinProject &p) {
-                                       p.setCoord(1, QStringLiteral(" 12"));
-                                       p.setCoord(2, QStringLiteral("+5"));
-                                       p.setCoord(21, QStringLiteral("abc"));
-                                       p.setCoord(38, QStringLiteral("-20"));
-                                       p.setValue(20, QStringLiteral("左"));
-                                       p.setValue(33, QStringLiteral("255"));
-                                       p.setValue(37, QString());
-                                       p.setOutputName(QStringLiteral("skin"));
-                                   }}));
+INSTANTIATE_TEST_SUITE_P(Values, SameAsWindowTest,
+                         testing::Values(SameValuesCase{"Defaults", [](SkinProject &) {}},
+                                         SameValuesCase{"Edited", [](SkinProject &p) {
+                                                            p.setCoord(1, QStringLiteral(" 12"));
+                                                            p.setCoord(2, QStringLiteral("+5"));
+                                                            p.setCoord(21, QStringLiteral("abc"));
+                                                            p.setCoord(38, QStringLiteral("-20"));
+                                                            p.setValue(20, QStringLiteral("左"));
+                                                            p.setValue(33, QStringLiteral("255"));
+                                                            p.setValue(37, QString());
+                                                            p.setOutputName(QStringLiteral("skin"));
+                                                        }}));
 
 TEST_F(CliTest, CombineTakesThePicturesFromASettingsFile)
 {
     const QStringList pictures = slotPictures();
     QByteArray ini = "[tavi]\r\n";
-    for (int n = SkinProject::SlotCount; n >= 1; --n)  // key order does not matter
+    for (int n = SkinProject::SlotCount; n >= 1; --n) // key order does not matter
         ini += "file" + QByteArray::number(n) + '=' + pictures.at(n - 1).toUtf8() + "\r\n";
     ini += "defdir=/nowhere/\r\n";
     writeFile(path(QStringLiteral("tavi.ini")), ini);
 
     combine({}, mDir.path(), {QStringLiteral("--settings"), path(QStringLiteral("tavi.ini"))});
     EXPECT_EQ(readFile(path(QStringLiteral("out.bmp"))), joined(pictures));
-    EXPECT_EQ(readFile(path(QStringLiteral("tavi.ini"))), ini);  // only read
+    EXPECT_EQ(readFile(path(QStringLiteral("tavi.ini"))), ini); // only read
 }
 
 TEST_F(CliTest, OutputOptionNamesTheFilesOverTheInfoFilesName)
@@ -348,7 +356,8 @@ TEST_F(CliTest, CombineWithAMissingPictureFailsAndKeepsTheEarlierPair)
     QStringList pictures = slotPictures();
     pictures[6] = path(QStringLiteral("missing.bmp"));
 
-    const ToolRun run = runTool(QStringList{QStringLiteral("combine"), QStringLiteral("--dir"), mDir.path()} + pictures);
+    const ToolRun run =
+        runTool(QStringList{QStringLiteral("combine"), QStringLiteral("--dir"), mDir.path()} + pictures);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.startsWith(QStringLiteral("novu-skin: "))) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(QStringLiteral("missing.bmp"))) << run.err.toStdString();
@@ -360,8 +369,8 @@ TEST_F(CliTest, CombineWithAMissingPictureFailsAndKeepsTheEarlierPair)
 // quoting a short head of the offending text rather than kilobytes of picture.
 TEST_F(CliTest, CombineWithAPictureAsTheInfoFileFailsBriefly)
 {
-    const ToolRun run = runTool(QStringList{QStringLiteral("combine"), QStringLiteral("--dir"), mDir.path(), QStringLiteral("--info"),
-                                            corpus(QStringLiteral("bmp/g/pal8.bmp"))}
+    const ToolRun run = runTool(QStringList{QStringLiteral("combine"), QStringLiteral("--dir"), mDir.path(),
+                                            QStringLiteral("--info"), corpus(QStringLiteral("bmp/g/pal8.bmp"))}
                                 + slotPictures());
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.contains(QStringLiteral("…」は"))) << run.err.toStdString();
@@ -371,8 +380,8 @@ TEST_F(CliTest, CombineWithAPictureAsTheInfoFileFailsBriefly)
 
 TEST_F(CliTest, CombineFromAMissingSettingsFileFails)
 {
-    const ToolRun run = runTool({QStringLiteral("combine"), QStringLiteral("--settings"), path(QStringLiteral("tavi.ini")),
-                             QStringLiteral("--dir"), mDir.path()});
+    const ToolRun run = runTool({QStringLiteral("combine"), QStringLiteral("--settings"),
+                                 path(QStringLiteral("tavi.ini")), QStringLiteral("--dir"), mDir.path()});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.contains(path(QStringLiteral("tavi.ini")))) << run.err.toStdString();
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("out.bmp"))));
@@ -392,8 +401,7 @@ void PrintTo(const UsageCase &row, std::ostream *os)
 }
 
 class UsageTest : public CliTest, public testing::WithParamInterface<UsageCase>
-{
-};
+{ };
 
 TEST_P(UsageTest, IsRefusedWithExitTwo)
 {
@@ -418,7 +426,9 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"TwentyPictures", [](const QStringList &p) { return combineWith(p + p.mid(0, 1)); },
                   "combine needs exactly 19 pictures, not 20"},
         UsageCase{"PicturesAndSettings",
-                  [](const QStringList &p) { return combineWith(p) << QStringLiteral("--settings") << QStringLiteral("tavi.ini"); },
+                  [](const QStringList &p) {
+                      return combineWith(p) << QStringLiteral("--settings") << QStringLiteral("tavi.ini");
+                  },
                   "not both"},
         UsageCase{"UnknownOption", [](const QStringList &p) { return combineWith(p) << QStringLiteral("--colour"); },
                   "unrecognized option '--colour'"},
@@ -431,22 +441,32 @@ INSTANTIATE_TEST_SUITE_P(
                   "check needs INFO"},
         UsageCase{"ProbeWithoutPicture", [](const QStringList &) { return QStringList{QStringLiteral("probe")}; },
                   "probe needs at least one PICTURE"},
-        UsageCase{"RenderWithoutOut", [](const QStringList &p) { return QStringList{QStringLiteral("render")} + p.mid(0, 1); },
+        UsageCase{"RenderWithoutOut",
+                  [](const QStringList &p) { return QStringList{QStringLiteral("render")} + p.mid(0, 1); },
                   "render needs PICTURE and OUT"},
         UsageCase{"RenderWithThreeFiles",
-                  [](const QStringList &p) { return QStringList{QStringLiteral("render")} + p.mid(0, 2) << QStringLiteral("out.png"); },
+                  [](const QStringList &p) {
+                      return QStringList{QStringLiteral("render")} + p.mid(0, 2) << QStringLiteral("out.png");
+                  },
                   "render needs PICTURE and OUT"},
         UsageCase{"RenderWithAnOption",
-                  [](const QStringList &p) { return QStringList{QStringLiteral("render"), QStringLiteral("--json")} + p.mid(0, 1) << QStringLiteral("out.png"); },
+                  [](const QStringList &p) {
+                      return QStringList{QStringLiteral("render"), QStringLiteral("--json")} + p.mid(0, 1)
+                          << QStringLiteral("out.png");
+                  },
                   "unrecognized option '--json'"},
         UsageCase{"NoCommand", [](const QStringList &) { return QStringList{}; }, "missing command"},
         UsageCase{"UnknownCommand", [](const QStringList &) { return QStringList{QStringLiteral("join")}; },
                   "unknown command 'join'"},
         UsageCase{"FlagWithValue",
-                  [](const QStringList &p) { return QStringList{QStringLiteral("probe"), QStringLiteral("--json=yes")} + p; },
+                  [](const QStringList &p) {
+                      return QStringList{QStringLiteral("probe"), QStringLiteral("--json=yes")} + p;
+                  },
                   "option '--json' doesn't allow an argument"},
         UsageCase{"QuietForCheck",
-                  [](const QStringList &p) { return QStringList{QStringLiteral("check"), QStringLiteral("-q")} + p.mid(0, 1); },
+                  [](const QStringList &p) {
+                      return QStringList{QStringLiteral("check"), QStringLiteral("-q")} + p.mid(0, 1);
+                  },
                   "unrecognized option '-q'"},
         UsageCase{"JsonForCombine", [](const QStringList &p) { return combineWith(p) << QStringLiteral("--json"); },
                   "unrecognized option '--json'"}));
@@ -509,8 +529,7 @@ void PrintTo(const DamageCase &row, std::ostream *os)
 }
 
 class CheckDamageTest : public CliTest, public testing::WithParamInterface<DamageCase>
-{
-};
+{ };
 
 TEST_P(CheckDamageTest, FailsNamingTheProblem)
 {
@@ -519,12 +538,13 @@ TEST_P(CheckDamageTest, FailsNamingTheProblem)
     QByteArray image = readFile(path(QStringLiteral("out.bmp")));
     GetParam().damage(info, image);
     QByteArray infoBytes = crlfJoined(info);
-    if (info.size() == 1)  // the damage rewrote the whole file into one "line"
+    if (info.size() == 1) // the damage rewrote the whole file into one "line"
         infoBytes = info.first();
     writeFile(path(QStringLiteral("info.txt")), infoBytes);
     writeFile(path(QStringLiteral("image.bin")), image);
 
-    const ToolRun run = runTool({QStringLiteral("check"), path(QStringLiteral("info.txt")), path(QStringLiteral("image.bin"))});
+    const ToolRun run =
+        runTool({QStringLiteral("check"), path(QStringLiteral("info.txt")), path(QStringLiteral("image.bin"))});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.contains(QString::fromUtf8(GetParam().problem))) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(QStringLiteral("problem(s) found"))) << run.err.toStdString();
@@ -550,15 +570,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "slot 2: last block size 5 (line 59) needs a read count of at least 2, not 1"},
         DamageCase{"StatisticNotANumber", [](QList<QByteArray> &info, QByteArray &) { info[75] = "12a"; },
                    "line 76: '12a' は整数ではありません."},
-        DamageCase{"StatisticWithSign",
-                   [](QList<QByteArray> &info, QByteArray &) { info[40] = '+' + info[40]; },
+        DamageCase{"StatisticWithSign", [](QList<QByteArray> &info, QByteArray &) { info[40] = '+' + info[40]; },
                    "line 41: '+"},
         DamageCase{"MissingLine", [](QList<QByteArray> &info, QByteArray &) { info.removeLast(); },
                    "the file has 94 lines, not 95"},
         DamageCase{"ExtraLine", [](QList<QByteArray> &info, QByteArray &) { info.append("more"); },
                    "6 bytes follow line 95"},
-        DamageCase{"LineFeedsOnly",
-                   [](QList<QByteArray> &info, QByteArray &) { info = {info.join('\n') + '\n'}; },
+        DamageCase{"LineFeedsOnly", [](QList<QByteArray> &info, QByteArray &) { info = {info.join('\n') + '\n'}; },
                    "line 1 holds a line feed without a carriage return"},
         DamageCase{"PieceNotAPicture", [](QList<QByteArray> &, QByteArray &image) { image[24630] = 'X'; },
                    "slot 2: the piece is no bmp, ico, emf or wmf picture"}));
@@ -567,8 +585,8 @@ TEST_F(CliTest, CheckNamesTheProblemsInTheOrderOfTheLines)
 {
     combine(slotPictures(), mDir.path());
     QList<QByteArray> lines = crlfLines(readFile(path(QStringLiteral("out.txt"))));
-    lines[41] = "x";  // read count of slot 4
-    lines[59] = "y";  // last block size of slot 3
+    lines[41] = "x"; // read count of slot 4
+    lines[59] = "y"; // last block size of slot 3
     writeFile(path(QStringLiteral("out.txt")), crlfJoined(lines));
     const ToolRun run = runTool({QStringLiteral("check"), path(QStringLiteral("out.txt"))});
     EXPECT_EQ(run.exitCode, 1);
@@ -612,7 +630,8 @@ TEST_F(CliTest, ProbeShowsSizesAndTheWindowsErrors)
     writeFile(fake, "PNG, not a bitmap");
     const QString missing = path(QStringLiteral("missing.ico"));
 
-    const ToolRun probe = runTool({QStringLiteral("probe"), good, text, fake, missing, QStringLiteral("noextension")}, mDir.path());
+    const ToolRun probe =
+        runTool({QStringLiteral("probe"), good, text, fake, missing, QStringLiteral("noextension")}, mDir.path());
     EXPECT_EQ(probe.exitCode, 1);
     EXPECT_EQ(probe.out, good + QStringLiteral(": 127 x 64\n"));
     const QStringList errors = probe.err.split(u'\n', Qt::SkipEmptyParts);
@@ -664,8 +683,7 @@ void PrintTo(const FullOutputCase &row, std::ostream *os)
 }
 
 class FullOutputTest : public testing::TestWithParam<FullOutputCase>
-{
-};
+{ };
 
 TEST_P(FullOutputTest, FailsWithTheReason)
 {
@@ -688,7 +706,9 @@ INSTANTIATE_TEST_SUITE_P(
                     FullOutputCase{"Version", {QStringLiteral("--version")}},
                     FullOutputCase{"CommandHelp", {QStringLiteral("combine"), QStringLiteral("--help")}},
                     FullOutputCase{"Probe", {QStringLiteral("probe"), QStringLiteral("@bmp/g/pal8.bmp")}},
-                    FullOutputCase{"ProbeJson", {QStringLiteral("probe"), QStringLiteral("--json"), QStringLiteral("@bmp/g/pal8.bmp")}}));
+                    FullOutputCase{
+                        "ProbeJson",
+                        {QStringLiteral("probe"), QStringLiteral("--json"), QStringLiteral("@bmp/g/pal8.bmp")}}));
 
 TEST_F(CliTest, CheckOfAFullOutputFails)
 {
@@ -724,9 +744,12 @@ TEST_F(CliTest, ProbeAsJsonGivesOneObjectPerPicture)
     EXPECT_EQ(run.exitCode, 1);
     const QList<QJsonObject> objects = jsonLines(run.out);
     ASSERT_EQ(objects.size(), 2) << run.out.toStdString();
-    EXPECT_EQ(objects[0], (QJsonObject{{QStringLiteral("file"), good}, {QStringLiteral("width"), 169}, {QStringLiteral("height"), 158}}));
-    EXPECT_EQ(objects[1], (QJsonObject{{QStringLiteral("file"), text},
-                                       {QStringLiteral("error"), QStringLiteral("拡張子 .txt の画像形式は処理できません.")}}));
+    EXPECT_EQ(
+        objects[0],
+        (QJsonObject{{QStringLiteral("file"), good}, {QStringLiteral("width"), 169}, {QStringLiteral("height"), 158}}));
+    EXPECT_EQ(objects[1],
+              (QJsonObject{{QStringLiteral("file"), text},
+                           {QStringLiteral("error"), QStringLiteral("拡張子 .txt の画像形式は処理できません.")}}));
     EXPECT_TRUE(run.err.contains(QStringLiteral("拡張子 .txt"))) << "errors still go to standard error";
 }
 
@@ -743,10 +766,14 @@ TEST_F(CliTest, CheckAsJsonGivesOneObjectPerPieceThenThePair)
     EXPECT_EQ(run.exitCode, 1);
     const QList<QJsonObject> objects = jsonLines(run.out);
     ASSERT_EQ(objects.size(), SkinProject::SlotCount + 1) << run.out.toStdString();
-    EXPECT_EQ(objects[0], (QJsonObject{{QStringLiteral("slot"), 1}, {QStringLiteral("offset"), 0},
-                                       {QStringLiteral("length"), QFile(pictures.at(0)).size()}, {QStringLiteral("kind"), QStringLiteral("bmp")},
-                                       {QStringLiteral("width"), 127}, {QStringLiteral("height"), 64},
-                                       {QStringLiteral("problems"), QJsonArray()}}));
+    EXPECT_EQ(objects[0],
+              (QJsonObject{{QStringLiteral("slot"), 1},
+                           {QStringLiteral("offset"), 0},
+                           {QStringLiteral("length"), QFile(pictures.at(0)).size()},
+                           {QStringLiteral("kind"), QStringLiteral("bmp")},
+                           {QStringLiteral("width"), 127},
+                           {QStringLiteral("height"), 64},
+                           {QStringLiteral("problems"), QJsonArray()}}));
     const QJsonObject broken = objects[4];
     EXPECT_EQ(broken.value(QStringLiteral("slot")), 5);
     EXPECT_EQ(broken.value(QStringLiteral("kind")), QStringLiteral("bmp"));
@@ -758,7 +785,8 @@ TEST_F(CliTest, CheckAsJsonGivesOneObjectPerPieceThenThePair)
     EXPECT_EQ(pair.value(QStringLiteral("image")), path(QStringLiteral("out.bmp")));
     const QJsonArray problems = pair.value(QStringLiteral("problems")).toArray();
     ASSERT_EQ(problems.size(), 1);
-    EXPECT_TRUE(problems[0].toString().contains(QStringLiteral("but the read statistics add up to"))) << problems[0].toString().toStdString();
+    EXPECT_TRUE(problems[0].toString().contains(QStringLiteral("but the read statistics add up to")))
+        << problems[0].toString().toStdString();
     EXPECT_FALSE(run.out.contains(QStringLiteral("no problems found")));
 }
 
@@ -789,8 +817,8 @@ TEST(CliHelpTest, ManPageAndCompletionNameEveryOption)
     ASSERT_FALSE(manPage.isEmpty());
     ASSERT_FALSE(completion.isEmpty());
     static const QRegularExpression option(QStringLiteral("(?<![\\w-])(--?[a-z][a-z-]*)"));
-    for (const QString &command : {QStringLiteral("combine"), QStringLiteral("split"), QStringLiteral("check"), QStringLiteral("probe"),
-                                   QStringLiteral("render")}) {
+    for (const QString &command : {QStringLiteral("combine"), QStringLiteral("split"), QStringLiteral("check"),
+                                   QStringLiteral("probe"), QStringLiteral("render")}) {
         const QString help = runTool({command, QStringLiteral("--help")}).out;
         EXPECT_TRUE(manPage.contains(QStringLiteral(".B ") + command)) << command.toStdString();
         EXPECT_TRUE(completion.contains(command)) << command.toStdString();
@@ -808,7 +836,7 @@ TEST(CliHelpTest, ManPageAndCompletionNameEveryOption)
 struct CompletionCase
 {
     const char *name;
-    std::vector<const char *> words;  ///< after "novu-skin"; the last is the one being completed
+    std::vector<const char *> words; ///< after "novu-skin"; the last is the one being completed
     std::vector<const char *> offered;
 };
 
@@ -818,8 +846,7 @@ void PrintTo(const CompletionCase &row, std::ostream *os)
 }
 
 class CompletionTest : public testing::TestWithParam<CompletionCase>
-{
-};
+{ };
 
 TEST_P(CompletionTest, OffersWhatTheCommandTakes)
 {
@@ -856,7 +883,8 @@ INSTANTIATE_TEST_SUITE_P(
         CompletionCase{"RenderPicture", {"render", ""}, {"body.BMP", "logo.emf", "pieces", "skin.bmp"}},
         CompletionCase{"RenderOutput", {"render", "logo.emf", ""}, {"pieces", "shot.PNG"}},
         CompletionCase{"NothingAfterRenderOutput", {"render", "logo.emf", "shot.PNG", ""}, {}},
-        CompletionCase{"CombineOptions", {"combine", "--"}, {"--dir", "--help", "--info", "--output", "--quiet", "--settings"}},
+        CompletionCase{
+            "CombineOptions", {"combine", "--"}, {"--dir", "--help", "--info", "--output", "--quiet", "--settings"}},
         CompletionCase{"CheckOptions", {"check", "-"}, {"--help", "--json"}},
         CompletionCase{"PicturesAnyCase", {"probe", ""}, {"body.BMP", "logo.emf", "pieces", "skin.bmp"}},
         CompletionCase{"SettingsFile", {"combine", "--settings", ""}, {"pieces", "tavi.ini"}},

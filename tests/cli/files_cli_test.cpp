@@ -41,9 +41,11 @@ TEST_F(FilesCliTest, SpecialFilesAreRefusedAtOnceNamingWhatTheyAre)
         QStringList args;
         const char16_t *reason;
     } rows[] = {
-        {"InfoFileOfCombine", QStringList{u"combine"_s, u"--dir"_s, mDir.path(), u"--info"_s, pipe} + slotPictures(), u"名前付きパイプ"},
+        {"InfoFileOfCombine", QStringList{u"combine"_s, u"--dir"_s, mDir.path(), u"--info"_s, pipe} + slotPictures(),
+         u"名前付きパイプ"},
         {"SettingsFileOfCombine", {u"combine"_s, u"--dir"_s, mDir.path(), u"--settings"_s, pipe}, u"名前付きパイプ"},
-        {"SlotPicture", QStringList{u"combine"_s, u"--dir"_s, mDir.path(), u"/dev/zero"_s} + slotPictures().mid(1), u"装置ファイル"},
+        {"SlotPicture", QStringList{u"combine"_s, u"--dir"_s, mDir.path(), u"/dev/zero"_s} + slotPictures().mid(1),
+         u"装置ファイル"},
         {"InfoFileOfCheck", {u"check"_s, pipe}, u"名前付きパイプ"},
         {"InfoFileOfSplit", {u"split"_s, u"/dev/zero"_s}, u"装置ファイル"},
     };

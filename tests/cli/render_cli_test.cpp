@@ -57,12 +57,12 @@ QByteArray halfRedMetafile(qint16 width, qint16 height)
     u32(0);
     u16(2);
     u32(0);
-    u16(0); // the header: 2 objects
-    record(0x020B, {0, 0}); // SetWindowOrg
-    record(0x020C, {height, width}); // SetWindowExt
+    u16(0);                                 // the header: 2 objects
+    record(0x020B, {0, 0});                 // SetWindowOrg
+    record(0x020C, {height, width});        // SetWindowExt
     record(0x02FC, {0, 0x00FF, 0x0000, 0}); // CreateBrushIndirect: solid red
-    record(0x012D, {0}); // SelectObject
-    record(0x02FA, {5, 0, 0, 0, 0}); // CreatePenIndirect: no pen
+    record(0x012D, {0});                    // SelectObject
+    record(0x02FA, {5, 0, 0, 0, 0});        // CreatePenIndirect: no pen
     record(0x012D, {1});
     record(0x041B, {height, qint16(width / 2), 0, 0}); // Rectangle
     record(0x0000, {});

@@ -12,7 +12,7 @@ namespace novu::clitest {
 
 struct ToolRun
 {
-    int exitCode = -1;  ///< -1 when the program did not end normally
+    int exitCode = -1; ///< -1 when the program did not end normally
     QString out;
     QString err;
 };
@@ -42,6 +42,7 @@ inline QString corpus(const QString &relative)
 /// far beyond one block.
 inline QStringList slotPictures()
 {
+    // clang-format off
     static const char *const names[SkinProject::SlotCount] = {
         "bmp/g/rgb24.bmp",   "bmp/g/pal1.bmp",       "bmp/g/pal4.bmp",         "bmp/g/pal8.bmp",
         "bmp/g/pal4rle.bmp", "bmp/g/rgb16.bmp",      "bmp/g/pal8os2.bmp",      "bmp/g/pal8w124.bmp",
@@ -49,6 +50,7 @@ inline QStringList slotPictures()
         "wmf/g/libwmf-arrow01.wmf", "ico/g/dotnet-16x16_one_entry_4bit.ico", "wmf/g/libwmf-formula1.wmf",
         "bmp/g/pal8topdown.bmp", "bmp/g/pal1bg.bmp", "emf/g/pillow-drawing.emf", "bmp/g/rgb16-565.bmp",
         "bmp/g/pal8nonsquare.bmp"};
+    // clang-format on
     QStringList paths;
     for (const char *name : names)
         paths.append(corpus(QString::fromLatin1(name)));

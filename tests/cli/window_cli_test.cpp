@@ -11,8 +11,8 @@ namespace novu::testing {
 namespace {
 
 using clitest::runTool;
-using clitest::ToolRun;
 using clitest::slotPictures;
+using clitest::ToolRun;
 
 class WindowAndToolTest : public WindowTest
 {
@@ -78,9 +78,9 @@ TEST_F(WindowAndToolTest, CombineOfTheSameValuesWritesTheSameFiles)
         SCOPED_TRACE(run.name);
         const QString folder = programFile(QLatin1String(run.name));
         ASSERT_TRUE(QDir().mkpath(folder));
-        const ToolRun tool = runTool(QStringList{QStringLiteral("combine"), QStringLiteral("--dir"), folder,
-                                                 QStringLiteral("--info"), info}
-                                     + run.args);
+        const ToolRun tool = runTool(
+            QStringList{QStringLiteral("combine"), QStringLiteral("--dir"), folder, QStringLiteral("--info"), info}
+            + run.args);
         ASSERT_EQ(tool.exitCode, 0) << tool.err.toStdString();
         for (const QString &file : {QStringLiteral("skin.bmp"), QStringLiteral("skin.txt")}) {
             const QByteArray expected = fileBytes(programFile(file));

@@ -42,8 +42,7 @@ void PrintTo(const SlotNames &c, std::ostream *os)
 }
 
 class SlotRowNames : public WindowTest, public ::testing::WithParamInterface<SlotNames>
-{
-};
+{ };
 
 TEST_P(SlotRowNames, AreTheSlotsCaptionWithWhatEachControlIs)
 {
@@ -59,15 +58,17 @@ TEST_P(SlotRowNames, AreTheSlotsCaptionWithWhatEachControlIs)
     EXPECT_EQ(readName(browseButton(c.slot)), caption + u" 参照"_s);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EachSlot, SlotRowNames,
-    ::testing::Values(SlotNames{1, u"本体"}, SlotNames{2, u"再生"}, SlotNames{3, u"停止"}, SlotNames{4, u"一時停止"},
-                      SlotNames{5, u"前の曲"}, SlotNames{6, u"次の曲"}, SlotNames{7, u"再生リスト表示"},
-                      SlotNames{8, u"最小化"}, SlotNames{9, u"閉じる"}, SlotNames{10, u"ロゴ"},
-                      SlotNames{11, u"歌詞本体"}, SlotNames{12, u"閉じる"}, SlotNames{13, u"上"}, SlotNames{14, u"下"},
-                      SlotNames{15, u"リスト背景"}, SlotNames{16, u"新規"}, SlotNames{17, u"開く"},
-                      SlotNames{18, u"保存"}, SlotNames{19, u"閉じる"}),
-    [](const ::testing::TestParamInfo<SlotNames> &info) { return "Slot" + std::to_string(info.param.slot); });
+INSTANTIATE_TEST_SUITE_P(EachSlot, SlotRowNames,
+                         ::testing::Values(SlotNames{1, u"本体"}, SlotNames{2, u"再生"}, SlotNames{3, u"停止"},
+                                           SlotNames{4, u"一時停止"}, SlotNames{5, u"前の曲"}, SlotNames{6, u"次の曲"},
+                                           SlotNames{7, u"再生リスト表示"}, SlotNames{8, u"最小化"},
+                                           SlotNames{9, u"閉じる"}, SlotNames{10, u"ロゴ"}, SlotNames{11, u"歌詞本体"},
+                                           SlotNames{12, u"閉じる"}, SlotNames{13, u"上"}, SlotNames{14, u"下"},
+                                           SlotNames{15, u"リスト背景"}, SlotNames{16, u"新規"}, SlotNames{17, u"開く"},
+                                           SlotNames{18, u"保存"}, SlotNames{19, u"閉じる"}),
+                         [](const ::testing::TestParamInfo<SlotNames> &info) {
+                             return "Slot" + std::to_string(info.param.slot);
+                         });
 
 struct FieldNames
 {
@@ -82,8 +83,7 @@ void PrintTo(const FieldNames &c, std::ostream *os)
 }
 
 class FieldNamesFromLabels : public WindowTest, public ::testing::WithParamInterface<FieldNames>
-{
-};
+{ };
 
 TEST_P(FieldNamesFromLabels, ReadTheRowsHeadingsThenTheFieldsOwnLabel)
 {
@@ -95,27 +95,23 @@ TEST_P(FieldNamesFromLabels, ReadTheRowsHeadingsThenTheFieldsOwnLabel)
 
 INSTANTIATE_TEST_SUITE_P(
     EachField, FieldNamesFromLabels,
-    ::testing::Values(FieldNames{"Edit70", u"FONTサイズ", "Label79"}, FieldNames{"Edit71", u"FONT色", "Label80"},
-                      FieldNames{"Edit73", u"表示枠位置 x", "Label81"}, FieldNames{"Edit74", u"表示枠位置 y", "Label82"},
-                      FieldNames{"Edit75", u"表示枠サイズ x", "Label84"},
-                      FieldNames{"Edit76", u"表示枠サイズ y", "Label85"},
-                      FieldNames{"Edit66", u"歌詞表示枠位置 x", "Label71"},
-                      FieldNames{"Edit67", u"歌詞表示枠位置 y", "Label72"},
-                      FieldNames{"Edit68", u"歌詞表示枠サイズ x", "Label74"},
-                      FieldNames{"Edit69", u"歌詞表示枠サイズ y", "Label75"},
-                      FieldNames{"Edit58", u"リスト名 x", "Label59"}, FieldNames{"Edit59", u"リスト名 y", "Label60"},
-                      FieldNames{"Edit62", u"リスト名 サイズ x", "Label65"},
-                      FieldNames{"Edit63", u"リスト名 サイズ y", "Label66"},
-                      FieldNames{"Edit60", u"リスト x", "Label62"}, FieldNames{"Edit61", u"リスト y", "Label63"},
-                      FieldNames{"Edit64", u"リスト サイズ x", "Label68"},
-                      FieldNames{"Edit65", u"リスト サイズ y", "Label69"},
-                      FieldNames{"Edit72", u"出力ファイル名", "Label77"}),
+    ::testing::Values(
+        FieldNames{"Edit70", u"FONTサイズ", "Label79"}, FieldNames{"Edit71", u"FONT色", "Label80"},
+        FieldNames{"Edit73", u"表示枠位置 x", "Label81"}, FieldNames{"Edit74", u"表示枠位置 y", "Label82"},
+        FieldNames{"Edit75", u"表示枠サイズ x", "Label84"}, FieldNames{"Edit76", u"表示枠サイズ y", "Label85"},
+        FieldNames{"Edit66", u"歌詞表示枠位置 x", "Label71"}, FieldNames{"Edit67", u"歌詞表示枠位置 y", "Label72"},
+        FieldNames{"Edit68", u"歌詞表示枠サイズ x", "Label74"}, FieldNames{"Edit69", u"歌詞表示枠サイズ y", "Label75"},
+        FieldNames{"Edit58", u"リスト名 x", "Label59"}, FieldNames{"Edit59", u"リスト名 y", "Label60"},
+        FieldNames{"Edit62", u"リスト名 サイズ x", "Label65"}, FieldNames{"Edit63", u"リスト名 サイズ y", "Label66"},
+        FieldNames{"Edit60", u"リスト x", "Label62"}, FieldNames{"Edit61", u"リスト y", "Label63"},
+        FieldNames{"Edit64", u"リスト サイズ x", "Label68"}, FieldNames{"Edit65", u"リスト サイズ y", "Label69"},
+        FieldNames{"Edit72", u"出力ファイル名", "Label77"}),
     [](const ::testing::TestParamInfo<FieldNames> &info) { return std::string(info.param.field); });
 
 TEST_F(WindowTest, HeadingsStandForNoOneField)
 {
-    for (const char *heading : {"Label87", "Label78", "Label83", "Label70", "Label73", "Label58", "Label64",
-                                "Label61", "Label67"})
+    for (const char *heading :
+         {"Label87", "Label78", "Label83", "Label70", "Label73", "Label58", "Label64", "Label61", "Label67"})
         EXPECT_EQ(child<QLabel>(heading)->buddy(), nullptr) << heading;
 }
 

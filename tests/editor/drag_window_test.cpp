@@ -42,7 +42,7 @@ void PrintTo(const PictureDrag &c, std::ostream *os)
 }
 
 class PictureDrags : public DragWindowTest, public ::testing::WithParamInterface<PictureDrag>
-{};
+{ };
 
 TEST_P(PictureDrags, WriteTheirCoordinateFieldsHeldInsideTheShowingPanel)
 {
@@ -59,16 +59,15 @@ TEST_P(PictureDrags, WriteTheirCoordinateFieldsHeldInsideTheShowingPanel)
 }
 
 // The first panel is 401 wide, the other two 409: the same drag stops at different right edges.
-INSTANTIATE_TEST_SUITE_P(
-    EachTab, PictureDrags,
-    ::testing::Values(PictureDrag{"main", 0, 1, {20, 30}, {20, 30}},
-                      PictureDrag{"mainRight", 0, 5, {300, -7}, {401 - 105, 121}},
-                      PictureDrag{"lyrics", 1, 11, {20, 30}, {20, 30}},
-                      PictureDrag{"lyricsRight", 1, 11, {350, 0}, {409 - 105, 0}},
-                      PictureDrag{"list", 2, 19, {-5, 3}, {43, 91}},
-                      PictureDrag{"listCorner", 2, 15, {350, 250}, {409 - 105, 313 - 105}},
-                      PictureDrag{"listTopLeft", 2, 16, {-300, -300}, {0, 0}}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(EachTab, PictureDrags,
+                         ::testing::Values(PictureDrag{"main", 0, 1, {20, 30}, {20, 30}},
+                                           PictureDrag{"mainRight", 0, 5, {300, -7}, {401 - 105, 121}},
+                                           PictureDrag{"lyrics", 1, 11, {20, 30}, {20, 30}},
+                                           PictureDrag{"lyricsRight", 1, 11, {350, 0}, {409 - 105, 0}},
+                                           PictureDrag{"list", 2, 19, {-5, 3}, {43, 91}},
+                                           PictureDrag{"listCorner", 2, 15, {350, 250}, {409 - 105, 313 - 105}},
+                                           PictureDrag{"listTopLeft", 2, 16, {-300, -300}, {0, 0}}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(DragWindowTest, ATabChangeMovesTheBoundToThatTabsPanel)
 {
@@ -97,7 +96,7 @@ void PrintTo(const AreaDrag &c, std::ostream *os)
 }
 
 class AreaDrags : public DragWindowTest, public ::testing::WithParamInterface<AreaDrag>
-{};
+{ };
 
 TEST_P(AreaDrags, WriteTheirPositionFieldsAndNeverTheirSizeFields)
 {
@@ -124,6 +123,7 @@ TEST_P(AreaDrags, WriteTheirPositionFieldsAndNeverTheirSizeFields)
     EXPECT_TRUE(mErrors.texts.isEmpty()) << mErrors.texts.join(u'\n').toStdString();
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     EachArea, AreaDrags,
     ::testing::Values(AreaDrag{"Label86", 0, LayoutValue::TitleX, LayoutValue::TitleY, LayoutValue::TitleWidth,
@@ -135,6 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AreaDrag{"ls1", 2, LayoutValue::ListX, LayoutValue::ListY, LayoutValue::ListWidth,
                                LayoutValue::ListHeight, {30, 30}}),
     [](const auto &info) { return std::string(info.param.element); });
+// clang-format on
 
 TEST_F(DragWindowTest, APressOnTheListNameFieldFocusesItAndDragsItWhole)
 {
@@ -239,7 +240,7 @@ TEST_F(DragWindowTest, ADoubleClicksSecondPressDragsAndAMoveWithNoButtonEndsADra
 }
 
 class ButtonDrags : public DragWindowTest, public ::testing::WithParamInterface<MouseButtonCase>
-{};
+{ };
 
 TEST_P(ButtonDrags, AnyButtonDragsAndItsReleaseAnywhereEndsTheDrag)
 {

@@ -88,15 +88,19 @@ protected:
         copyOf("pal8w124.bmp", u"other"_s, u"two.bmp"_s);
         QByteArray info;
         for (int line = 1; line <= 95; ++line)
-            info += (line <= 38 ? QByteArray::number(line) : line <= 76 ? "0"_ba : line <= 94 ? "10"_ba : "dropped"_ba)
-                    + "\r\n";
+            info += (line <= 38       ? QByteArray::number(line)
+                         : line <= 76 ? "0"_ba
+                         : line <= 94 ? "10"_ba
+                                      : "dropped"_ba)
+                + "\r\n";
         ASSERT_TRUE(writeAll(path(File::Info), info));
         ASSERT_TRUE(writeAll(path(File::FakeBitmap), "just a line of text\r\n"));
         ASSERT_TRUE(writeAll(path(File::Png), "just a line of text\r\n"));
         // Slots 2 and 12 hold a picture from the last run; restoring it is no step.
         const QByteArray first = QFile::encodeName(path(File::First));
-        ASSERT_TRUE(writeAll(iniPath(), "[tavi]\r\nfile2=" + first + "\r\nfile12=" + first + "\r\ndefdir="
-                                            + QFile::encodeName(programFile(u"pics/"_s)) + "\r\n"));
+        ASSERT_TRUE(writeAll(iniPath(),
+                             "[tavi]\r\nfile2=" + first + "\r\nfile12=" + first
+                                 + "\r\ndefdir=" + QFile::encodeName(programFile(u"pics/"_s)) + "\r\n"));
         restart();
         ASSERT_TRUE(showActive());
         ASSERT_EQ(pathField(2)->text(), path(File::First));
@@ -105,34 +109,30 @@ protected:
     QString path(File file) const
     {
         switch (file) {
-        case File::First:
-            return programFile(u"pics/first.bmp"_s);
-        case File::Picture:
-            return programFile(u"drops/ボタン 1.bmp"_s);
-        case File::Other:
-            return programFile(u"other/two.bmp"_s);
-        case File::Info:
-            return programFile(u"drops/skin.txt"_s);
-        case File::FakeBitmap:
-            return programFile(u"drops/fake.bmp"_s);
-        case File::Png:
-            return programFile(u"drops/picture.png"_s);
-        case File::Missing:
-            return programFile(u"drops/gone.bmp"_s);
-        case File::WebAddress:
-            break;
+        case File::First: return programFile(u"pics/first.bmp"_s);
+        case File::Picture: return programFile(u"drops/ボタン 1.bmp"_s);
+        case File::Other: return programFile(u"other/two.bmp"_s);
+        case File::Info: return programFile(u"drops/skin.txt"_s);
+        case File::FakeBitmap: return programFile(u"drops/fake.bmp"_s);
+        case File::Png: return programFile(u"drops/picture.png"_s);
+        case File::Missing: return programFile(u"drops/gone.bmp"_s);
+        case File::WebAddress: break;
         }
         return {};
     }
 
     QUrl url(File file) const
     {
-        return file == File::WebAddress ? QUrl(u"https://example.org/skins/play.bmp"_s) : QUrl::fromLocalFile(path(file));
+        return file == File::WebAddress ? QUrl(u"https://example.org/skins/play.bmp"_s)
+                                        : QUrl::fromLocalFile(path(file));
     }
 
     static QSize sizeOf(File file)
     {
-        return corpusBitmap(file == File::Picture ? "rgb24.bmp" : file == File::Other ? "pal8w124.bmp" : "pal8w126.bmp").size;
+        return corpusBitmap(file == File::Picture     ? "rgb24.bmp"
+                                : file == File::Other ? "pal8w124.bmp"
+                                                      : "pal8w126.bmp")
+            .size;
     }
 
     qsizetype steps() const { return mForm->undoStack().count(); }
@@ -145,15 +145,15 @@ protected:
 struct DropCase
 {
     const char *name;
-    int slot;                ///< the slot watched, and dropped on unless elsewhere names a control
+    int slot; ///< the slot watched, and dropped on unless elsewhere names a control
     enum { PathField, Image, Elsewhere } on;
     const char *elsewhere;   ///< the control dropped on, for Elsewhere
     std::vector<File> files; ///< in the order dragged
     Qt::DropActions offered;
-    bool cursorTakes;        ///< the cursor shows the drop taken, and the window takes it
-    File slotHolds;          ///< the slot's path afterwards: First is as before
+    bool cursorTakes; ///< the cursor shows the drop taken, and the window takes it
+    File slotHolds;   ///< the slot's path afterwards: First is as before
     bool infoRead;
-    const char16_t *error;   ///< the error reported, %1 the file's path; empty: none
+    const char16_t *error; ///< the error reported, %1 the file's path; empty: none
 };
 
 void PrintTo(const DropCase &c, std::ostream *os)
@@ -162,15 +162,14 @@ void PrintTo(const DropCase &c, std::ostream *os)
 }
 
 class Drops : public DropTest, public ::testing::WithParamInterface<DropCase>
-{
-};
+{ };
 
 TEST_P(Drops, TakeWhatTheirPlaceTakesAndChangeNothingElse)
 {
     const DropCase &c = GetParam();
     showTabOf(c.slot);
     QWidget *target = c.on == DropCase::PathField ? pathField(c.slot)
-                      : c.on == DropCase::Image   ? static_cast<QWidget *>(image(c.slot))
+        : c.on == DropCase::Image                 ? static_cast<QWidget *>(image(c.slot))
                                                   : child(c.elsewhere);
     const QByteArray settingsBefore = fileBytes(iniPath());
     QList<QUrl> urls;
@@ -211,6 +210,7 @@ TEST_P(Drops, TakeWhatTheirPlaceTakesAndChangeNothingElse)
     EXPECT_EQ(image(1)->pos(), QPoint(0, 0));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, Drops,
     ::testing::Values(
@@ -250,6 +250,7 @@ TEST_F(DropTest, ADragRefusedOverALabelIsTakenOnceItReachesASlot)
     FileDrag drag({url(File::Picture)}, EveryAction);
     drag.enter(child("Label87"), Corner);
     EXPECT_FALSE(drag.move(child("Label87"), Corner));
+    // clang-format on
     EXPECT_TRUE(drag.move(image(2), Corner));
     EXPECT_TRUE(drag.release(image(2), Corner));
     EXPECT_EQ(pathField(2)->text(), path(File::Picture));

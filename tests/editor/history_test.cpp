@@ -12,7 +12,6 @@
 #include <QTimer>
 #include <QUndoStack>
 
-
 namespace novu::testing {
 namespace {
 
@@ -140,9 +139,11 @@ TEST_F(HistoryTest, OpenInfoFileIsOneStepForAllTheValuesItSet)
 {
     QByteArray bytes;
     for (int line = 1; line <= 95; ++line)
-        bytes += (line <= 38 ? QByteArray::number(line * 2) : line <= 76 ? "0" : line <= 94 ? QByteArray::number(line)
-                                                                                            : "restored")
-                 + "\r\n";
+        bytes += (line <= 38       ? QByteArray::number(line * 2)
+                      : line <= 76 ? "0"
+                      : line <= 94 ? QByteArray::number(line)
+                                   : "restored")
+            + "\r\n";
     const QString info = programFile(u"skin.txt"_s);
     ASSERT_TRUE(writeAll(info, bytes));
     const SkinProject before;
@@ -215,7 +216,7 @@ TEST_F(HistoryTest, CombineAndSplitAreNoStepsAndLeaveTheStackAsItWas)
 {
     typeOver(field(LayoutValue::TitleWidth), u"200"_s);
     ASSERT_EQ(steps(), 1);
-    QTest::mouseClick(child("Button1"), Qt::LeftButton); // no pictures: fails at slot 1
+    QTest::mouseClick(child("Button1"), Qt::LeftButton);   // no pictures: fails at slot 1
     static_cast<QPushButton *>(child("Button2"))->click(); // the dialog is cancelled
     EXPECT_EQ(mErrors.texts.size(), 1);
     EXPECT_EQ(steps(), 1);

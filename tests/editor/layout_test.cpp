@@ -128,11 +128,20 @@ TEST_F(LayoutTest, EveryAcceptedFormOfANumberAppliesItsValue)
 {
     showTab(2);
     const Accepted forms[] = {
-        {u"12", 12},   {u"$C", 12},   {u"x0c", 12},  {u"X0C", 12},          {u"0XC", 12},
-        {u"0xc", 12},  {u" 12", 12},  {u"+12", 12},  {u"012", 12},          {u"  -0012", -12},
+        {u"12", 12},
+        {u"$C", 12},
+        {u"x0c", 12},
+        {u"X0C", 12},
+        {u"0XC", 12},
+        {u"0xc", 12},
+        {u" 12", 12},
+        {u"+12", 12},
+        {u"012", 12},
+        {u"  -0012", -12},
         {u"$FFFFFFFF", -1},
         // Far outside every panel: shown at the widest place a widget can have.
-        {u"-2147483648", -QWIDGETSIZE_MAX}, {u"2147483647", QWIDGETSIZE_MAX},
+        {u"-2147483648", -QWIDGETSIZE_MAX},
+        {u"2147483647", QWIDGETSIZE_MAX},
     };
     QLineEdit *x = field("Edit58");
     QWidget *listName = child("cb1");
@@ -150,9 +159,8 @@ TEST_F(LayoutTest, EveryAcceptedFormOfANumberAppliesItsValue)
 
 TEST_F(LayoutTest, ARefusedTextIsReportedWithTheWholeText)
 {
-    const char16_t *texts[] = {u"12 ",          u"1 2",        u" ",   u"-",   u"-$1", u"$",
-                               u"2147483648",   u"-2147483649", u"$100000000",   u"1.5", u"１２",
-                               u"0x",           u"+-1"};
+    const char16_t *texts[] = {u"12 ",         u"1 2",        u" ",   u"-",    u"-$1", u"$",  u"2147483648",
+                               u"-2147483649", u"$100000000", u"1.5", u"１２", u"0x",  u"+-1"};
     showTab(0);
     QLineEdit *height = field("Edit76");
     QLabel *label = title();
@@ -288,8 +296,7 @@ TEST_F(LayoutTest, BlackAtStartRunsNothingAndKeepsTheDefaultTextColour)
 TEST_F(LayoutTest, AnInfoFileWithFiveBadValuesReportsEachInLineOrderAndRestoresTheRest)
 {
     // Layout value v is line v + 57; five of them are no numbers.
-    const std::map<int, QByteArray> bad = {
-        {21, "a"}, {25, ""}, {29, "1 2"}, {33, "-"}, {36, "12 "}};
+    const std::map<int, QByteArray> bad = {{21, "a"}, {25, ""}, {29, "1 2"}, {33, "-"}, {36, "12 "}};
     QByteArray bytes;
     for (int line = 1; line <= 95; ++line) {
         const int v = line - 57;
@@ -306,17 +313,18 @@ TEST_F(LayoutTest, AnInfoFileWithFiveBadValuesReportsEachInLineOrderAndRestoresT
     mOd.answers.push_back({path});
     QTest::mouseClick(child("Button22"), Qt::LeftButton);
 
-    EXPECT_EQ(mErrors.texts, QStringList({refused(u"a"_s), refused(u""_s), refused(u"1 2"_s), refused(u"-"_s),
-                                          refused(u"12 "_s)}));
+    EXPECT_EQ(mErrors.texts,
+              QStringList({refused(u"a"_s), refused(u""_s), refused(u"1 2"_s), refused(u"-"_s), refused(u"12 "_s)}));
     for (int c = 1; c <= 38; ++c)
         EXPECT_EQ(mForm->project().coord(c), QString::number(c));
     for (int v = 20; v <= 37; ++v)
-        EXPECT_EQ(mForm->project().value(v), bad.contains(v) ? QString::fromLatin1(bad.at(v)) : QString::number(v + 57));
+        EXPECT_EQ(mForm->project().value(v),
+                  bad.contains(v) ? QString::fromLatin1(bad.at(v)) : QString::number(v + 57));
     EXPECT_EQ(child<QLineEdit>("Edit72")->text(), u"restored"_s);
     // The good values reached the preview, the bad ones left their elements as they were.
-    EXPECT_EQ(child("cb1")->geometry(), QRect(77, 192, 79, 80));   // x, bad y, width, height
-    EXPECT_EQ(child("ls1")->geometry(), QRect(81, 216, 83, 84));   // x, bad y, width, height
-    EXPECT_EQ(child("sh1")->geometry(), QRect(85, 208, 87, 88));   // x, bad y, width, height
+    EXPECT_EQ(child("cb1")->geometry(), QRect(77, 192, 79, 80)); // x, bad y, width, height
+    EXPECT_EQ(child("ls1")->geometry(), QRect(81, 216, 83, 84)); // x, bad y, width, height
+    EXPECT_EQ(child("sh1")->geometry(), QRect(85, 208, 87, 88)); // x, bad y, width, height
     EXPECT_EQ(title()->pos(), QPoint(91, 92));
     EXPECT_EQ(title()->font().pointSize(), 89);
     EXPECT_EQ(title()->height(), 94);

@@ -7,7 +7,6 @@
 #include <QTabWidget>
 #include <QUndoStack>
 
-
 namespace novu::testing {
 namespace {
 
@@ -65,7 +64,7 @@ void PrintTo(const ArrowCase &c, std::ostream *os)
 }
 
 class Arrows : public NudgeTest, public ::testing::WithParamInterface<ArrowCase>
-{};
+{ };
 
 TEST_P(Arrows, MoveTheCurrentElementAndItsFieldsFollow)
 {
@@ -77,16 +76,17 @@ TEST_P(Arrows, MoveTheCurrentElementAndItsFieldsFollow)
     EXPECT_EQ(coordinates(5), expected) << "both fields take the element's place";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EachKey, Arrows,
-    ::testing::Values(ArrowCase{"left", Qt::Key_Left, {}, {-1, 0}}, ArrowCase{"right", Qt::Key_Right, {}, {1, 0}},
-                      ArrowCase{"up", Qt::Key_Up, {}, {0, -1}}, ArrowCase{"down", Qt::Key_Down, {}, {0, 1}},
-                      ArrowCase{"shiftLeft", Qt::Key_Left, Qt::ShiftModifier, {-10, 0}},
-                      ArrowCase{"shiftRight", Qt::Key_Right, Qt::ShiftModifier, {10, 0}},
-                      ArrowCase{"shiftUp", Qt::Key_Up, Qt::ShiftModifier, {0, -10}},
-                      ArrowCase{"shiftDown", Qt::Key_Down, Qt::ShiftModifier, {0, 10}},
-                      ArrowCase{"keypadRight", Qt::Key_Right, Qt::KeypadModifier, {1, 0}}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(EachKey, Arrows,
+                         ::testing::Values(ArrowCase{"left", Qt::Key_Left, {}, {-1, 0}},
+                                           ArrowCase{"right", Qt::Key_Right, {}, {1, 0}},
+                                           ArrowCase{"up", Qt::Key_Up, {}, {0, -1}},
+                                           ArrowCase{"down", Qt::Key_Down, {}, {0, 1}},
+                                           ArrowCase{"shiftLeft", Qt::Key_Left, Qt::ShiftModifier, {-10, 0}},
+                                           ArrowCase{"shiftRight", Qt::Key_Right, Qt::ShiftModifier, {10, 0}},
+                                           ArrowCase{"shiftUp", Qt::Key_Up, Qt::ShiftModifier, {0, -10}},
+                                           ArrowCase{"shiftDown", Qt::Key_Down, Qt::ShiftModifier, {0, 10}},
+                                           ArrowCase{"keypadRight", Qt::Key_Right, Qt::KeypadModifier, {1, 0}}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 struct EdgeCase
 {
@@ -103,7 +103,7 @@ void PrintTo(const EdgeCase &c, std::ostream *os)
 }
 
 class Edges : public NudgeTest, public ::testing::WithParamInterface<EdgeCase>
-{};
+{ };
 
 TEST_P(Edges, HoldTheElementInsideItsPanelAsADragDoes)
 {
@@ -117,15 +117,15 @@ TEST_P(Edges, HoldTheElementInsideItsPanelAsADragDoes)
 }
 
 // The main panel is 401 x 313, the list panel 409 x 313; a picture without one is 105 x 105.
-INSTANTIATE_TEST_SUITE_P(
-    FourEdges, Edges,
-    ::testing::Values(EdgeCase{"left", 0, "Image5", Qt::Key_Left, {0, 128}},
-                      EdgeCase{"top", 0, "Image5", Qt::Key_Up, {48, 0}},
-                      EdgeCase{"right", 0, "Image5", Qt::Key_Right, {401 - 105, 128}},
-                      EdgeCase{"bottom", 0, "Image5", Qt::Key_Down, {48, 313 - 105}},
-                      EdgeCase{"rightOfTheListPanel", 2, "Image19", Qt::Key_Right, {409 - 105, 88}},
-                      EdgeCase{"bottomOfTheListField", 2, "ls1", Qt::Key_Down, {120, 313 - 89}}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(FourEdges, Edges,
+                         ::testing::Values(EdgeCase{"left", 0, "Image5", Qt::Key_Left, {0, 128}},
+                                           EdgeCase{"top", 0, "Image5", Qt::Key_Up, {48, 0}},
+                                           EdgeCase{"right", 0, "Image5", Qt::Key_Right, {401 - 105, 128}},
+                                           EdgeCase{"bottom", 0, "Image5", Qt::Key_Down, {48, 313 - 105}},
+                                           EdgeCase{
+                                               "rightOfTheListPanel", 2, "Image19", Qt::Key_Right, {409 - 105, 88}},
+                                           EdgeCase{"bottomOfTheListField", 2, "ls1", Qt::Key_Down, {120, 313 - 89}}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(NudgeTest, ATextAreaWritesItsPositionFieldsAndABurstUndoesAtOnce)
 {
@@ -164,7 +164,7 @@ void PrintTo(const TabCase &c, std::ostream *os)
 }
 
 class TabFromPreview : public NudgeTest, public ::testing::WithParamInterface<TabCase>
-{};
+{ };
 
 TEST_P(TabFromPreview, GoesOnFromTheControlFocusedBefore)
 {

@@ -42,8 +42,8 @@ protected:
     {
         if (QTest::qWaitFor([&] { return image(n)->size() == size; }, Patience))
             return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "slot " << n << " still shows a picture of " << image(n)->width()
-                                             << " x " << image(n)->height();
+        return ::testing::AssertionFailure()
+            << "slot " << n << " still shows a picture of " << image(n)->width() << " x " << image(n)->height();
     }
 
     QByteArray settings() const { return fileBytes(programFile(u"tavi.ini"_s)); }
@@ -74,7 +74,7 @@ void PrintTo(const SaveCase &c, std::ostream *os)
 }
 
 class Saves : public PictureWatchTest, public ::testing::WithParamInterface<SaveCase>
-{};
+{ };
 
 TEST_P(Saves, LoadThePictureAgainAtItsPlaceWithoutWritingTheSettings)
 {
@@ -114,7 +114,7 @@ void PrintTo(const LossCase &c, std::ostream *os)
 }
 
 class Losses : public PictureWatchTest, public ::testing::WithParamInterface<LossCase>
-{};
+{ };
 
 TEST_P(Losses, KeepTheLastPictureAndSayNothing)
 {

@@ -57,8 +57,8 @@ protected:
         mList = new QPlainTextEdit(QStringLiteral("list"), mPanels[1]);
         mList->setReadOnly(true);
         mList->setGeometry(120, 216, 145, 89);
-        for (QWidget *element : std::initializer_list<QWidget *>{mBoxes[0], mBoxes[1], mWide[0], mWide[1],
-                                                                  mTitle, mListName, mList})
+        for (QWidget *element :
+             std::initializer_list<QWidget *>{mBoxes[0], mBoxes[1], mWide[0], mWide[1], mTitle, mListName, mList})
             mDrag.addElement(element);
         mWindow.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&mWindow));
@@ -95,18 +95,14 @@ protected:
     void mouse(QWidget *element, PreviewDrag::MouseStep step, QPoint at)
     {
         switch (step) {
-        case PreviewDrag::MouseStep::Press:
-            mDrag.press(element, at);
-            break;
+        case PreviewDrag::MouseStep::Press: mDrag.press(element, at); break;
         case PreviewDrag::MouseStep::Move:
             if (const std::optional<QPoint> place = mDrag.move(element, at)) {
                 mWrites.push_back({element, *place});
                 element->move(*place);
             }
             break;
-        case PreviewDrag::MouseStep::Release:
-            mDrag.release(element);
-            break;
+        case PreviewDrag::MouseStep::Release: mDrag.release(element); break;
         }
     }
 
@@ -141,7 +137,7 @@ void PrintTo(const EdgeCase &c, std::ostream *os)
 }
 
 class DragEdges : public DragScene, public ::testing::WithParamInterface<EdgeCase>
-{};
+{ };
 
 TEST_P(DragEdges, HoldsTheElementInsideTheShowingPanel)
 {
@@ -159,16 +155,12 @@ TEST_P(DragEdges, HoldsTheElementInsideTheShowingPanel)
 
 INSTANTIATE_TEST_SUITE_P(
     BothPanels, DragEdges,
-    ::testing::Values(EdgeCase{"inside401", 0, {20, 30}, {170, 130}},
-                      EdgeCase{"left401", 0, {-400, 0}, {0, 100}},
-                      EdgeCase{"top401", 0, {0, -400}, {150, 0}},
-                      EdgeCase{"right401", 0, {600, 0}, {401 - 105, 100}},
+    ::testing::Values(EdgeCase{"inside401", 0, {20, 30}, {170, 130}}, EdgeCase{"left401", 0, {-400, 0}, {0, 100}},
+                      EdgeCase{"top401", 0, {0, -400}, {150, 0}}, EdgeCase{"right401", 0, {600, 0}, {401 - 105, 100}},
                       EdgeCase{"bottom401", 0, {0, 300}, {150, 313 - 105}},
                       EdgeCase{"corner401", 0, {600, 300}, {401 - 105, 313 - 105}},
-                      EdgeCase{"inside409", 1, {20, 30}, {170, 130}},
-                      EdgeCase{"left409", 1, {-400, 0}, {0, 100}},
-                      EdgeCase{"top409", 1, {0, -400}, {150, 0}},
-                      EdgeCase{"right409", 1, {600, 0}, {409 - 105, 100}},
+                      EdgeCase{"inside409", 1, {20, 30}, {170, 130}}, EdgeCase{"left409", 1, {-400, 0}, {0, 100}},
+                      EdgeCase{"top409", 1, {0, -400}, {150, 0}}, EdgeCase{"right409", 1, {600, 0}, {409 - 105, 100}},
                       EdgeCase{"bottom409", 1, {0, 300}, {150, 313 - 105}}),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -178,7 +170,7 @@ TEST_F(DragScene, AnElementWiderThanItsPanelHasItsRightEdgeOnThePanelsRightEdge)
         mWrites.clear();
         mCurrentPanel = mPanels[i];
         const int expectedLeft = mPanels[i]->width() - 450; // -49 on 401, -41 on 409
-        pressOn(mWide[i], QPoint(300, 10)); // clear of the text boxes above it
+        pressOn(mWide[i], QPoint(300, 10));                 // clear of the text boxes above it
         moveBy(QPoint(-30, 2));
         moveBy(QPoint(60, 0));
         releaseAt(pointerAt());
@@ -209,9 +201,9 @@ TEST_F(DragScene, PastTheLeftEdgeTheElementComesBackOnlyOnceThePointerPassesTheG
     pressOn(mBoxes[0], QPoint(10, 10)); // pointer at panel x 160
     moveBy(QPoint(-200, 0));            // held at 0, pointer 50 left of the box's grabbed point
     EXPECT_EQ(mBoxes[0]->x(), 0);
-    moveBy(QPoint(30, 0));              // still left of the grabbed point
+    moveBy(QPoint(30, 0)); // still left of the grabbed point
     EXPECT_EQ(mBoxes[0]->x(), 0);
-    moveBy(QPoint(30, 0));              // 10 past it
+    moveBy(QPoint(30, 0)); // 10 past it
     EXPECT_EQ(mBoxes[0]->x(), 10);
 }
 
@@ -284,7 +276,7 @@ TEST_F(DragScene, ADoubleClicksSecondPressStartsADrag)
 // --- every button, and no drag left running ---------------------------------------------------
 
 class DragButtons : public DragScene, public ::testing::WithParamInterface<MouseButtonCase>
-{};
+{ };
 
 TEST_P(DragButtons, DragsWithAnyButtonAndItsReleaseOutsideEveryElementEndsIt)
 {
@@ -420,11 +412,11 @@ TEST(ClampToPanel, FollowsTheEdgesInOrderAndHoldsNegativeSizesAtTheNearEdge)
         {10, 20, {105, 105}, panel, {10, 20}},
         {-5, -9, {105, 105}, panel, {0, 0}},
         {500, 400, {105, 105}, panel, {296, 208}},
-        {5, 5, {450, 400}, panel, {-49, -87}},                // larger than the panel
-        {420, 50, {-50, 105}, panel, {0, 50}},                // negative width, past the panel
-        {390, 50, {-50, 105}, panel, {390, 50}},              // negative width, still inside
-        {500, 50, {-50, 105}, panel, {0, 50}},                // clamped to 451, then held
-        {50, 400, {105, -20}, panel, {50, 0}},                // negative height
+        {5, 5, {450, 400}, panel, {-49, -87}},                 // larger than the panel
+        {420, 50, {-50, 105}, panel, {0, 50}},                 // negative width, past the panel
+        {390, 50, {-50, 105}, panel, {390, 50}},               // negative width, still inside
+        {500, 50, {-50, 105}, panel, {0, 50}},                 // clamped to 451, then held
+        {50, 400, {105, -20}, panel, {50, 0}},                 // negative height
         {qint64(INT_MAX) * 2, 0, {INT_MIN, 1}, panel, {0, 0}}, // no overflow at the extremes
         {0, 0, {INT_MAX, 1}, panel, {401 - INT_MAX, 0}},
     };

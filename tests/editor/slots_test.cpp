@@ -49,8 +49,9 @@ TEST_F(SlotRowTest, TypingAPathStoresEveryKeystrokeAndReportsEachTextThatIsNoPic
     ASSERT_TRUE(QDir::setCurrent(pictures)); // a bare name is looked for in the current folder
 
     QTest::keyClicks(pathField(2), QStringLiteral("b.bmp"));
-    EXPECT_EQ(mErrors.texts, (QStringList{NoKindText, NoKindText, QStringLiteral("拡張子 .b の画像形式は処理できません."),
-                                          QStringLiteral("拡張子 .bm の画像形式は処理できません.")}))
+    EXPECT_EQ(mErrors.texts,
+              (QStringList{NoKindText, NoKindText, QStringLiteral("拡張子 .b の画像形式は処理できません."),
+                           QStringLiteral("拡張子 .bm の画像形式は処理できません.")}))
         << "\"b\", \"b.\", \"b.b\", \"b.bm\" each reported; \"b.bmp\" loads";
     EXPECT_EQ(stored("file2"), QStringLiteral("b.bmp"));
     EXPECT_TRUE(image(2)->hasPicture());
@@ -77,9 +78,9 @@ TEST_F(SlotRowTest, EmptyingAPathStoresTheEmptyTextAndKeepsThePicture)
 struct PathCase
 {
     const char *name;
-    const char *file;          ///< under the program folder
+    const char *file; ///< under the program folder
     enum { Bitmap, Text, Nothing } content;
-    const char16_t *error;     ///< %1 is the full path; empty when the picture loads
+    const char16_t *error; ///< %1 is the full path; empty when the picture loads
 };
 
 void PrintTo(const PathCase &c, std::ostream *os)
@@ -88,8 +89,7 @@ void PrintTo(const PathCase &c, std::ostream *os)
 }
 
 class SlotPathCase : public SlotRowTest, public ::testing::WithParamInterface<PathCase>
-{
-};
+{ };
 
 TEST_P(SlotPathCase, LoadsOrKeepsTheOldPicture)
 {
@@ -123,11 +123,12 @@ TEST_P(SlotPathCase, LoadsOrKeepsTheOldPicture)
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, SlotPathCase,
-    ::testing::Values(PathCase{"UpperCaseExtension", "pics/SHOUT.BMP", PathCase::Bitmap, u""},
-                      PathCase{"DottedFolderNoExtension", "a.b/c", PathCase::Bitmap, u"拡張子 . の画像形式は処理できません."},
-                      PathCase{"Missing", "pics/gone.bmp", PathCase::Nothing, u"ファイル %1 は開けません."},
-                      PathCase{"TextNamedBitmap", "pics/fake.bmp", PathCase::Text, u"ビットマップイメージが不正です."},
-                      PathCase{"OtherKind", "pics/notes.txt", PathCase::Text, u"拡張子 .txt の画像形式は処理できません."}),
+    ::testing::Values(
+        PathCase{"UpperCaseExtension", "pics/SHOUT.BMP", PathCase::Bitmap, u""},
+        PathCase{"DottedFolderNoExtension", "a.b/c", PathCase::Bitmap, u"拡張子 . の画像形式は処理できません."},
+        PathCase{"Missing", "pics/gone.bmp", PathCase::Nothing, u"ファイル %1 は開けません."},
+        PathCase{"TextNamedBitmap", "pics/fake.bmp", PathCase::Text, u"ビットマップイメージが不正です."},
+        PathCase{"OtherKind", "pics/notes.txt", PathCase::Text, u"拡張子 .txt の画像形式は処理できません."}),
     [](const ::testing::TestParamInfo<PathCase> &info) { return std::string(info.param.name); });
 
 TEST_F(SlotRowTest, CoordinatesMoveThePictureAndIgnoreTextsThatAreNoNumber)
@@ -139,24 +140,24 @@ TEST_F(SlotRowTest, CoordinatesMoveThePictureAndIgnoreTextsThatAreNoNumber)
     {
         int slot;
         bool x;
-        QString keys;  ///< empty: clear the field by key
-        int expected;  ///< the moved coordinate afterwards
+        QString keys; ///< empty: clear the field by key
+        int expected; ///< the moved coordinate afterwards
     };
     const Step steps[] = {
-        {2, true, {}, start2.x()},                // "" is no number
+        {2, true, {}, start2.x()},                  // "" is no number
         {2, true, QStringLiteral("-"), start2.x()}, // neither is a lone sign
         {2, true, QStringLiteral("2"), -2},
-        {2, true, QStringLiteral("0"), -20},      // twenty pixels left of the panel's edge
+        {2, true, QStringLiteral("0"), -20}, // twenty pixels left of the panel's edge
         {2, true, {}, -20},
         {2, true, QStringLiteral("1"), 1},
         {2, true, QStringLiteral("2"), 12},
-        {2, true, QStringLiteral(" "), 12},       // a trailing blank spoils the number
+        {2, true, QStringLiteral(" "), 12}, // a trailing blank spoils the number
         {2, false, {}, start2.y()},
         {2, false, QStringLiteral("9"), 9},
-        {2, false, QStringLiteral("000"), 9000},  // beyond the panel: applied unchanged
-        {12, false, QStringLiteral("7"), 7},      // y of slot 12, coordinate 24
+        {2, false, QStringLiteral("000"), 9000}, // beyond the panel: applied unchanged
+        {12, false, QStringLiteral("7"), 7},     // y of slot 12, coordinate 24
         {12, true, QStringLiteral("x"), start12.x()},
-        {12, true, QStringLiteral("1F"), 31},     // "x1F" is hexadecimal
+        {12, true, QStringLiteral("1F"), 31}, // "x1F" is hexadecimal
     };
     for (const Step &s : steps) {
         showTabOf(s.slot);
@@ -213,8 +214,8 @@ TEST_F(SlotRowTest, ChoosingTheFileTheFieldShowsStoresOnlyTheFolder)
     browse(3, {path});
     EXPECT_EQ(image(3)->size(), QSize(126, 63)) << "not loaded again";
     EXPECT_EQ(fileBytes(iniPath()),
-              QByteArray("[tavi]\r\nfile3=elsewhere\r\ndefdir=") + QFile::encodeName(programFile(QStringLiteral("pics/")))
-                  + "\r\n")
+              QByteArray("[tavi]\r\nfile3=elsewhere\r\ndefdir=")
+                  + QFile::encodeName(programFile(QStringLiteral("pics/"))) + "\r\n")
         << "the slot's key untouched, the browse location stored";
     EXPECT_TRUE(mErrors.texts.isEmpty()) << mErrors.texts.join(u'|').toStdString();
 }
@@ -311,10 +312,10 @@ enum class Stored { Picture, Missing, Empty, TextFile };
 struct RestoreCase
 {
     const char *name;
-    std::map<int, Stored> stored;  ///< slot -> what its key names; no entries: no settings file
+    std::map<int, Stored> stored; ///< slot -> what its key names; no entries: no settings file
     bool readOnly;
-    std::set<int> shown;           ///< slots whose field shows the stored path
-    std::set<int> pictured;        ///< slots whose preview shows the picture
+    std::set<int> shown;    ///< slots whose field shows the stored path
+    std::set<int> pictured; ///< slots whose preview shows the picture
 };
 
 std::map<int, Stored> picturesFrom(int first, std::map<int, Stored> others = {})
@@ -345,14 +346,10 @@ protected:
     QString storedPath(int n, Stored what) const
     {
         switch (what) {
-        case Stored::Picture:
-            return goodBitmaps().at(static_cast<std::size_t>(n - 1)).path;
-        case Stored::Missing:
-            return programFile(QStringLiteral("gone%1.bmp").arg(n));
-        case Stored::Empty:
-            return {};
-        case Stored::TextFile:
-            return programFile(QStringLiteral("notes.txt"));
+        case Stored::Picture: return goodBitmaps().at(static_cast<std::size_t>(n - 1)).path;
+        case Stored::Missing: return programFile(QStringLiteral("gone%1.bmp").arg(n));
+        case Stored::Empty: return {};
+        case Stored::TextFile: return programFile(QStringLiteral("notes.txt"));
         }
         return {};
     }
@@ -404,8 +401,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RestoreCase{"NoSettingsFile", {}, false, {}, {}},
         RestoreCase{"AllNineteenLoadable", picturesFrom(1), false, slotsFrom(1), slotsFrom(1)},
-        RestoreCase{"MissingFileInTheMiddle", {{2, Stored::Picture}, {5, Stored::Missing}, {9, Stored::Picture}}, false,
-                    {2, 5}, {2}},
+        RestoreCase{"MissingFileInTheMiddle",
+                    {{2, Stored::Picture}, {5, Stored::Missing}, {9, Stored::Picture}},
+                    false,
+                    {2, 5},
+                    {2}},
         RestoreCase{"EmptyValueThenALoadablePath", {{3, Stored::Empty}, {4, Stored::Picture}}, false, {3, 4}, {4}},
         RestoreCase{"TextFileAtSlotOne", picturesFrom(2, {{1, Stored::TextFile}}), false, {1}, {}},
         RestoreCase{"ReadOnlySettingsFile", {{6, Stored::Picture}, {8, Stored::Picture}}, true, {6}, {}}),

@@ -19,7 +19,6 @@
 namespace novu::testing {
 namespace {
 
-
 // Field names by number, as the users' documentation lists them, worked out independently of the
 // window's own tables: the check of those tables. Every other test finds controls through them.
 QString slotPathField(int n)
@@ -200,8 +199,8 @@ QStringList rows(int firstSlot, int lastSlot)
 
 QStringList windowOrder()
 {
-    return {QStringLiteral("Button1"), QStringLiteral("Button2"), QStringLiteral("Button22"),
-            QStringLiteral("Edit72"), QStringLiteral("PageControl1")};
+    return {QStringLiteral("Button1"), QStringLiteral("Button2"), QStringLiteral("Button22"), QStringLiteral("Edit72"),
+            QStringLiteral("PageControl1")};
 }
 
 struct TabCase
@@ -216,15 +215,14 @@ void PrintTo(const TabCase &c, std::ostream *os)
 }
 
 class TabOrderWalk : public TabOrderTest, public ::testing::WithParamInterface<TabCase>
-{
-};
+{ };
 
 QStringList sheetOrder(int tab)
 {
     if (tab == 0)
         return names("Edit", 1, 10) + names("Button", 3, 12) + names("Edit", 11, 30)
-               + QStringList{QStringLiteral("Edit70"), QStringLiteral("Edit71"), QStringLiteral("Button23")}
-               + names("Edit", 73, 76);
+            + QStringList{QStringLiteral("Edit70"), QStringLiteral("Edit71"), QStringLiteral("Button23")}
+        + names("Edit", 73, 76);
     if (tab == 1)
         return rows(11, 14) + names("Edit", 66, 69);
     return rows(15, 19) + names("Edit", 58, 65) + QStringList{QStringLiteral("cb1"), QStringLiteral("ls1")};
@@ -285,8 +283,8 @@ TEST_F(WindowTest, MenuBarReadsFileCombineHelp)
     QStringList bar;
     for (QAction *action : mForm->menuBar()->actions())
         bar << action->text();
-    EXPECT_EQ(bar, (QStringList{QStringLiteral("ファイル(&F)"), QStringLiteral("結合(&R)"),
-                                QStringLiteral("ヘルプ(&H)")}));
+    EXPECT_EQ(bar,
+              (QStringList{QStringLiteral("ファイル(&F)"), QStringLiteral("結合(&R)"), QStringLiteral("ヘルプ(&H)")}));
     auto *file = child<QMenu>("File1");
     ASSERT_EQ(file->actions().size(), 3);
     EXPECT_EQ(file->actions()[0]->objectName(), QStringLiteral("O1"));
@@ -327,11 +325,11 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(WindowTest::SetUp());
-        static const char *pictures[] = {
-            "pal1.bmp",     "pal4.bmp",       "pal4rle.bmp",  "pal8.bmp",      "pal8-0.bmp",
-            "pal8nonsquare.bmp", "pal8os2.bmp", "pal8rle.bmp", "pal8v4.bmp",   "pal8v5.bmp",
-            "pal8w124.bmp", "pal8w125.bmp",   "pal8w126.bmp", "rgb16-565.bmp", "rgb16.bmp",
-            "rgb24.bmp",    "rgb24pal.bmp",   "rgb32.bmp",    "pal1wb.bmp"};
+        static const char *pictures[] = {"pal1.bmp",     "pal4.bmp",          "pal4rle.bmp",  "pal8.bmp",
+                                         "pal8-0.bmp",   "pal8nonsquare.bmp", "pal8os2.bmp",  "pal8rle.bmp",
+                                         "pal8v4.bmp",   "pal8v5.bmp",        "pal8w124.bmp", "pal8w125.bmp",
+                                         "pal8w126.bmp", "rgb16-565.bmp",     "rgb16.bmp",    "rgb24.bmp",
+                                         "rgb24pal.bmp", "rgb32.bmp",         "pal1wb.bmp"};
         QDir(mProgramFolder).mkdir(QStringLiteral("pictures"));
         for (int n = 1; n <= 19; ++n) {
             const QString source = QStringLiteral(NOVU_CORPUS_DIR "/bmp/g/") + QLatin1String(pictures[n - 1]);

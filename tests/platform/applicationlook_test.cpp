@@ -25,8 +25,7 @@ namespace {
 
 /// Runs check on the modal dialog that open() shows, then closes the dialog. Fails, rather than
 /// hangs, when open() shows none.
-template <class Dialog>
-void inspectModal(const std::function<void()> &open, const std::function<void(Dialog *)> &check)
+template <class Dialog> void inspectModal(const std::function<void()> &open, const std::function<void(Dialog *)> &check)
 {
     bool seen = false;
     QTimer::singleShot(0, [&] {
@@ -88,8 +87,7 @@ void PrintTo(const LanguageCase &row, std::ostream *os)
 }
 
 class QtLanguage : public ApplicationLookTest, public ::testing::WithParamInterface<LanguageCase>
-{
-};
+{ };
 
 TEST_P(QtLanguage, OpenAndColourDialogsAndMessageBoxesSpeakIt)
 {
@@ -98,30 +96,31 @@ TEST_P(QtLanguage, OpenAndColourDialogsAndMessageBoxesSpeakIt)
     const QString cancel = QString::fromUtf16(row.cancel);
 
     OpenDialog od;
-    inspectModal<QFileDialog>([&] { od.execute(nullptr); }, [&](QFileDialog *dialog) {
-        const auto *lookIn = dialog->findChild<QLabel *>(QStringLiteral("lookInLabel"));
-        EXPECT_EQ(lookIn ? lookIn->text() : QString(), QString::fromUtf16(row.lookIn));
-        EXPECT_EQ(standardButtonText(QDialogButtonBox::Cancel, dialog), cancel);
-    });
+    inspectModal<QFileDialog>([&] { od.execute(nullptr); },
+                              [&](QFileDialog *dialog) {
+                                  const auto *lookIn = dialog->findChild<QLabel *>(QStringLiteral("lookInLabel"));
+                                  EXPECT_EQ(lookIn ? lookIn->text() : QString(), QString::fromUtf16(row.lookIn));
+                                  EXPECT_EQ(standardButtonText(QDialogButtonBox::Cancel, dialog), cancel);
+                              });
 
     ColorDialog colours;
-    inspectModal<QColorDialog>([&] { colours.execute(nullptr); }, [&](QColorDialog *dialog) {
-        EXPECT_EQ(dialog->windowTitle(), QString::fromUtf16(row.colourTitle));
-        EXPECT_EQ(standardButtonText(QDialogButtonBox::Cancel, dialog), cancel);
-    });
+    inspectModal<QColorDialog>([&] { colours.execute(nullptr); },
+                               [&](QColorDialog *dialog) {
+                                   EXPECT_EQ(dialog->windowTitle(), QString::fromUtf16(row.colourTitle));
+                                   EXPECT_EQ(standardButtonText(QDialogButtonBox::Cancel, dialog), cancel);
+                               });
 
     QMessageBox box(QMessageBox::Question, QStringLiteral("t"), QStringLiteral("x"),
                     QMessageBox::Ok | QMessageBox::Cancel);
     EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), cancel);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Locales, QtLanguage,
-    ::testing::Values(LanguageCase{"Japanese", "ja_JP", u"アドレス:", u"キャンセル", u"色を選択"},
-                      LanguageCase{"German", "de_DE", u"Suchen in:", u"Abbrechen", u"Farbauswahl"},
-                      LanguageCase{"English", "en_US", u"Look in:", u"Cancel", u"Select Color"},
-                      LanguageCase{"NoLanguage", "C", u"Look in:", u"Cancel", u"Select Color"}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Locales, QtLanguage,
+                         ::testing::Values(LanguageCase{"Japanese", "ja_JP", u"アドレス:", u"キャンセル", u"色を選択"},
+                                           LanguageCase{"German", "de_DE", u"Suchen in:", u"Abbrechen", u"Farbauswahl"},
+                                           LanguageCase{"English", "en_US", u"Look in:", u"Cancel", u"Select Color"},
+                                           LanguageCase{"NoLanguage", "C", u"Look in:", u"Cancel", u"Select Color"}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(ApplicationLookTest, QtsDialogsAndTheErrorBoxUseTheWindowFont)
 {
@@ -130,11 +129,12 @@ TEST_F(ApplicationLookTest, QtsDialogsAndTheErrorBoxUseTheWindowFont)
     EXPECT_EQ(QFontInfo(QApplication::font()).family(), family);
 
     ErrorReport report(QStringLiteral("novu-skin-tool"));
-    inspectModal<QMessageBox>([&] { report.show(QStringLiteral("書き込めません")); }, [&](QMessageBox *box) {
-        EXPECT_EQ(familyOf(box), family);
-        const auto *text = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
-        EXPECT_EQ(text ? familyOf(text) : QString(), family);
-    });
+    inspectModal<QMessageBox>([&] { report.show(QStringLiteral("書き込めません")); },
+                              [&](QMessageBox *box) {
+                                  EXPECT_EQ(familyOf(box), family);
+                                  const auto *text = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+                                  EXPECT_EQ(text ? familyOf(text) : QString(), family);
+                              });
     OpenDialog od;
     inspectModal<QFileDialog>([&] { od.execute(nullptr); },
                               [&](QFileDialog *dialog) { EXPECT_EQ(familyOf(dialog), family); });

@@ -357,9 +357,17 @@ TEST(ShortColourTable, IndicesPastItsEndAreBlack)
     appendLe(bytes, quint32(14 + 40 + 4 * colours + indices.size()), 4);
     appendLe(bytes, 0, 4);
     appendLe(bytes, 14 + 40 + 4 * colours, 4);
-    for (const auto &[value, count] : std::vector<std::pair<quint32, int>>{
-             {40, 4}, {quint32(indices.size()), 4}, {1, 4}, {1, 2}, {8, 2}, {0, 4}, {0, 4}, {0, 4}, {0, 4},
-             {quint32(colours), 4}, {0, 4}})
+    for (const auto &[value, count] : std::vector<std::pair<quint32, int>>{{40, 4},
+                                                                           {quint32(indices.size()), 4},
+                                                                           {1, 4},
+                                                                           {1, 2},
+                                                                           {8, 2},
+                                                                           {0, 4},
+                                                                           {0, 4},
+                                                                           {0, 4},
+                                                                           {0, 4},
+                                                                           {quint32(colours), 4},
+                                                                           {0, 4}})
         appendLe(bytes, value, count);
     for (int i = 0; i < colours; ++i)
         appendLe(bytes, colourOf(i + 1) & 0xFFFFFF, 4);

@@ -24,8 +24,7 @@ void PrintTo(const DropCase &row, std::ostream *os)
 }
 
 class DroppedFiles : public ::testing::TestWithParam<DropCase>
-{
-};
+{ };
 
 TEST_P(DroppedFiles, AreTheLocalPathsOfTheFileUrlsInOrder)
 {
@@ -46,16 +45,22 @@ TEST_P(DroppedFiles, AreTheLocalPathsOfTheFileUrlsInOrder)
 INSTANTIATE_TEST_SUITE_P(
     Drops, DroppedFiles,
     ::testing::Values(
-        DropCase{"OneFile", {QStringLiteral("file:///home/u/skin/play.bmp")}, {},
-                 {QStringLiteral("/home/u/skin/play.bmp")}},
-        DropCase{"EscapesDecoded", {QStringLiteral("file:///home/u/my%20skins/%E6%9C%AC%E4%BD%93.bmp")}, {},
+        DropCase{
+            "OneFile", {QStringLiteral("file:///home/u/skin/play.bmp")}, {}, {QStringLiteral("/home/u/skin/play.bmp")}},
+        DropCase{"EscapesDecoded",
+                 {QStringLiteral("file:///home/u/my%20skins/%E6%9C%AC%E4%BD%93.bmp")},
+                 {},
                  {QStringLiteral("/home/u/my skins/本体.bmp")}},
-        DropCase{"LocalhostIsLocal", {QStringLiteral("file://localhost/tmp/a.bmp")}, {}, {QStringLiteral("/tmp/a.bmp")}},
+        DropCase{
+            "LocalhostIsLocal", {QStringLiteral("file://localhost/tmp/a.bmp")}, {}, {QStringLiteral("/tmp/a.bmp")}},
         DropCase{"AnotherMachinesFileLeftOut", {QStringLiteral("file://server/share/a.bmp")}, {}, {}},
-        DropCase{"SeveralInOrder", {QStringLiteral("file:///b/2.bmp"), QStringLiteral("file:///a/1.bmp")}, {},
+        DropCase{"SeveralInOrder",
+                 {QStringLiteral("file:///b/2.bmp"), QStringLiteral("file:///a/1.bmp")},
+                 {},
                  {QStringLiteral("/b/2.bmp"), QStringLiteral("/a/1.bmp")}},
         DropCase{"WebAddressAmongFilesLeftOut",
-                 {QStringLiteral("https://example.org/x.bmp"), QStringLiteral("file:///a/1.bmp")}, {},
+                 {QStringLiteral("https://example.org/x.bmp"), QStringLiteral("file:///a/1.bmp")},
+                 {},
                  {QStringLiteral("/a/1.bmp")}},
         DropCase{"OnlyAWebAddress", {QStringLiteral("https://example.org/x.bmp")}, {}, {}},
         DropCase{"PlainTextOfAPath", {}, QStringLiteral("/home/u/skin/play.bmp"), {}},

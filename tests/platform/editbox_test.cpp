@@ -43,8 +43,7 @@ void PrintTo(const FitCase &row, std::ostream *os)
 }
 
 class FieldFit : public EditBoxTest, public ::testing::WithParamInterface<FitCase>
-{
-};
+{ };
 
 TEST_P(FieldFit, ShowsTheWholeTextInsideTheFrameWithTheCaretAtEitherEnd)
 {

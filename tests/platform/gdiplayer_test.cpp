@@ -77,11 +77,11 @@ public:
     Emf()
     {
         mB.u32(quint32(EmfRecord::Header)).u32(88);
-        mB.i32(0).i32(0).i32(253).i32(253); // bounds (device pixels)
-        mB.i32(0).i32(0).i32(2540).i32(2540); // frame (0.01 mm): one inch square
-        mB.u32(0x464D4520).u32(0x10000); // signature, version
-        mB.u32(0).u32(0); // bytes, records: filled in by bytes()
-        mB.u16(8).u16(0).u32(0).u32(0).u32(0); // handles, reserved, description, palette
+        mB.i32(0).i32(0).i32(253).i32(253);     // bounds (device pixels)
+        mB.i32(0).i32(0).i32(2540).i32(2540);   // frame (0.01 mm): one inch square
+        mB.u32(0x464D4520).u32(0x10000);        // signature, version
+        mB.u32(0).u32(0);                       // bytes, records: filled in by bytes()
+        mB.u16(8).u16(0).u32(0).u32(0).u32(0);  // handles, reserved, description, palette
         mB.i32(1000).i32(750).i32(100).i32(75); // device: 1000 x 750 px = 100 x 75 mm
         mRecords = 1;
     }
@@ -135,9 +135,9 @@ public:
     Emf &redBitmapOverAll()
     {
         Bytes body;
-        body.i32(0).i32(0).i32(253).i32(253); // bounds
+        body.i32(0).i32(0).i32(253).i32(253);           // bounds
         body.i32(0).i32(0).i32(0).i32(0).i32(1).i32(1); // dest x, y; source x, y, width, height
-        body.u32(80).u32(40).u32(120).u32(4); // the info block and the bits
+        body.u32(80).u32(40).u32(120).u32(4);           // the info block and the bits
         body.u32(DibRgbColors).u32(SrcCopy).i32(254).i32(254);
         body.u32(40).i32(1).i32(1).u16(1).u16(24).u32(0).u32(0).u32(0).u32(0).u32(0).u32(0);
         body.u8(0).u8(0).u8(0xff).u8(0); // one red pixel, its row padded
@@ -229,7 +229,7 @@ struct PatternCase
 {
     const char *name;
     std::function<QByteArray()> file;
-    QRgb left; // the colour of the pattern's set bits (its left half)
+    QRgb left;  // the colour of the pattern's set bits (its left half)
     QRgb right; // the colour of its clear bits
 };
 
@@ -364,8 +364,8 @@ struct ThinCase
 {
     const char *name;
     std::function<void(Emf &)> setup; // the mapping
-    QPoint from, to; // the line, logical
-    bool vertical; // the line runs down image column `at`, else along row `at`
+    QPoint from, to;                  // the line, logical
+    bool vertical;                    // the line runs down image column `at`, else along row `at`
     int at;
 };
 

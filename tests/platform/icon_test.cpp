@@ -1,7 +1,7 @@
 // Which entry of an icon file becomes the picture: icons made at run time from entries of the
 // corpus files, in both orders, so neither "the first" nor "the last" passes by luck.
-#include "platform/picture/picture.h"
 #include "picturetestfiles.h"
+#include "platform/picture/picture.h"
 
 #include <QTemporaryDir>
 
@@ -54,7 +54,7 @@ Picture loadIconBytes(const QByteArray &bytes)
 
 TEST(IconEntry, AtTheSameSizeTheOneWithMoreColoursWins)
 {
-    const RawEntry fourBit = entryOf(QStringLiteral("ico/g/image-rs-smile.ico"), 0);          // 32x32, 4 bpp
+    const RawEntry fourBit = entryOf(QStringLiteral("ico/g/image-rs-smile.ico"), 0); // 32x32, 4 bpp
     const RawEntry fullColour = entryOf(QStringLiteral("ico/g/dotnet-48x48_multiple_entries_32bit.ico"), 1); // 32x32
     const QImage expected = loadIconBytes(iconOf({fullColour})).image;
     ASSERT_FALSE(expected.isNull());
@@ -65,7 +65,7 @@ TEST(IconEntry, AtTheSameSizeTheOneWithMoreColoursWins)
 
 TEST(IconEntry, TheClosestSizeWinsOverMoreColours)
 {
-    const RawEntry small = entryOf(QStringLiteral("ico/g/image-rs-smile.ico"), 0);             // 32x32, 4 bpp
+    const RawEntry small = entryOf(QStringLiteral("ico/g/image-rs-smile.ico"), 0);                      // 32x32, 4 bpp
     const RawEntry large = entryOf(QStringLiteral("ico/g/dotnet-48x48_multiple_entries_32bit.ico"), 0); // 48x48
     for (const auto &entries : {std::vector<RawEntry>{small, large}, std::vector<RawEntry>{large, small}}) {
         const Picture picture = loadIconBytes(iconOf(entries));

@@ -21,7 +21,10 @@ using namespace novu;
 
 namespace {
 
-QString corpusPath(const QString &relative) { return QStringLiteral(NOVU_CORPUS_DIR "/") + relative; }
+QString corpusPath(const QString &relative)
+{
+    return QStringLiteral(NOVU_CORPUS_DIR "/") + relative;
+}
 
 QByteArray readCorpus(const QString &relative)
 {
@@ -31,7 +34,10 @@ QByteArray readCorpus(const QString &relative)
     return file.readAll();
 }
 
-bool isEmf(const QString &path) { return path.endsWith(QLatin1String(".emf")); }
+bool isEmf(const QString &path)
+{
+    return path.endsWith(QLatin1String(".emf"));
+}
 
 Picture load(const QString &path, const QByteArray &bytes)
 {
@@ -68,7 +74,7 @@ struct ManifestRow
 {
     QString path;
     QString expect;
-    int width = -1;  // -1: not stated
+    int width = -1; // -1: not stated
     int height = -1;
 };
 
@@ -102,7 +108,7 @@ TEST(MetafileCorpus, EveryRowBehavesAsListed)
 {
     const std::vector<ManifestRow> rows = metafileRows();
     ASSERT_GE(rows.size(), 45u);
-    const QString pngDir = qEnvironmentVariable("NOVU_METAFILE_PNG_DIR");  // for looking at them by eye
+    const QString pngDir = qEnvironmentVariable("NOVU_METAFILE_PNG_DIR"); // for looking at them by eye
     for (const ManifestRow &row : rows) {
         SCOPED_TRACE(row.path.toStdString());
         const QByteArray bytes = readCorpus(row.path);
@@ -112,7 +118,7 @@ TEST(MetafileCorpus, EveryRowBehavesAsListed)
             continue;
         }
         if (row.expect != QLatin1String("load")) {
-            const QString error = loadError(row.path, bytes);  // either way, but only the kind's error
+            const QString error = loadError(row.path, bytes); // either way, but only the kind's error
             EXPECT_TRUE(error.isEmpty() || error == kindError(row.path)) << error.toStdString();
             continue;
         }
@@ -132,7 +138,8 @@ TEST(MetafileCorpus, PicturesWithoutAStatedSizeTakeTheirWindowExtent)
 {
     // A metafile without a placeable header gets its first window extent in pixels; one that
     // sets none states no size at all, and the preview keeps its own.
-    EXPECT_EQ(loadWindowsMetafile(readCorpus(QStringLiteral("wmf/g/poi-testException2.doc-2.wmf"))).size, QSize(443, 182));
+    EXPECT_EQ(loadWindowsMetafile(readCorpus(QStringLiteral("wmf/g/poi-testException2.doc-2.wmf"))).size,
+              QSize(443, 182));
     const Picture none = loadWindowsMetafile(readCorpus(QStringLiteral("wmf/g/libwmf-text.wmf")));
     EXPECT_EQ(none.size, QSize(0, 0));
     EXPECT_TRUE(none.image.isNull());
@@ -140,6 +147,7 @@ TEST(MetafileCorpus, PicturesWithoutAStatedSizeTakeTheirWindowExtent)
 
 TEST(MetafileCorpus, DrawingsAreNotBlank)
 {
+    // clang-format off
     const char *files[] = {
         "emf/g/libemf2svg-test-008.emf", "emf/g/libemf2svg-test-023.emf", "emf/g/libemf2svg-test-153.emf",
         "emf/g/libemf2svg-test-166.emf", "emf/g/libuemf-test_libuemf_ref.emf", "emf/g/libgdiplus-test.emf",
@@ -147,6 +155,7 @@ TEST(MetafileCorpus, DrawingsAreNotBlank)
         "wmf/g/libwmf-arrow01.wmf", "wmf/g/libwmf-fulltest.wmf", "wmf/g/rtfjs-bm0.wmf",
         "wmf/g/wmfjs-ellipse.wmf", "wmf/g/poi-testException2.doc-2.wmf",
     };
+    // clang-format on
     for (const char *file : files) {
         SCOPED_TRACE(file);
         const QString path = QString::fromLatin1(file);
@@ -157,9 +166,18 @@ TEST(MetafileCorpus, DrawingsAreNotBlank)
 
 // ---- Damaged copies of good files ----------------------------------------------------------
 
-quint32 get32(const QByteArray &b, qsizetype at) { return qFromLittleEndian<quint32>(b.constData() + at); }
-void put32(QByteArray &b, qsizetype at, quint32 v) { qToLittleEndian(v, b.data() + at); }
-void put16(QByteArray &b, qsizetype at, quint16 v) { qToLittleEndian(v, b.data() + at); }
+quint32 get32(const QByteArray &b, qsizetype at)
+{
+    return qFromLittleEndian<quint32>(b.constData() + at);
+}
+void put32(QByteArray &b, qsizetype at, quint32 v)
+{
+    qToLittleEndian(v, b.data() + at);
+}
+void put16(QByteArray &b, qsizetype at, quint16 v)
+{
+    qToLittleEndian(v, b.data() + at);
+}
 
 /// Offsets of an enhanced metafile's records, EMR_EOF last.
 std::vector<qsizetype> emfRecords(const QByteArray &b)
@@ -198,20 +216,19 @@ void PrintTo(const Mutation &row, std::ostream *os)
 }
 
 class MetafileMutation : public testing::TestWithParam<Mutation>
-{
-};
+{ };
 
 TEST_P(MetafileMutation, IsRefusedWithTheKindsError)
 {
     const QString path = QString::fromLatin1(GetParam().file);
     QByteArray bytes = readCorpus(path);
-    ASSERT_EQ(loadError(path, bytes), QString());  // the original loads
+    ASSERT_EQ(loadError(path, bytes), QString()); // the original loads
     GetParam().change(bytes);
     EXPECT_EQ(loadError(path, bytes), kindError(path));
 }
 
-const char *const EmfSample = "emf/g/libemf2svg-test-025.emf";  // Polygon16 and Polyline16
-const char *const WmfSample = "wmf/g/libgdiplus-test.wmf";      // polygons and poly-polygons
+const char *const EmfSample = "emf/g/libemf2svg-test-025.emf"; // Polygon16 and Polyline16
+const char *const WmfSample = "wmf/g/libgdiplus-test.wmf";     // polygons and poly-polygons
 
 /// The first record of the type.
 qsizetype firstEmf(const QByteArray &b, quint32 type)
@@ -234,19 +251,35 @@ const Mutation Mutations[] = {
     {"EmfEmpty", EmfSample, [](QByteArray &b) { b.clear(); }},
     {"EmfCutInHeader", EmfSample, [](QByteArray &b) { b.truncate(60); }},
     {"EmfCutInMiddle", EmfSample, [](QByteArray &b) { b.truncate(b.size() / 2); }},
-    {"EmfCutBeforeEof", EmfSample, [](QByteArray &b) { b.truncate(emfRecords(b).back()); put32(b, 48, quint32(b.size())); }},
-    {"EmfNoEofRecord", EmfSample, [](QByteArray &b) { const qsizetype eof = emfRecords(b).back(); put32(b, eof, 10); }},
+    {"EmfCutBeforeEof", EmfSample,
+     [](QByteArray &b) {
+         b.truncate(emfRecords(b).back());
+         put32(b, 48, quint32(b.size()));
+     }},
+    {"EmfNoEofRecord", EmfSample,
+     [](QByteArray &b) {
+         const qsizetype eof = emfRecords(b).back();
+         put32(b, eof, 10);
+     }},
     {"EmfWrongSignature", EmfSample, [](QByteArray &b) { b[40] = 'X'; }},
     {"EmfHeaderTooSmall", EmfSample, [](QByteArray &b) { put32(b, 4, 84); }},
     {"EmfHeaderPastEnd", EmfSample, [](QByteArray &b) { put32(b, 4, quint32(b.size() + 4)); }},
     {"EmfNotFirstHeader", EmfSample, [](QByteArray &b) { put32(b, 0, 2); }},
     {"EmfRecordSizeZero", EmfSample, [](QByteArray &b) { put32(b, emfRecords(b)[3] + 4, 0); }},
-    {"EmfRecordSizeOdd", EmfSample, [](QByteArray &b) { put32(b, emfRecords(b)[3] + 4, get32(b, emfRecords(b)[3] + 4) + 2); }},
+    {"EmfRecordSizeOdd", EmfSample,
+     [](QByteArray &b) { put32(b, emfRecords(b)[3] + 4, get32(b, emfRecords(b)[3] + 4) + 2); }},
     {"EmfRecordPastEnd", EmfSample, [](QByteArray &b) { put32(b, emfRecords(b)[3] + 4, 0xFFFF0128); }},
-    {"EmfRecordBelowMinimum", EmfSample, [](QByteArray &b) { const qsizetype at = firstEmf(b, 86); put32(b, at, 84); }},
+    {"EmfRecordBelowMinimum", EmfSample,
+     [](QByteArray &b) {
+         const qsizetype at = firstEmf(b, 86);
+         put32(b, at, 84);
+     }},
     {"EmfAbsurdPointCount", EmfSample, [](QByteArray &b) { put32(b, firstEmf(b, 86) + 24, 0x95000005); }},
-    {"EmfPointCountOneTooMany", EmfSample, [](QByteArray &b) { const qsizetype at = firstEmf(b, 86);
-         put32(b, at + 24, (get32(b, at + 4) - 28) / 4 + 1); }},
+    {"EmfPointCountOneTooMany", EmfSample,
+     [](QByteArray &b) {
+         const qsizetype at = firstEmf(b, 86);
+         put32(b, at + 24, (get32(b, at + 4) - 28) / 4 + 1);
+     }},
     {"EmfFileShorterThanStated", EmfSample, [](QByteArray &b) { put32(b, 48, quint32(b.size() + 8)); }},
     {"EmfZeroAreaFrame", EmfSample, [](QByteArray &b) { put32(b, 32, get32(b, 24)); }},
     {"EmfInvertedFrame", EmfSample, [](QByteArray &b) { put32(b, 36, 0xFFFFFF00); }},
@@ -258,7 +291,13 @@ const Mutation Mutations[] = {
     {"WmfCutBeforeEnd", WmfSample, [](QByteArray &b) { b.truncate(wmfRecords(b).back()); }},
     {"WmfPlaceableKeyCleared", WmfSample, [](QByteArray &b) { put32(b, 0, 0); }},
     {"WmfChecksumBroken", WmfSample, [](QByteArray &b) { b[20] = char(b[20] ^ 1); }},
-    {"WmfZeroUnitsPerInch", WmfSample, [](QByteArray &b) { put16(b, 14, 0); put16(b, 20, quint16(qFromLittleEndian<quint16>(b.constData() + 20) ^ qFromLittleEndian<quint16>(b.constData() + 14))); }},
+    {"WmfZeroUnitsPerInch", WmfSample,
+     [](QByteArray &b) {
+         put16(b, 14, 0);
+         put16(
+             b, 20,
+             quint16(qFromLittleEndian<quint16>(b.constData() + 20) ^ qFromLittleEndian<quint16>(b.constData() + 14)));
+     }},
     {"WmfHeaderSizeNot9", WmfSample, [](QByteArray &b) { put16(b, 24, 10); }},
     {"WmfWrongVersion", WmfSample, [](QByteArray &b) { put16(b, 26, 0x0200); }},
     {"WmfWrongType", WmfSample, [](QByteArray &b) { put16(b, 22, 3); }},
@@ -267,8 +306,11 @@ const Mutation Mutations[] = {
     {"WmfRecordPastEnd", WmfSample, [](QByteArray &b) { put32(b, wmfRecords(b)[2], 4849692); }},
     {"WmfNoEndRecord", WmfSample, [](QByteArray &b) { put16(b, wmfRecords(b).back() + 4, 0x001E); }},
     {"WmfAbsurdPolygonCount", WmfSample, [](QByteArray &b) { put16(b, firstWmf(b, 0x0538) + 8, 0xFFFF); }},
-    {"WmfPolygonCountOneTooMany", WmfSample, [](QByteArray &b) { const qsizetype at = firstWmf(b, 0x0324);
-         put16(b, at + 6, quint16((get32(b, at) * 2 - 8) / 4 + 1)); }},
+    {"WmfPolygonCountOneTooMany", WmfSample,
+     [](QByteArray &b) {
+         const qsizetype at = firstWmf(b, 0x0324);
+         put16(b, at + 6, quint16((get32(b, at) * 2 - 8) / 4 + 1));
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Damaged, MetafileMutation, testing::ValuesIn(Mutations));
@@ -305,7 +347,11 @@ TEST(MetafileDamage, EveryFlippedByteLoadsOrGivesTheKindsError)
 class Bytes
 {
 public:
-    Bytes &u16(quint16 v) { mB.append(char(v & 0xff)).append(char(v >> 8)); return *this; }
+    Bytes &u16(quint16 v)
+    {
+        mB.append(char(v & 0xff)).append(char(v >> 8));
+        return *this;
+    }
     Bytes &u32(quint32 v) { return u16(quint16(v & 0xffff)).u16(quint16(v >> 16)); }
     Bytes &i32(qint32 v) { return u32(quint32(v)); }
     /// An enhanced metafile record: type, size, then the values.
@@ -336,9 +382,9 @@ private:
 struct EmfCase
 {
     const char *name;
-    std::vector<std::pair<quint32, std::vector<qint32>>> setup;  // map mode, window, viewport records
-    QRect box;       // the rectangle, in logical units
-    QRect expected;  // where it lands, in image pixels (96 x 96 image)
+    std::vector<std::pair<quint32, std::vector<qint32>>> setup; // map mode, window, viewport records
+    QRect box;                                                  // the rectangle, in logical units
+    QRect expected;                                             // where it lands, in image pixels (96 x 96 image)
 };
 
 void PrintTo(const EmfCase &row, std::ostream *os)
@@ -350,13 +396,13 @@ void PrintTo(const EmfCase &row, std::ostream *os)
 /// red with a null pen, after the setup records.
 void putEmfHeader(Bytes &b)
 {
-    b.u32(1).u32(88);                           // EMR_HEADER, 88 bytes
-    b.i32(0).i32(0).i32(253).i32(253);          // bounds (device pixels)
-    b.i32(0).i32(0).i32(2540).i32(2540);        // frame (0.01 mm): one inch square
-    b.u32(0x464D4520).u32(0x10000);             // signature, version
-    b.u32(0).u32(0);                            // nBytes, nRecords: filled in at the end
-    b.u16(3).u16(0).u32(0).u32(0).u32(0);       // handles, reserved, description, palette
-    b.i32(1000).i32(750).i32(100).i32(75);      // device: 1000 x 750 px = 100 x 75 mm
+    b.u32(1).u32(88);                      // EMR_HEADER, 88 bytes
+    b.i32(0).i32(0).i32(253).i32(253);     // bounds (device pixels)
+    b.i32(0).i32(0).i32(2540).i32(2540);   // frame (0.01 mm): one inch square
+    b.u32(0x464D4520).u32(0x10000);        // signature, version
+    b.u32(0).u32(0);                       // nBytes, nRecords: filled in at the end
+    b.u16(3).u16(0).u32(0).u32(0).u32(0);  // handles, reserved, description, palette
+    b.i32(1000).i32(750).i32(100).i32(75); // device: 1000 x 750 px = 100 x 75 mm
 }
 
 QByteArray emfWithRectangle(const EmfCase &c)
@@ -368,11 +414,11 @@ QByteArray emfWithRectangle(const EmfCase &c)
         for (qint32 v : values)
             b.i32(v);
     }
-    b.emr(39, {1, 0, 0x0000FF, 0});             // CreateBrushIndirect #1: solid red
-    b.emr(37, {1});                             // SelectObject #1
-    b.emr(37, {qint32(0x80000008)});            // SelectObject NULL_PEN
-    b.emr(43, {c.box.left(), c.box.top(), c.box.right(), c.box.bottom()});  // Rectangle
-    b.emr(14, {0, 16, 20});                     // EMR_EOF
+    b.emr(39, {1, 0, 0x0000FF, 0});                                        // CreateBrushIndirect #1: solid red
+    b.emr(37, {1});                                                        // SelectObject #1
+    b.emr(37, {qint32(0x80000008)});                                       // SelectObject NULL_PEN
+    b.emr(43, {c.box.left(), c.box.top(), c.box.right(), c.box.bottom()}); // Rectangle
+    b.emr(14, {0, 16, 20});                                                // EMR_EOF
     put32(b.bytes(), 48, quint32(b.bytes().size()));
     put32(b.bytes(), 52, quint32(b.records() + 1 + c.setup.size()));
     return b.bytes();
@@ -396,8 +442,7 @@ void expectRedExactly(const QImage &image, const QRect &expected)
 }
 
 class EmfMapping : public testing::TestWithParam<EmfCase>
-{
-};
+{ };
 
 TEST_P(EmfMapping, RectangleLandsWhereTheMappingPutsIt)
 {
@@ -410,17 +455,27 @@ TEST_P(EmfMapping, RectangleLandsWhereTheMappingPutsIt)
 const EmfCase EmfCases[] = {
     {"Text", {}, QRect(QPoint(0, 0), QPoint(127, 127)), QRect(0, 0, 48, 48)},
     {"TextViewportOrigin", {{12, {127, 0}}}, QRect(QPoint(0, 0), QPoint(127, 254)), QRect(48, 0, 48, 96)},
-    {"Anisotropic", {{17, {8}}, {9, {100, 100}}, {11, {254, 254}}}, QRect(QPoint(25, 25), QPoint(75, 75)),
+    {"Anisotropic",
+     {{17, {8}}, {9, {100, 100}}, {11, {254, 254}}},
+     QRect(QPoint(25, 25), QPoint(75, 75)),
      QRect(24, 24, 48, 48)},
-    {"AnisotropicWindowOrigin", {{17, {8}}, {10, {50, 0}}, {9, {100, 100}}, {11, {254, 254}}},
-     QRect(QPoint(50, 0), QPoint(100, 50)), QRect(0, 0, 48, 48)},
-    {"AnisotropicFlipped", {{17, {8}}, {10, {0, 100}}, {9, {100, -100}}, {11, {254, 254}}},
-     QRect(QPoint(0, 0), QPoint(50, 50)), QRect(0, 48, 48, 48)},
-    {"Isotropic", {{17, {7}}, {9, {100, 100}}, {11, {254, 508}}}, QRect(QPoint(0, 0), QPoint(50, 50)),
+    {"AnisotropicWindowOrigin",
+     {{17, {8}}, {10, {50, 0}}, {9, {100, 100}}, {11, {254, 254}}},
+     QRect(QPoint(50, 0), QPoint(100, 50)),
+     QRect(0, 0, 48, 48)},
+    {"AnisotropicFlipped",
+     {{17, {8}}, {10, {0, 100}}, {9, {100, -100}}, {11, {254, 254}}},
+     QRect(QPoint(0, 0), QPoint(50, 50)),
+     QRect(0, 48, 48, 48)},
+    {"Isotropic",
+     {{17, {7}}, {9, {100, 100}}, {11, {254, 508}}},
+     QRect(QPoint(0, 0), QPoint(50, 50)),
      QRect(0, 0, 48, 48)},
     {"Himetric", {{17, {3}}}, QRect(QPoint(0, -1270), QPoint(1270, 0)), QRect(0, 0, 48, 48)},
-    {"WorldScale", {{35, {0x40000000, 0, 0, 0x40000000, 0, 0}}}, QRect(QPoint(0, 0), QPoint(63, 63)),
-     QRect(0, 0, 48, 48)},  // floats 2.0: the world transform doubles
+    {"WorldScale",
+     {{35, {0x40000000, 0, 0, 0x40000000, 0, 0}}},
+     QRect(QPoint(0, 0), QPoint(63, 63)),
+     QRect(0, 0, 48, 48)}, // floats 2.0: the world transform doubles
 };
 
 INSTANTIATE_TEST_SUITE_P(Mapping, EmfMapping, testing::ValuesIn(EmfCases));
@@ -429,8 +484,8 @@ struct DibPixelCase
 {
     const char *name;
     quint32 compression;
-    std::vector<quint32> masks;  // after the 40-byte header, for BITFIELDS
-    quint16 pixel;               // one 16-bit pixel
+    std::vector<quint32> masks; // after the 40-byte header, for BITFIELDS
+    quint16 pixel;              // one 16-bit pixel
     QRgb expected;
 };
 
@@ -445,24 +500,23 @@ QByteArray emfWithOnePixelDib(const DibPixelCase &c)
     Bytes b;
     putEmfHeader(b);
     const quint32 infoBytes = 40 + 4 * quint32(c.masks.size());
-    b.u32(81).u32(80 + infoBytes + 4);             // EMR_STRETCHDIBITS
-    b.i32(0).i32(0).i32(253).i32(253);             // bounds
-    b.i32(0).i32(0).i32(0).i32(0).i32(1).i32(1);   // dest x, y; source x, y, width, height
-    b.u32(80).u32(infoBytes).u32(80 + infoBytes).u32(4);  // the info block and the bits
-    b.u32(0).u32(0x00CC0020).i32(254).i32(254);    // colours as RGB, SRCCOPY, dest width, height
+    b.u32(81).u32(80 + infoBytes + 4);                   // EMR_STRETCHDIBITS
+    b.i32(0).i32(0).i32(253).i32(253);                   // bounds
+    b.i32(0).i32(0).i32(0).i32(0).i32(1).i32(1);         // dest x, y; source x, y, width, height
+    b.u32(80).u32(infoBytes).u32(80 + infoBytes).u32(4); // the info block and the bits
+    b.u32(0).u32(0x00CC0020).i32(254).i32(254);          // colours as RGB, SRCCOPY, dest width, height
     b.u32(40).i32(1).i32(1).u16(1).u16(16).u32(c.compression).u32(0).u32(0).u32(0).u32(0).u32(0);
     for (quint32 mask : c.masks)
         b.u32(mask);
-    b.u16(c.pixel).u16(0);                         // the pixel, its row padded to 4 bytes
-    b.emr(14, {0, 16, 20});                        // EMR_EOF
+    b.u16(c.pixel).u16(0);  // the pixel, its row padded to 4 bytes
+    b.emr(14, {0, 16, 20}); // EMR_EOF
     put32(b.bytes(), 48, quint32(b.bytes().size()));
     put32(b.bytes(), 52, 3);
     return b.bytes();
 }
 
 class EmfDibPixel : public testing::TestWithParam<DibPixelCase>
-{
-};
+{ };
 
 // A bitmap inside a metafile is decoded as the same bitmap on its own: each channel scaled to
 // its full 8 bits (pure red 5-5-5 is 255, not 248).
@@ -503,21 +557,20 @@ QByteArray wmfWithRectangle(const WmfCase &c)
     for (int i = 0; i < 10; ++i)
         checksum ^= qFromLittleEndian<quint16>(b.bytes().constData() + 2 * i);
     b.u16(checksum);
-    b.u16(1).u16(9).u16(0x0300).u32(0).u16(2).u32(0).u16(0);  // META_HEADER, 2 objects
-    b.meta(0x020B, {qint16(c.windowOrg.y()), qint16(c.windowOrg.x())});      // SetWindowOrg
-    b.meta(0x020C, {qint16(c.windowExt.height()), qint16(c.windowExt.width())});  // SetWindowExt
-    b.meta(0x02FC, {0, 0x00FF, 0x0000, 0});     // CreateBrushIndirect: solid red -> #0
-    b.meta(0x012D, {0});                        // SelectObject #0
-    b.meta(0x02FA, {5, 0, 0, 0, 0});            // CreatePenIndirect: PS_NULL -> #1
+    b.u16(1).u16(9).u16(0x0300).u32(0).u16(2).u32(0).u16(0);                     // META_HEADER, 2 objects
+    b.meta(0x020B, {qint16(c.windowOrg.y()), qint16(c.windowOrg.x())});          // SetWindowOrg
+    b.meta(0x020C, {qint16(c.windowExt.height()), qint16(c.windowExt.width())}); // SetWindowExt
+    b.meta(0x02FC, {0, 0x00FF, 0x0000, 0});                                      // CreateBrushIndirect: solid red -> #0
+    b.meta(0x012D, {0});                                                         // SelectObject #0
+    b.meta(0x02FA, {5, 0, 0, 0, 0});                                             // CreatePenIndirect: PS_NULL -> #1
     b.meta(0x012D, {1});
     b.meta(0x041B, {qint16(c.box.bottom()), qint16(c.box.right()), qint16(c.box.top()), qint16(c.box.left())});
-    b.meta(0x0000, {});                         // end
+    b.meta(0x0000, {}); // end
     return b.bytes();
 }
 
 class WmfMapping : public testing::TestWithParam<WmfCase>
-{
-};
+{ };
 
 TEST_P(WmfMapping, RectangleLandsWhereTheWindowPutsIt)
 {
@@ -539,7 +592,7 @@ TEST(MetafileSize, HugePicturesKeepTheirSizeAndDrawScaledDown)
 {
     EmfCase big{"Big", {}, QRect(QPoint(0, 0), QPoint(127, 127)), QRect()};
     QByteArray bytes = emfWithRectangle(big);
-    put32(bytes, 32, 2540 * 100);  // frame 100 inches wide: 9600 pixels
+    put32(bytes, 32, 2540 * 100); // frame 100 inches wide: 9600 pixels
     const Picture picture = loadEnhancedMetafile(bytes);
     EXPECT_EQ(picture.size, QSize(9600, 96));
     EXPECT_EQ(picture.image.width(), 4096);

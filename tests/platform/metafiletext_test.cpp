@@ -111,9 +111,9 @@ public:
         i32(0).i32(0).i32(ImageWidth - 1).i32(ImageHeight - 1);
         i32(0).i32(0).i32(ImageWidth * 2540 / 96).i32(ImageHeight * 2540 / 96); // frame, 0.01 mm
         u32(0x464D4520).u32(0x10000).u32(0).u32(0); // signature, version, sizes filled in at the end
-        u16(2).u16(0).u32(0).u32(0).u32(0); // handles, reserved, description, palette
-        i32(960).i32(960).i32(254).i32(254); // device: 96 pixels an inch
-        record(18, {TransparentBk}); // SetBkMode
+        u16(2).u16(0).u32(0).u32(0).u32(0);         // handles, reserved, description, palette
+        i32(960).i32(960).i32(254).i32(254);        // device: 96 pixels an inch
+        record(18, {TransparentBk});                // SetBkMode
     }
     /// ExtCreateFontIndirectW into slot 1, then selects it.
     Emf &font(quint8 charset, const QString &face, qint32 height)
@@ -183,7 +183,7 @@ private:
         const qint32 padded = qint32((string.size() + 3) / 4 * 4);
         begin(type);
         i32(0).i32(0).i32(ImageWidth).i32(ImageHeight); // bounds
-        u32(1).u32(0).u32(0); // GM_COMPATIBLE, scales
+        u32(1).u32(0).u32(0);                           // GM_COMPATIBLE, scales
         i32(x).i32(y).i32(chars).i32(StringAt).u32(options);
         i32(0).i32(0).i32(0).i32(0); // rectangle
         u32(advances.empty() ? 0 : quint32(StringAt + padded));
@@ -363,10 +363,10 @@ QByteArray wmfText(quint8 charset, const QByteArray &face, qint16 height, QPoint
     u16(1);
     u32(0);
     u16(0);
-    u32(5), u16(0x020B), u16(0), u16(0); // SetWindowOrg
+    u32(5), u16(0x020B), u16(0), u16(0);                    // SetWindowOrg
     u32(5), u16(0x020C), u16(ImageHeight), u16(ImageWidth); // SetWindowExt
-    u32(4), u16(0x0102), u16(TransparentBk); // SetBkMode
-    u32(3 + 9 + 16), u16(0x02FB); // CreateFontIndirect: object 0
+    u32(4), u16(0x0102), u16(TransparentBk);                // SetBkMode
+    u32(3 + 9 + 16), u16(0x02FB);                           // CreateFontIndirect: object 0
     for (int v : {-int(height), 0, 0, 0, 400, 0})
         u16(quint16(v));
     u16(quint16(charset << 8));

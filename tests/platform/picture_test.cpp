@@ -1,9 +1,9 @@
 // The picture loader against the real files of the corpus and against damaged copies of them.
+#include "picturetestfiles.h"
 #include "platform/picture/bmp.h"
 #include "platform/picture/picture.h"
 #include "platform/picture/pictureerrors.h"
 #include "skin/errors.h"
-#include "picturetestfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,8 +68,7 @@ QString kindError(const QString &kind)
 }
 
 class CorpusFile : public testing::TestWithParam<ManifestRow>
-{
-};
+{ };
 
 TEST(Corpus, ManifestIsRead)
 {
@@ -97,7 +96,6 @@ TEST_P(CorpusFile, BehavesAsListed)
     }
 }
 
-
 // Bitmaps are decoded from the open file, or from bytes in memory (RLE, fuzzing): same outcome.
 TEST(Corpus, BitmapsFromMemoryMatchBitmapsFromTheFile)
 {
@@ -124,10 +122,9 @@ INSTANTIATE_TEST_SUITE_P(Manifest, CorpusFile, testing::ValuesIn(manifestRows())
 TEST(PictureExtension, IsWhatFollowsTheLastDotOfTheName)
 {
     const std::pair<const char16_t *, const char16_t *> cases[] = {
-        {u"a.bmp", u"bmp"},          {u"/x/y/a.BMP", u"BMP"},   {u"a.tar.Gz", u"Gz"},
-        {u"a.b/c", u""},             {u"a.b\\c", u""},          {u"C:\\a.b\\c", u""},
-        {u"a.bmp:stream", u""},      {u"noextension", u""},     {u"trailing.", u""},
-        {u"", u""},                  {u".bmp", u"bmp"},         {u"C:a.wmf", u"wmf"},
+        {u"a.bmp", u"bmp"},   {u"/x/y/a.BMP", u"BMP"}, {u"a.tar.Gz", u"Gz"},  {u"a.b/c", u""},     {u"a.b\\c", u""},
+        {u"C:\\a.b\\c", u""}, {u"a.bmp:stream", u""},  {u"noextension", u""}, {u"trailing.", u""}, {u"", u""},
+        {u".bmp", u"bmp"},    {u"C:a.wmf", u"wmf"},
     };
     for (const auto &[path, extension] : cases)
         EXPECT_EQ(pictureExtension(QString::fromUtf16(path)), QString::fromUtf16(extension))
@@ -244,8 +241,7 @@ std::function<void(QByteArray &)> put8(qsizetype offset, quint8 value)
 }
 
 class DamagedFile : public testing::TestWithParam<Mutation>
-{
-};
+{ };
 
 TEST_P(DamagedFile, IsRefusedWithTheKindsError)
 {
@@ -297,7 +293,8 @@ const Mutation DamageCases[] = {
     {"pixels_past_end", "bmp/g/rgb24.bmp", put32(10, 30000)},
     {"pixels_inside_header", "bmp/g/rgb24.bmp", put32(10, 20)},
     {"too_many_colours", "bmp/g/pal8.bmp", put32(46, 257)},
-    {"absurd_size", "bmp/g/pal8rle.bmp", [](QByteArray &b) {
+    {"absurd_size", "bmp/g/pal8rle.bmp",
+     [](QByteArray &b) {
          testfiles::setU32(b, 18, 100000);
          testfiles::setU32(b, 22, 100000);
      }},
@@ -324,7 +321,8 @@ const Mutation DamageCases[] = {
     {"ico_png_huge", "ico/g/image-rs-png_l8.ico", put32(22 + 16, 0x00FFFFFF)},
     {"ico_png_chunk_past_entry", "ico/g/image-rs-png_l8.ico", put8(22 + 33, 0x7F)},
     {"ico_png_checksum_wrong", "ico/g/image-rs-png_l8.ico", put8(22 + 29, 0x55)},
-    {"ico_png_end_missing", "ico/g/image-rs-png_l8.ico", [](QByteArray &b) {
+    {"ico_png_end_missing", "ico/g/image-rs-png_l8.ico",
+     [](QByteArray &b) {
          b.truncate(b.size() - 12);
          testfiles::setU32(b, 6 + 8, testfiles::u32(b, 6 + 8) - 12);
      }},
@@ -359,8 +357,8 @@ int largestChannelDifference(const QImage &a, const QImage &b)
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x) {
             const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                             std::abs(qBlue(p) - qBlue(q))});
+            most = std::max(
+                {most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
         }
     return most;
 }
@@ -370,12 +368,12 @@ int largestChannelDifference(const QImage &a, const QImage &b)
 TEST(BitmapPixels, EveryEncodingShowsTheSamePicture)
 {
     const std::tuple<const char *, const char *, int> cases[] = {
-        {"bmp/g/rgb32bfdef.bmp", "bmp/g/rgb32.bmp", 0},     {"bmp/g/rgb32bf.bmp", "bmp/g/rgb32.bmp", 0},
-        {"bmp/q/rgb32-111110.bmp", "bmp/g/rgb24.bmp", 1},  {"bmp/g/rgb16bfdef.bmp", "bmp/g/rgb24.bmp", 4},
-        {"bmp/g/rgb16-565.bmp", "bmp/g/rgb24.bmp", 4},     {"bmp/g/rgb16.bmp", "bmp/g/rgb24.bmp", 4},
-        {"bmp/q/rgb32-7187.bmp", "bmp/g/rgb24.bmp", 1},    {"bmp/g/rgb16-565pal.bmp", "bmp/g/rgb24.bmp", 4},
-        {"bmp/g/pal8rle.bmp", "bmp/g/pal8.bmp", 0},        {"bmp/g/pal4rle.bmp", "bmp/g/pal4.bmp", 0},
-        {"bmp/g/pal8os2.bmp", "bmp/g/pal8.bmp", 0},        {"bmp/g/pal8v5.bmp", "bmp/g/pal8.bmp", 0},
+        {"bmp/g/rgb32bfdef.bmp", "bmp/g/rgb32.bmp", 0},   {"bmp/g/rgb32bf.bmp", "bmp/g/rgb32.bmp", 0},
+        {"bmp/q/rgb32-111110.bmp", "bmp/g/rgb24.bmp", 1}, {"bmp/g/rgb16bfdef.bmp", "bmp/g/rgb24.bmp", 4},
+        {"bmp/g/rgb16-565.bmp", "bmp/g/rgb24.bmp", 4},    {"bmp/g/rgb16.bmp", "bmp/g/rgb24.bmp", 4},
+        {"bmp/q/rgb32-7187.bmp", "bmp/g/rgb24.bmp", 1},   {"bmp/g/rgb16-565pal.bmp", "bmp/g/rgb24.bmp", 4},
+        {"bmp/g/pal8rle.bmp", "bmp/g/pal8.bmp", 0},       {"bmp/g/pal4rle.bmp", "bmp/g/pal4.bmp", 0},
+        {"bmp/g/pal8os2.bmp", "bmp/g/pal8.bmp", 0},       {"bmp/g/pal8v5.bmp", "bmp/g/pal8.bmp", 0},
     };
     for (const auto &[file, reference, tolerance] : cases) {
         const QImage image = loadPictureFile(corpusPath(QString::fromLatin1(file))).image;

@@ -44,7 +44,7 @@ const QString OutputFolder = QStringLiteral(NOVU_REFERENCE_OUTPUT_DIR);
 struct ReferenceCase
 {
     std::string name; ///< the path with every character but letters and digits as '_'
-    QString path; ///< relative to the corpus folder
+    QString path;     ///< relative to the corpus folder
     bool mustLoad = false;
 };
 
@@ -137,8 +137,8 @@ QByteArray smallestPng(const QImage &image)
 struct Comparison
 {
     qint64 differing = 0; ///< pixels off by more than ChannelTolerance
-    int largest = 0; ///< the largest channel difference
-    QImage difference; ///< differing pixels red, nearly equal ones yellow, over the expected image faded
+    int largest = 0;      ///< the largest channel difference
+    QImage difference;    ///< differing pixels red, nearly equal ones yellow, over the expected image faded
 };
 
 int channelDifference(QRgb a, QRgb b)

@@ -1,6 +1,6 @@
-#include "skin/skinbuilder.h"
 #include "skin/errors.h"
 #include "skin/infofile.h"
+#include "skin/skinbuilder.h"
 #include "testfiles.h"
 
 #include <QDir>
@@ -94,8 +94,7 @@ protected:
 
 TEST_F(CombineTest, ReadStatisticsAndImageForTheTypicalSizes)
 {
-    const qsizetype sizes[] = {0, 1, 2048, 4096, 5000, 2047, 2049, 6144, 0, 10,
-                               1, 2, 3, 4, 5, 4095, 4097, 100000, 7};
+    const qsizetype sizes[] = {0, 1, 2048, 4096, 5000, 2047, 2049, 6144, 0, 10, 1, 2, 3, 4, 5, 4095, 4097, 100000, 7};
     QByteArray expected;
     for (int n = 1; n <= 19; ++n) {
         project.setSlotPath(n, slotFile(n, sizes[n - 1]));
@@ -198,7 +197,8 @@ QString makeFifo(const QString &path)
 
 mode_t modeOf(const QString &path)
 {
-    struct stat st {};
+    struct stat st
+    { };
     EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
     return st.st_mode & 0777;
 }
@@ -491,14 +491,18 @@ protected:
 
 TEST_F(SplitTest, PiecesAreByteIdenticalToTheCombinedFiles)
 {
-    const qsizetype sizes[] = {0, 1, 2048, 4096, 5000, 2047, 2049, 6144, 0, 10,
-                               1, 2, 3, 4, 5, 4095, 4097, 100000, 7};
+    const qsizetype sizes[] = {0, 1, 2048, 4096, 5000, 2047, 2049, 6144, 0, 10, 1, 2, 3, 4, 5, 4095, 4097, 100000, 7};
     for (int n = 1; n <= 19; ++n)
         project.setSlotPath(n, slotFile(n, sizes[n - 1]));
     builder->combine(project, progress);
     progress.positions.clear();
     int chosen = 0;
-    builder->split([&] { ++chosen; return program + u"out.bmp"_s; }, pieces, progress);
+    builder->split(
+        [&] {
+            ++chosen;
+            return program + u"out.bmp"_s;
+        },
+        pieces, progress);
     EXPECT_EQ(chosen, 1);
     for (int n = 1; n <= 19; ++n)
         EXPECT_EQ(fileBytes(out(n)), content(n, sizes[n - 1])) << n;

@@ -23,14 +23,12 @@ struct Mapping
 TEST(Cp932, KnownCharactersBothWays)
 {
     const Mapping rows[] = {
-        {u'A', {0x41}},           {u'\\', {0x5C}},          {u'~', {0x7E}},
-        {0xFF71, {0xB1}},         {0x3042, {0x82, 0xA0}},   {0x6F22, {0x8A, 0xBF}},
-        {0x2015, {0x81, 0x5C}},   {0xFF5E, {0x81, 0x60}},   {0x2225, {0x81, 0x61}},
-        {0xFF0D, {0x81, 0x7C}},   {0xFFE0, {0x81, 0x91}},   {0x2460, {0x87, 0x40}},
-        {0x2160, {0x87, 0x54}},   {0x2235, {0x81, 0xE6}},   {0xFFE2, {0x81, 0xCA}},
-        {0x2170, {0xFA, 0x40}},   {0x7E8A, {0xFA, 0x5C}},   {0xE000, {0xF0, 0x40}},
-        {0xE757, {0xF9, 0xFC}},   {0x0080, {0x80}},         {0xF8F0, {0xA0}},
-        {0xF8F1, {0xFD}},         {0xF8F3, {0xFF}},         {0x9ED1, {0xFC, 0x4B}},
+        {u'A', {0x41}},         {u'\\', {0x5C}},        {u'~', {0x7E}},         {0xFF71, {0xB1}},
+        {0x3042, {0x82, 0xA0}}, {0x6F22, {0x8A, 0xBF}}, {0x2015, {0x81, 0x5C}}, {0xFF5E, {0x81, 0x60}},
+        {0x2225, {0x81, 0x61}}, {0xFF0D, {0x81, 0x7C}}, {0xFFE0, {0x81, 0x91}}, {0x2460, {0x87, 0x40}},
+        {0x2160, {0x87, 0x54}}, {0x2235, {0x81, 0xE6}}, {0xFFE2, {0x81, 0xCA}}, {0x2170, {0xFA, 0x40}},
+        {0x7E8A, {0xFA, 0x5C}}, {0xE000, {0xF0, 0x40}}, {0xE757, {0xF9, 0xFC}}, {0x0080, {0x80}},
+        {0xF8F0, {0xA0}},       {0xF8F1, {0xFD}},       {0xF8F3, {0xFF}},       {0x9ED1, {0xFC, 0x4B}},
     };
     for (const Mapping &m : rows) {
         const QString text(QChar(m.unicode));
@@ -80,8 +78,7 @@ TEST(Cp932, EveryTwoByteSequenceSurvivesUnlessItIsADuplicateCode)
                 continue;
             // Only the second code of a character written twice in the table may change.
             ASSERT_EQ(text.size(), 1) << a << ' ' << b;
-            EXPECT_TRUE(a == 0x87 || a == 0xED || a == 0xEE || a == 0xFA || a == 0xFB || a == 0xFC)
-                << a << ' ' << b;
+            EXPECT_TRUE(a == 0x87 || a == 0xED || a == 0xEE || a == 0xFA || a == 0xFB || a == 0xFC) << a << ' ' << b;
             EXPECT_EQ(cp932::decode(*back), text);
         }
     }
@@ -90,10 +87,10 @@ TEST(Cp932, EveryTwoByteSequenceSurvivesUnlessItIsADuplicateCode)
 TEST(Cp932, RefusesWhatItCannotHold)
 {
     const QString rows[] = {
-        QString(QChar(0x20AC)),                                  // euro sign
-        QString(QChar(0x00A5)),                                  // yen sign: no best fit
+        QString(QChar(0x20AC)), // euro sign
+        QString(QChar(0x00A5)), // yen sign: no best fit
         QString(QChar(0x00A0)),
-        QString::fromUtf16(u"\U0001F600"),                       // outside the BMP
+        QString::fromUtf16(u"\U0001F600"), // outside the BMP
         QStringLiteral("ok") + QChar(0x00E9),
         QString(QChar(0xF781)) + u'@', // a kept stray byte would join the letter into another one
     };

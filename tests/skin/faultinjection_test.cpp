@@ -4,10 +4,10 @@
 // the operation runs to its end). Each time nothing may be lost: the previous files byte-identical
 // or the new ones complete, and once the faults are gone, the next run of the command leaves no
 // temporary, backup or staging file behind.
-#include "skin/skinbuilder.h"
 #include "skin/errors.h"
 #include "skin/fileaccess.h"
 #include "skin/settingsstore.h"
+#include "skin/skinbuilder.h"
 #include "testfiles.h"
 
 #include <QDir>
@@ -79,8 +79,8 @@ public:
 class NoProgress : public ProgressObserver
 {
 public:
-    void setProgress(int, int) override {}
-    void pumpEvents() override {}
+    void setProgress(int, int) override { }
+    void pumpEvents() override { }
 };
 
 QByteArray content(int n, int generation, qsizetype size)
@@ -150,7 +150,8 @@ public:
         if (succeeded)
             EXPECT_EQ(now, mNew) << where;
         else
-            EXPECT_TRUE(now == mOld || now == mNew || between) << where << ": the pair is neither the old nor the new one";
+            EXPECT_TRUE(now == mOld || now == mNew || between)
+                << where << ": the pair is neither the old nor the new one";
     }
 
     void expectCleanAfterNextRun(const std::string &where) override
@@ -234,7 +235,7 @@ public:
         }
         if (succeeded)
             EXPECT_TRUE(allNew) << where;
-        else if (lasting)  // ended while the pieces were moved in: each piece is whole
+        else if (lasting) // ended while the pieces were moved in: each piece is whole
             EXPECT_TRUE(eachWhole) << where << ": a piece is cut";
         else
             EXPECT_TRUE(allOld || allNew) << where << ": the pieces are a mix, or some is cut";
@@ -263,15 +264,17 @@ private:
 class SettingsScenario : public Scenario
 {
 public:
-    static constexpr const char *Before = "; kept by hand\r\n[other]\r\nfile3=elsewhere\r\n[tavi]\r\nfile1=/a.bmp\r\nfile3=/old.bmp\r\n";
-    static constexpr const char *After = "; kept by hand\r\n[other]\r\nfile3=elsewhere\r\n[tavi]\r\nfile1=/a.bmp\r\nfile3=/new.bmp\r\n";
+    static constexpr const char *Before =
+        "; kept by hand\r\n[other]\r\nfile3=elsewhere\r\n[tavi]\r\nfile1=/a.bmp\r\nfile3=/old.bmp\r\n";
+    static constexpr const char *After =
+        "; kept by hand\r\n[other]\r\nfile3=elsewhere\r\n[tavi]\r\nfile1=/a.bmp\r\nfile3=/new.bmp\r\n";
 
     void prepare(const QString &root) override
     {
         mFolder = root + u"/"_s;
         ASSERT_TRUE(writeAll(path(), Before));
         mStore = std::make_unique<SettingsStore>(path(), mFolder);
-        ASSERT_EQ(mStore->ReadSlotPath(3), u"/old.bmp"_s);  // the store has read the file once
+        ASSERT_EQ(mStore->ReadSlotPath(3), u"/old.bmp"_s); // the store has read the file once
     }
 
     void run() override { mStore->WriteSlotPath(3, u"/new.bmp"_s); }
@@ -319,8 +322,7 @@ void PrintTo(const FaultCase &c, std::ostream *os)
 }
 
 class FaultInjection : public ::testing::TestWithParam<FaultCase>
-{
-};
+{ };
 
 /// Memory-backed when the system has such a folder: a few thousand runs of each command would
 /// otherwise wait mostly for the disk's syncs, which tell nothing here.
@@ -365,8 +367,7 @@ bool runFaulted(const FaultCase &c, int at)
         try {
             scenario->run();
             succeeded = true;
-        } catch (const SkinError &) {
-        }
+        } catch (const SkinError &) { }
         reached = injector.reached;
         EXPECT_TRUE(reached || succeeded) << where << ": the command failed without a fault";
     }
@@ -384,20 +385,31 @@ TEST_P(FaultInjection, EveryCallInTurnLosesNothing)
     RecordProperty("calls", at - 1);
 }
 
-std::unique_ptr<Scenario> combine() { return std::make_unique<CombineScenario>(); }
-std::unique_ptr<Scenario> split() { return std::make_unique<SplitScenario>(); }
-std::unique_ptr<Scenario> settings() { return std::make_unique<SettingsScenario>(); }
+std::unique_ptr<Scenario> combine()
+{
+    return std::make_unique<CombineScenario>();
+}
+std::unique_ptr<Scenario> split()
+{
+    return std::make_unique<SplitScenario>();
+}
+std::unique_ptr<Scenario> settings()
+{
+    return std::make_unique<SettingsScenario>();
+}
 
-INSTANTIATE_TEST_SUITE_P(
-    Commands, FaultInjection,
-    ::testing::Values(FaultCase{"Combine", combine, Mode::FailOnce}, FaultCase{"Combine", combine, Mode::FailFromThenOn},
-                    FaultCase{"Combine", combine, Mode::EndProcess}, FaultCase{"Split", split, Mode::FailOnce},
-                    FaultCase{"Split", split, Mode::EndProcess}, FaultCase{"Settings", settings, Mode::FailOnce},
-                    FaultCase{"Settings", settings, Mode::FailFromThenOn},
-                    FaultCase{"Settings", settings, Mode::EndProcess}),
-    [](const ::testing::TestParamInfo<FaultCase> &info) {
-        return std::string(info.param.name) + modeName(info.param.mode);
-    });
+INSTANTIATE_TEST_SUITE_P(Commands, FaultInjection,
+                         ::testing::Values(FaultCase{"Combine", combine, Mode::FailOnce},
+                                           FaultCase{"Combine", combine, Mode::FailFromThenOn},
+                                           FaultCase{"Combine", combine, Mode::EndProcess},
+                                           FaultCase{"Split", split, Mode::FailOnce},
+                                           FaultCase{"Split", split, Mode::EndProcess},
+                                           FaultCase{"Settings", settings, Mode::FailOnce},
+                                           FaultCase{"Settings", settings, Mode::FailFromThenOn},
+                                           FaultCase{"Settings", settings, Mode::EndProcess}),
+                         [](const ::testing::TestParamInfo<FaultCase> &info) {
+                             return std::string(info.param.name) + modeName(info.param.mode);
+                         });
 
 /// The calls of one Combine without faults, in order.
 TEST(CombineCalls, NothingRunsBetweenTheTwoRenames)
@@ -430,7 +442,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(mDir.isValid());
-        if (::mount("tmpfs", QFile::encodeName(mDir.path()).constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=1m,mode=0755") != 0)
+        if (::mount("tmpfs", QFile::encodeName(mDir.path()).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
+                    "size=1m,mode=0755")
+            != 0)
             GTEST_SKIP() << "cannot mount a small file system here (" << std::strerror(errno) << "; it needs root)";
         mMounted = true;
     }
@@ -448,8 +462,7 @@ protected:
         QFile filler(path(u"filler"_s));
         ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
         const QByteArray block(4096, 'f');
-        while (filler.write(block) == block.size()) {
-        }
+        while (filler.write(block) == block.size()) { }
         ASSERT_TRUE(filler.resize(std::max<qint64>(0, filler.size() - left)));
     }
 
@@ -520,7 +533,8 @@ TEST_F(FullFileSystem, SplitFailsKeepingTheEarlierPieces)
     ASSERT_TRUE(writeAll(mOutside.filePath(u"image.bmp"_s), image));
     fill(100000);
     NoProgress progress;
-    EXPECT_THROW(SkinBuilder(mDir.path()).splitAll(mOutside.filePath(u"image.bmp"_s), mDir.path(), stats, progress), IoError);
+    EXPECT_THROW(SkinBuilder(mDir.path()).splitAll(mOutside.filePath(u"image.bmp"_s), mDir.path(), stats, progress),
+                 IoError);
     for (int n = 1; n <= 19; ++n)
         EXPECT_EQ(fileBytes(path(u"ss%1.bmp"_s.arg(n))), content(n, 1, 10)) << n;
     EXPECT_FALSE(QFileInfo::exists(path(u".novu-split"_s)));

@@ -58,13 +58,12 @@ QString socketFile(const QTemporaryDir &dir)
     std::strncpy(address.sun_path, encoded(path).constData(), sizeof address.sun_path - 1);
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
-    ::close(fd);  // the socket file stays
+    ::close(fd); // the socket file stays
     return path;
 }
 
 class Refused : public ::testing::TestWithParam<SpecialFile>
-{
-};
+{ };
 
 TEST_P(Refused, AtOnceByTheReaderAndTheWholeFileReader)
 {
@@ -80,13 +79,14 @@ TEST_P(Refused, AtOnceByTheReaderAndTheWholeFileReader)
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, Refused,
-    ::testing::Values(SpecialFile{"NamedPipe", fifo, fa::IsPipe},
-                    SpecialFile{"DeviceThatNeverEnds", [](const QTemporaryDir &) { return u"/dev/zero"_s; }, fa::IsDevice},
-                    SpecialFile{"Socket", socketFile, fa::IsSocket},
-                    SpecialFile{"Folder", [](const QTemporaryDir &dir) { return dir.path(); }, EISDIR},
-                    SpecialFile{"Missing", [](const QTemporaryDir &dir) { return dir.filePath(u"none"_s); }, ENOENT},
-                    SpecialFile{"NulInTheName", [](const QTemporaryDir &dir) { return dir.filePath(u"a"_s) + QChar(0); },
-                                fa::BadName}),
+    ::testing::Values(
+        SpecialFile{"NamedPipe", fifo, fa::IsPipe},
+        SpecialFile{"DeviceThatNeverEnds", [](const QTemporaryDir &) { return u"/dev/zero"_s; }, fa::IsDevice},
+        SpecialFile{"Socket", socketFile, fa::IsSocket},
+        SpecialFile{"Folder", [](const QTemporaryDir &dir) { return dir.path(); }, EISDIR},
+        SpecialFile{"Missing", [](const QTemporaryDir &dir) { return dir.filePath(u"none"_s); }, ENOENT},
+        SpecialFile{"NulInTheName", [](const QTemporaryDir &dir) { return dir.filePath(u"a"_s) + QChar(0); },
+                    fa::BadName}),
     [](const ::testing::TestParamInfo<SpecialFile> &info) { return std::string(info.param.name); });
 
 TEST(WholeFile, IsReadUpToTheBoundAndRefusedBeyondIt)
@@ -95,7 +95,7 @@ TEST(WholeFile, IsReadUpToTheBoundAndRefusedBeyondIt)
     const QString path = dir.filePath(u"big"_s);
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_TRUE(file.resize(fa::MaxWholeFileBytes));  // sparse: quick to make
+    ASSERT_TRUE(file.resize(fa::MaxWholeFileBytes)); // sparse: quick to make
     file.close();
     int error = 0;
     fa::FileStamp stamp;
@@ -129,7 +129,7 @@ TEST(Reasons, AreJapaneseForEverySystemErrorAndEveryOwnReason)
 struct Protection
 {
     const char *name;
-    int fileMode;       ///< -1: no file of that name
+    int fileMode; ///< -1: no file of that name
     mode_t folderMode;
     int expected;
 };
@@ -140,8 +140,7 @@ void PrintTo(const Protection &c, std::ostream *os)
 }
 
 class ProtectionCheck : public ::testing::TestWithParam<Protection>
-{
-};
+{ };
 
 TEST_P(ProtectionCheck, RefusesWhatHasNoWriteBit)
 {
@@ -166,16 +165,17 @@ TEST_P(ProtectionCheck, RefusesWhatHasNoWriteBit)
 INSTANTIATE_TEST_SUITE_P(
     Modes, ProtectionCheck,
     ::testing::Values(Protection{"WritableFile", 0644, 0755, 0}, Protection{"GroupWritableOnly", 0464, 0755, 0},
-                    Protection{"ReadOnlyFile", 0444, 0755, fa::WriteProtected},
-                    Protection{"NoBitsAtAll", 0000, 0755, fa::WriteProtected},
-                    Protection{"NewFileInAWritableFolder", -1, 0755, 0},
-                    Protection{"NewFileInAReadOnlyFolder", -1, 0555, fa::FolderWriteProtected},
-                    Protection{"WritableFileInAReadOnlyFolder", 0644, 0555, fa::FolderWriteProtected}),
+                      Protection{"ReadOnlyFile", 0444, 0755, fa::WriteProtected},
+                      Protection{"NoBitsAtAll", 0000, 0755, fa::WriteProtected},
+                      Protection{"NewFileInAWritableFolder", -1, 0755, 0},
+                      Protection{"NewFileInAReadOnlyFolder", -1, 0555, fa::FolderWriteProtected},
+                      Protection{"WritableFileInAReadOnlyFolder", 0644, 0555, fa::FolderWriteProtected}),
     [](const ::testing::TestParamInfo<Protection> &info) { return std::string(info.param.name); });
 
 mode_t modeOf(const QString &path)
 {
-    struct stat st {};
+    struct stat st
+    { };
     EXPECT_EQ(::stat(encoded(path).constData(), &st), 0);
     return st.st_mode & 0777;
 }
@@ -201,7 +201,7 @@ TEST(NewFile, ReplacesTheTargetKeepingTheModeItIsGivenAndLeavesNoTemporary)
         fa::NewFile file(folder, u".tmp"_s);
         ASSERT_EQ(file.create(std::nullopt), 0);
         ASSERT_EQ(file.write("x", 1), 0);
-    }  // never committed: removed
+    } // never committed: removed
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"target"_s});
 }
 
@@ -225,7 +225,7 @@ TEST(Links, AreFollowedToTheFileTheyEndAt)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(QDir(dir.path()).mkpath(u"real"_s));
-    ASSERT_TRUE(QFile::link(u"real/file.ini"_s, dir.filePath(u"first"_s)));  // relative, dangling
+    ASSERT_TRUE(QFile::link(u"real/file.ini"_s, dir.filePath(u"first"_s))); // relative, dangling
     ASSERT_TRUE(QFile::link(dir.filePath(u"first"_s), dir.filePath(u"second"_s)));
     EXPECT_EQ(fa::resolveLinks(dir.filePath(u"second"_s)), dir.path() + u"/real/file.ini"_s);
     EXPECT_EQ(fa::resolveLinks(dir.filePath(u"plain"_s)), dir.filePath(u"plain"_s));

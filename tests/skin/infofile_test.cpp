@@ -41,8 +41,8 @@ TEST(InfoFileWriter, UntouchedProjectGivesTheKnownFile)
         lines.append("4");
     for (int n = 0; n < 19; ++n)
         lines.append("904");
-    for (const char *v : {"0", "0", "145", "20", "0", "0", "145", "20", "0", "0", "0", "0", "9",
-                          "0", "0", "0", "135", "12"})
+    for (const char *v :
+         {"0", "0", "145", "20", "0", "0", "145", "20", "0", "0", "0", "0", "9", "0", "0", "0", "135", "12"})
         lines.append(v);
     lines.append("out");
     ASSERT_EQ(lines.size(), 95);
@@ -73,8 +73,7 @@ void PrintTo(const SplitCase &row, std::ostream *os)
 }
 
 class InfoFileLines : public ::testing::TestWithParam<SplitCase>
-{
-};
+{ };
 
 TEST_P(InfoFileLines, FollowTheLineRules)
 {
@@ -88,16 +87,17 @@ TEST_P(InfoFileLines, FollowTheLineRules)
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, InfoFileLines,
-    ::testing::Values(
-        SplitCase{"Empty", QByteArray(), {}},
-        SplitCase{"CrLf", "a\r\nb\r\n", {{1, "a"}, {2, "b"}}},
-        SplitCase{"LoneLfStaysInTheText", "a\nb\nc\n", {{1, "a\nb\nc\n"}}},
-        SplitCase{"LoneCrEndsALine", "a\rb\r\r\nc", {{1, "a"}, {2, "b"}, {3, ""}, {4, "c"}}},
-        SplitCase{"LfAfterCrLfStarts", "a\r\n\nb\r\n", {{1, "a"}, {2, "\nb"}}},
-        SplitCase{"LastLineWithoutEnd", "x\r\ny", {{1, "x"}, {2, "y"}}},
-        SplitCase{"CtrlZEndsTheInput", QByteArray("a\r\nb\x1A" "c\r\nd\r\n"), {{1, "a"}, {2, "b"}}},
-        SplitCase{"CtrlZAtLineStart", QByteArray("a\r\n\x1A\r\nd\r\n"), {{1, "a"}}},
-        SplitCase{"BlanksAndSignsKept", " 12\r\n+5\r\n\t\r\n", {{1, " 12"}, {2, "+5"}, {3, "\t"}}}));
+    ::testing::Values(SplitCase{"Empty", QByteArray(), {}}, SplitCase{"CrLf", "a\r\nb\r\n", {{1, "a"}, {2, "b"}}},
+                      SplitCase{"LoneLfStaysInTheText", "a\nb\nc\n", {{1, "a\nb\nc\n"}}},
+                      SplitCase{"LoneCrEndsALine", "a\rb\r\r\nc", {{1, "a"}, {2, "b"}, {3, ""}, {4, "c"}}},
+                      SplitCase{"LfAfterCrLfStarts", "a\r\n\nb\r\n", {{1, "a"}, {2, "\nb"}}},
+                      SplitCase{"LastLineWithoutEnd", "x\r\ny", {{1, "x"}, {2, "y"}}},
+                      SplitCase{"CtrlZEndsTheInput",
+                                QByteArray("a\r\nb\x1A"
+                                           "c\r\nd\r\n"),
+                                {{1, "a"}, {2, "b"}}},
+                      SplitCase{"CtrlZAtLineStart", QByteArray("a\r\n\x1A\r\nd\r\n"), {{1, "a"}}},
+                      SplitCase{"BlanksAndSignsKept", " 12\r\n+5\r\n\t\r\n", {{1, " 12"}, {2, "+5"}, {3, "\t"}}}));
 
 TEST(InfoFileLines, MoreThan95LinesAreIgnored)
 {
@@ -287,7 +287,9 @@ TEST(InfoFileWriter, RefusalQuotesALongTextCut)
         infofile::encode(p, ReadStats{});
         ADD_FAILURE() << "encoded";
     } catch (const IoError &e) {
-        EXPECT_EQ(e.text(), u"FONT色 の「12€」はシフトJIS（コードページ 932）で書けない文字を含むため、情報ファイルに書き込めません"_s);
+        EXPECT_EQ(
+            e.text(),
+            u"FONT色 の「12€」はシフトJIS（コードページ 932）で書けない文字を含むため、情報ファイルに書き込めません"_s);
     }
     const QString head(63, u'x');
     const struct

@@ -32,8 +32,7 @@ void PrintTo(const ReadCase &c, std::ostream *os)
 }
 
 class IniRead : public testing::TestWithParam<ReadCase>
-{
-};
+{ };
 
 TEST_P(IniRead, FindsTheValue)
 {
@@ -73,8 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"prefixIsNotTheKey", "[s]\r\nfile10=ten\r\nfile1=one\r\n", "s", "file1", "one"sv},
         ReadCase{"firstKeyWins", "[s]\r\nk=first\r\nK=second\r\n", "s", "k", "first"sv},
         ReadCase{"firstSectionWins", "[s]\r\n[t]\r\nk=t\r\n[S]\r\nk=second\r\n", "s", "k", std::nullopt},
-        ReadCase{"lfOnly", "[s]\nj=1\nk=v\n", "s", "k", "v"sv},
-        ReadCase{"crOnly", "[s]\rj=1\rk=v\r", "s", "k", "v"sv},
+        ReadCase{"lfOnly", "[s]\nj=1\nk=v\n", "s", "k", "v"sv}, ReadCase{"crOnly", "[s]\rj=1\rk=v\r", "s", "k", "v"sv},
         ReadCase{"mixedEnds", "[s]\rj=1\nk=v\r\n", "s", "k", "v"sv},
         ReadCase{"byteOrderMarkBeforeSection", "\xef\xbb\xbf[s]\r\nk=v\r\n", "s", "k", "v"sv},
         ReadCase{"noFinalLineEnd", "[s]\r\nk=v", "s", "k", "v"sv},
@@ -97,8 +95,7 @@ void PrintTo(const WriteCase &c, std::ostream *os)
 }
 
 class IniWrite : public testing::TestWithParam<WriteCase>
-{
-};
+{ };
 
 TEST_P(IniWrite, LeavesTheseBytes)
 {
@@ -115,15 +112,18 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         WriteCase{"newFile", "", "tavi", "file1", "C:\\a.bmp", "[tavi]\r\nfile1=C:\\a.bmp\r\n"},
         WriteCase{"emptyValue", "", "App", "key", "", "[App]\r\nkey=\r\n"},
-        WriteCase{"replaceInPlace", "[s]\r\na=1\r\nk=old\r\nb=2\r\n", "s", "k", "new", "[s]\r\na=1\r\nk=new\r\nb=2\r\n"},
+        WriteCase{"replaceInPlace", "[s]\r\na=1\r\nk=old\r\nb=2\r\n", "s", "k", "new",
+                  "[s]\r\na=1\r\nk=new\r\nb=2\r\n"},
         WriteCase{"replaceKeepsNameAsInFile", "[S]\r\n  KEY = old \r\n", "s", "key", "x", "[S]\r\n  KEY =x\r\n"},
         WriteCase{"replaceWithEmpty", "[s]\r\nk=v\r\n", "s", "k", "", "[s]\r\nk=\r\n"},
         WriteCase{"replaceFirstOfDuplicates", "[s]\r\nk=1\r\nk=2\r\n", "s", "k", "x", "[s]\r\nk=x\r\nk=2\r\n"},
-        WriteCase{"newKeyAtEndOfSection", "[s]\r\na=1\r\n[t]\r\nb=2\r\n", "s", "k", "v", "[s]\r\na=1\r\nk=v\r\n[t]\r\nb=2\r\n"},
+        WriteCase{"newKeyAtEndOfSection", "[s]\r\na=1\r\n[t]\r\nb=2\r\n", "s", "k", "v",
+                  "[s]\r\na=1\r\nk=v\r\n[t]\r\nb=2\r\n"},
         WriteCase{"newKeyAfterCommentsBeforeBlankLines", "[s]\r\na=1\r\n; note\r\n\r\n\r\n[t]\r\n", "s", "k", "v",
                   "[s]\r\na=1\r\n; note\r\nk=v\r\n\r\n\r\n[t]\r\n"},
         WriteCase{"newKeyInEmptySection", "[s]\r\n\r\n[t]\r\n", "s", "k", "v", "[s]\r\nk=v\r\n\r\n[t]\r\n"},
-        WriteCase{"newKeyInFirstOfDuplicateSections", "[s]\r\na=1\r\n[s]\r\n", "s", "k", "v", "[s]\r\na=1\r\nk=v\r\n[s]\r\n"},
+        WriteCase{"newKeyInFirstOfDuplicateSections", "[s]\r\na=1\r\n[s]\r\n", "s", "k", "v",
+                  "[s]\r\na=1\r\nk=v\r\n[s]\r\n"},
         WriteCase{"newSectionAtEnd", "[t]\r\nb=2\r\n", "s", "k", "v", "[t]\r\nb=2\r\n[s]\r\nk=v\r\n"},
         WriteCase{"keysBeforeAnySectionUntouched", "k=top\r\n", "s", "k", "v", "k=top\r\n[s]\r\nk=v\r\n"},
         WriteCase{"lineWithoutEqualsNotReplaced", "[s]\r\nk\r\n", "s", "k", "v", "[s]\r\nk\r\nk=v\r\n"},
@@ -150,8 +150,9 @@ TEST(IniBuildUp, NewFileGrowsSectionBySection)
     ASSERT_TRUE(ini.setValue("App2", "key4", "string4"));
     ASSERT_TRUE(ini.setValue("App3", "key5", "string5"));
     ASSERT_TRUE(ini.setValue("app1", "KEY2", "two"));
-    EXPECT_EQ(ini.bytes(), QByteArray("[App1]\r\nkey1=string1\r\nkey2=two\r\nkey3=string3\r\n[App2]\r\nkey4=string4\r\n"
-                                      "[App3]\r\nkey5=string5\r\n"));
+    EXPECT_EQ(ini.bytes(),
+              QByteArray("[App1]\r\nkey1=string1\r\nkey2=two\r\nkey3=string3\r\n[App2]\r\nkey4=string4\r\n"
+                         "[App3]\r\nkey5=string5\r\n"));
 }
 
 // A write that could not read back as written, or would break the lines around it, changes nothing.
@@ -162,21 +163,30 @@ TEST(IniRefused, UnwritableNamesAndValuesChangeNothing)
     {
         QByteArray section, key, value;
     } rows[] = {
-        {"s", "k", "a\r\nfile2=injected"}, {"s", "k", "a\rb"}, {"s", "k", "a\nb"}, {"s", "a=b", "v"},
-        {"s", "", "v"},  {"s", "  ", "v"}, {"s", ";k", "v"},   {"s", "[k]", "v"}, {"", "k", "v"},
-        {"s\n", "k", "v"}, {"s", "k\r", "v"},
+        {"s", "k", "a\r\nfile2=injected"},
+        {"s", "k", "a\rb"},
+        {"s", "k", "a\nb"},
+        {"s", "a=b", "v"},
+        {"s", "", "v"},
+        {"s", "  ", "v"},
+        {"s", ";k", "v"},
+        {"s", "[k]", "v"},
+        {"", "k", "v"},
+        {"s\n", "k", "v"},
+        {"s", "k\r", "v"},
     };
     for (const auto &row : rows) {
         IniFile ini(before);
-        EXPECT_FALSE(ini.setValue(row.section, row.key, row.value)) << row.section.constData() << '/' << row.key.constData();
+        EXPECT_FALSE(ini.setValue(row.section, row.key, row.value))
+            << row.section.constData() << '/' << row.key.constData();
         EXPECT_EQ(ini.bytes(), before);
     }
 }
 
 TEST(IniRoundTrip, ParseAndBytesGiveTheInputBack)
 {
-    for (const std::string_view file : {""sv, "\r\n\r\n"sv, "\r\r\n\n\r"sv, "x"sv, "[s]\r\nk=v"sv, "\0\n\0"sv, "\xef\xbb\xbf"sv, "\xef\xbb"sv,
-                                       std::string_view(F1)})
+    for (const std::string_view file : {""sv, "\r\n\r\n"sv, "\r\r\n\n\r"sv, "x"sv, "[s]\r\nk=v"sv, "\0\n\0"sv,
+                                        "\xef\xbb\xbf"sv, "\xef\xbb"sv, std::string_view(F1)})
         EXPECT_EQ(IniFile(bytes(file)).bytes(), bytes(file));
 }
 

@@ -21,8 +21,7 @@ void PrintTo(const Accepted &row, std::ostream *os)
 }
 
 class TextToIntegerAccepts : public ::testing::TestWithParam<Accepted>
-{
-};
+{ };
 
 TEST_P(TextToIntegerAccepts, GivesTheValue)
 {
@@ -31,22 +30,20 @@ TEST_P(TextToIntegerAccepts, GivesTheValue)
     EXPECT_EQ(tryTextToInteger(text), GetParam().value);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Grammar, TextToIntegerAccepts,
-    ::testing::Values(Accepted{u"0", 0}, Accepted{u"00", 0}, Accepted{u"0012", 12},
-                      Accepted{u" 123", 123}, Accepted{u"   -7", -7}, Accepted{u"+5", 5},
-                      Accepted{u"-5", -5}, Accepted{u"-0", 0}, Accepted{u"2147483647", INT_MAX},
-                      Accepted{u"-2147483648", INT_MIN}, Accepted{u"+2147483647", INT_MAX},
-                      Accepted{u"$FF", 255}, Accepted{u"$ff", 255}, Accepted{u"xFF", 255},
-                      Accepted{u"XfF", 255}, Accepted{u"0xFF", 255}, Accepted{u"0XFF", 255},
-                      Accepted{u"  $10", 16}, Accepted{u"$7FFFFFFF", INT_MAX},
-                      Accepted{u"$80000000", INT_MIN}, Accepted{u"$FFFFFFFF", -1},
-                      Accepted{u"$000000000000FF", 255}, Accepted{u"0x0", 0},
-                      Accepted{u"00012345678", 12345678}));
+INSTANTIATE_TEST_SUITE_P(Grammar, TextToIntegerAccepts,
+                         ::testing::Values(Accepted{u"0", 0}, Accepted{u"00", 0}, Accepted{u"0012", 12},
+                                           Accepted{u" 123", 123}, Accepted{u"   -7", -7}, Accepted{u"+5", 5},
+                                           Accepted{u"-5", -5}, Accepted{u"-0", 0}, Accepted{u"2147483647", INT_MAX},
+                                           Accepted{u"-2147483648", INT_MIN}, Accepted{u"+2147483647", INT_MAX},
+                                           Accepted{u"$FF", 255}, Accepted{u"$ff", 255}, Accepted{u"xFF", 255},
+                                           Accepted{u"XfF", 255}, Accepted{u"0xFF", 255}, Accepted{u"0XFF", 255},
+                                           Accepted{u"  $10", 16}, Accepted{u"$7FFFFFFF", INT_MAX},
+                                           Accepted{u"$80000000", INT_MIN}, Accepted{u"$FFFFFFFF", -1},
+                                           Accepted{u"$000000000000FF", 255}, Accepted{u"0x0", 0},
+                                           Accepted{u"00012345678", 12345678}));
 
 class TextToIntegerRefuses : public ::testing::TestWithParam<const char16_t *>
-{
-};
+{ };
 
 TEST_P(TextToIntegerRefuses, WithTheConversionErrorQuotingTheWholeText)
 {
@@ -60,14 +57,15 @@ TEST_P(TextToIntegerRefuses, WithTheConversionErrorQuotingTheWholeText)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Grammar, TextToIntegerRefuses,
-    ::testing::Values(u"", u" ", u"   ", u"-", u"+", u"$", u"x", u"0x", u"0X", u"123 ", u"- 5",
-                      u"+-5", u"--5", u"$-10", u"-$10", u"+$10", u"-0x1", u"1e3", u"12abc",
-                      u"1.0", u"1,000", u"0FFh", u"FF", u"0b101", u"%101", u"&17", u"\t123",
-                      u"\n5", u"2147483648", u"-2147483649", u"4294967295", u"99999999999",
-                      u"$100000000", u"$1FFFFFFFF", u"$FFFFFFFFFFFFFFFF", u"$G",
-                      u"\uff11\uff12", u"\u0661", u"\u3000" u"1", u"0x 1", u"$ 1"));
+INSTANTIATE_TEST_SUITE_P(Grammar, TextToIntegerRefuses,
+                         ::testing::Values(u"", u" ", u"   ", u"-", u"+", u"$", u"x", u"0x", u"0X", u"123 ", u"- 5",
+                                           u"+-5", u"--5", u"$-10", u"-$10", u"+$10", u"-0x1", u"1e3", u"12abc", u"1.0",
+                                           u"1,000", u"0FFh", u"FF", u"0b101", u"%101", u"&17", u"\t123", u"\n5",
+                                           u"2147483648", u"-2147483649", u"4294967295", u"99999999999", u"$100000000",
+                                           u"$1FFFFFFFF", u"$FFFFFFFFFFFFFFFF", u"$G", u"\uff11\uff12", u"\u0661",
+                                           u"\u3000"
+                                           u"1",
+                                           u"0x 1", u"$ 1"));
 
 TEST(TextToInteger, RefusesAnEmbeddedNul)
 {

@@ -38,7 +38,10 @@ protected:
     QString folder() const { return mDir.path() + u'/'; }
     QString iniPath() const { return folder() + u"tavi.ini"_s; }
     SettingsStore store() const { return SettingsStore(iniPath(), folder()); }
-    QStringList entries() const { return QDir(mDir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot); }
+    QStringList entries() const
+    {
+        return QDir(mDir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
 
     void put(const QByteArray &bytes) const
     {
@@ -90,7 +93,7 @@ TEST_F(SettingsStoreTest, FirstWritesBuildTheFileWithCrLf)
     settings.WriteSlotPath(10, u"/pics/logo.bmp"_s);
     settings.WriteSlotPath(1, u"/pics/body2.bmp"_s);
     EXPECT_EQ(contents(), QByteArray("[tavi]\r\nfile1=/pics/body2.bmp\r\ndefdir=/pics/\r\nfile10=/pics/logo.bmp\r\n"));
-    EXPECT_EQ(entries(), QStringList{u"tavi.ini"_s});  // no temporary left behind
+    EXPECT_EQ(entries(), QStringList{u"tavi.ini"_s}); // no temporary left behind
 }
 
 TEST_F(SettingsStoreTest, EachSlotHasItsOwnKey)
@@ -106,9 +109,16 @@ TEST_F(SettingsStoreTest, EachSlotHasItsOwnKey)
 TEST_F(SettingsStoreTest, ValuesReadBackExactly)
 {
     const QString values[] = {
-        u"  /leading/blanks.bmp"_s, u"/trailing/blank.bmp "_s, u"\"/quoted/path.bmp\""_s, u"'x'"_s,
-        u"a=b ; not a comment"_s, u"/写真/スキン 1.bmp"_s, u"/emoji/\U0001F600.bmp"_s, u"\t"_s,
-        u"partly typ"_s, QString(),
+        u"  /leading/blanks.bmp"_s,
+        u"/trailing/blank.bmp "_s,
+        u"\"/quoted/path.bmp\""_s,
+        u"'x'"_s,
+        u"a=b ; not a comment"_s,
+        u"/写真/スキン 1.bmp"_s,
+        u"/emoji/\U0001F600.bmp"_s,
+        u"\t"_s,
+        u"partly typ"_s,
+        QString(),
     };
     SettingsStore settings = store();
     for (const QString &value : values) {
@@ -149,7 +159,7 @@ TEST_F(SettingsStoreTest, ReadsAreCutTo2047CharactersNeverInsideOne)
     for (const auto &row : rows) {
         settings.WriteSlotPath(2, row.stored);
         EXPECT_EQ(settings.ReadSlotPath(2), row.read) << row.stored.size();
-        EXPECT_TRUE(contents().contains(QFile::encodeName(row.stored)));  // the file holds it whole
+        EXPECT_TRUE(contents().contains(QFile::encodeName(row.stored))); // the file holds it whole
     }
 }
 
@@ -164,9 +174,10 @@ TEST_F(SettingsStoreTest, EverythingElseInTheFileIsKeptByteForByte)
     EXPECT_EQ(settings.ReadBrowseLocation(), u"/kept/"_s);
     settings.WriteSlotPath(2, u"/new.bmp"_s);
     settings.WriteSlotPath(3, u"/three.bmp"_s);
-    EXPECT_EQ(contents(), QByteArray("\xef\xbb\xbf; made by hand\n[other]\nfile1=elsewhere\n\n[TAVI]\nFile2 =/new.bmp\n"
-                                     "\xff\x82\xa0=raw\ndefdir=/kept/\nfile3=/three.bmp\n\n[tavi]\n"
-                                     "file3=second section is never used\n"));
+    EXPECT_EQ(contents(),
+              QByteArray("\xef\xbb\xbf; made by hand\n[other]\nfile1=elsewhere\n\n[TAVI]\nFile2 =/new.bmp\n"
+                         "\xff\x82\xa0=raw\ndefdir=/kept/\nfile3=/three.bmp\n\n[tavi]\n"
+                         "file3=second section is never used\n"));
 }
 
 TEST_F(SettingsStoreTest, ReadOnlyFileRefusesWritesAndStillReads)
@@ -235,7 +246,9 @@ TEST_F(SettingsStoreTest, RewriteKeepsTheFileModeAndSameValueLeavesTheFileAlone)
     settings.WriteSlotPath(1, u"/b.bmp"_s);
     EXPECT_EQ(modeOf(iniPath()), mode);
 
-    struct stat before{}, after{};
+    struct stat before
+    {
+    }, after{};
     ASSERT_EQ(::stat(QFile::encodeName(iniPath()).constData(), &before), 0);
     settings.WriteSlotPath(1, u"/b.bmp"_s);
     ASSERT_EQ(::stat(QFile::encodeName(iniPath()).constData(), &after), 0);
@@ -323,7 +336,7 @@ TEST_F(SettingsStoreTest, AChangeByAnotherProgramIsSeenAtTheNextRead)
     put("[tavi]\r\nfile1=/aaa.bmp\r\n");
     SettingsStore settings = store();
     EXPECT_EQ(settings.ReadSlotPath(1), u"/aaa.bmp"_s);
-    rewriteInPlace("[tavi]\r\nfile1=/bbb.bmp\r\n");  // at once: within the same tick of the clock
+    rewriteInPlace("[tavi]\r\nfile1=/bbb.bmp\r\n"); // at once: within the same tick of the clock
     EXPECT_EQ(settings.ReadSlotPath(1), u"/bbb.bmp"_s);
 
     // Long unchanged, so kept; then changed at the same size with the old time put back.

@@ -51,7 +51,7 @@ inline void releaseHeldButtons(QWindow *window, QPoint at)
 class Pointer
 {
 public:
-    explicit Pointer(QWidget *window) : mWindow(window) {}
+    explicit Pointer(QWidget *window) : mWindow(window) { }
 
     /// Lets go of every button still held; a test's tear-down calls it.
     void letGo()

@@ -26,8 +26,8 @@ inline QByteArray fileBytes(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
-        return ::testing::AssertionFailure() << "cannot write " << path.toStdString() << ": "
-                                             << file.errorString().toStdString();
+        return ::testing::AssertionFailure()
+            << "cannot write " << path.toStdString() << ": " << file.errorString().toStdString();
     return ::testing::AssertionSuccess();
 }
 

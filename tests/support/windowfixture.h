@@ -51,8 +51,7 @@ struct MissingControl : std::runtime_error
 
 /// The control of that name and kind under root. A missing one throws MissingControl, whose
 /// message lists the controls of that kind that do exist.
-template <class W>
-W *findControl(const QObject &root, const QString &name)
+template <class W> W *findControl(const QObject &root, const QString &name)
 {
     if (W *found = root.findChild<W *>(name))
         return found;
@@ -63,7 +62,6 @@ W *findControl(const QObject &root, const QString &name)
     throw MissingControl("no " + std::string(W::staticMetaObject.className()) + " named " + name.toStdString()
                          + "; there are: " + present.join(QStringLiteral(", ")).toStdString());
 }
-
 
 /// An open dialog whose user's answers are scripted; records each question asked.
 class ScriptedOpenDialog : public OpenDialog
@@ -109,7 +107,7 @@ protected:
 class RecordingErrorReport : public ErrorReport
 {
 public:
-    RecordingErrorReport() : ErrorReport(QStringLiteral("novu-skin-tool")) {}
+    RecordingErrorReport() : ErrorReport(QStringLiteral("novu-skin-tool")) { }
     QStringList texts;
     QStringList titles;
 
@@ -157,8 +155,7 @@ protected:
         ASSERT_TRUE(mFolder.isValid()) << "no temporary program folder: " << mFolder.errorString().toStdString();
         mStartFolder = QDir::currentPath();
         mProgramFolder = mFolder.path() + u'/';
-        mForm = std::make_unique<TForm1>(
-            PlatformServices{mOd, mColors, mErrors, mPump, mShell, mProgramFolder});
+        mForm = std::make_unique<TForm1>(PlatformServices{mOd, mColors, mErrors, mPump, mShell, mProgramFolder});
     }
 
     void TearDown() override
@@ -178,16 +175,8 @@ protected:
     }
 
     /// A control of the window by name (see findControl for one that is missing).
-    template <class W = QWidget>
-    W *child(const QString &name) const
-    {
-        return findControl<W>(*mForm, name);
-    }
-    template <class W = QWidget>
-    W *child(const char *name) const
-    {
-        return child<W>(QLatin1String(name));
-    }
+    template <class W = QWidget> W *child(const QString &name) const { return findControl<W>(*mForm, name); }
+    template <class W = QWidget> W *child(const char *name) const { return child<W>(QLatin1String(name)); }
 
     // A slot's controls and a layout value's field, as the window names them.
     static const formlayout::SlotControls &slotControls(int n)
@@ -201,10 +190,7 @@ protected:
     PictureBox *image(int n) const { return child<PictureBox>(slotControls(n).image); }
     /// A slot's x and y as its fields show them, read as numbers.
     QPoint coordinates(int n) const { return {xField(n)->text().toInt(), yField(n)->text().toInt()}; }
-    QLineEdit *field(LayoutValue v) const
-    {
-        return child<QLineEdit>(SkinProject::layoutRow(number(v)).field);
-    }
+    QLineEdit *field(LayoutValue v) const { return child<QLineEdit>(SkinProject::layoutRow(number(v)).field); }
 
     /// Shows the tab of slot n's row at once, without a click.
     void showTabOf(int n) const
