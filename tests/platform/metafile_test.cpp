@@ -2,6 +2,7 @@
 // damaged copies are refused, and hand-built files draw a rectangle exactly where the map
 // mode, window and viewport put it.
 
+#include "metafilebuilder.h"
 #include "platform/picture/metafile.h"
 #include "platform/picture/pictureerrors.h"
 #include "skin/errors.h"
@@ -18,6 +19,8 @@
 #include <vector>
 
 using namespace novu;
+using namespace novu::metafile;
+using namespace novu::testfiles;
 
 namespace {
 
@@ -343,48 +346,12 @@ TEST(MetafileDamage, EveryFlippedByteLoadsOrGivesTheKindsError)
 
 // ---- Hand-built files ----------------------------------------------------------------------
 
-/// Assembles a metafile from 16- and 32-bit little-endian values.
-class Bytes
-{
-public:
-    Bytes &u16(quint16 v)
-    {
-        mB.append(char(v & 0xff)).append(char(v >> 8));
-        return *this;
-    }
-    Bytes &u32(quint32 v) { return u16(quint16(v & 0xffff)).u16(quint16(v >> 16)); }
-    Bytes &i32(qint32 v) { return u32(quint32(v)); }
-    /// An enhanced metafile record: type, size, then the values.
-    Bytes &emr(quint32 type, std::initializer_list<qint32> values)
-    {
-        u32(type).u32(quint32(8 + 4 * values.size()));
-        for (qint32 v : values)
-            i32(v);
-        ++mRecords;
-        return *this;
-    }
-    /// A metafile record: size in words, function, then the 16-bit parameters.
-    Bytes &meta(quint16 function, std::initializer_list<qint16> params)
-    {
-        u32(quint32(3 + params.size())).u16(function);
-        for (qint16 v : params)
-            u16(quint16(v));
-        return *this;
-    }
-    QByteArray &bytes() { return mB; }
-    int records() const { return mRecords; }
-
-private:
-    QByteArray mB;
-    int mRecords = 0;
-};
-
 struct EmfCase
 {
     const char *name;
-    std::vector<std::pair<quint32, std::vector<qint32>>> setup; // map mode, window, viewport records
-    QRect box;                                                  // the rectangle, in logical units
-    QRect expected;                                             // where it lands, in image pixels (96 x 96 image)
+    std::vector<std::pair<EmfRecord, std::vector<qint32>>> setup; // map mode, window, viewport records
+    QRect box;                                                    // the rectangle, in logical units
+    QRect expected;                                               // where it lands, in image pixels (96 x 96 image)
 };
 
 void PrintTo(const EmfCase &row, std::ostream *os)
@@ -394,34 +361,14 @@ void PrintTo(const EmfCase &row, std::ostream *os)
 
 /// A 96 x 96 picture (one inch: 25.4 mm at 10 device pixels a millimetre) that fills `box`
 /// red with a null pen, after the setup records.
-void putEmfHeader(Bytes &b)
-{
-    b.u32(1).u32(88);                      // EMR_HEADER, 88 bytes
-    b.i32(0).i32(0).i32(253).i32(253);     // bounds (device pixels)
-    b.i32(0).i32(0).i32(2540).i32(2540);   // frame (0.01 mm): one inch square
-    b.u32(0x464D4520).u32(0x10000);        // signature, version
-    b.u32(0).u32(0);                       // nBytes, nRecords: filled in at the end
-    b.u16(3).u16(0).u32(0).u32(0).u32(0);  // handles, reserved, description, palette
-    b.i32(1000).i32(750).i32(100).i32(75); // device: 1000 x 750 px = 100 x 75 mm
-}
-
 QByteArray emfWithRectangle(const EmfCase &c)
 {
-    Bytes b;
-    putEmfHeader(b);
-    for (const auto &[type, values] : c.setup) {
-        b.u32(type).u32(quint32(8 + 4 * values.size()));
-        for (qint32 v : values)
-            b.i32(v);
-    }
-    b.emr(39, {1, 0, 0x0000FF, 0});                                        // CreateBrushIndirect #1: solid red
-    b.emr(37, {1});                                                        // SelectObject #1
-    b.emr(37, {qint32(0x80000008)});                                       // SelectObject NULL_PEN
-    b.emr(43, {c.box.left(), c.box.top(), c.box.right(), c.box.bottom()}); // Rectangle
-    b.emr(14, {0, 16, 20});                                                // EMR_EOF
-    put32(b.bytes(), 48, quint32(b.bytes().size()));
-    put32(b.bytes(), 52, quint32(b.records() + 1 + c.setup.size()));
-    return b.bytes();
+    EmfBuilder emf;
+    for (const auto &[type, values] : c.setup)
+        emf.add(type, values);
+    emf.solidBrush(1, qRgb(255, 0, 0)).selectObject(1).selectStock(StockObject::NullPen);
+    emf.add(EmfRecord::Rectangle, {c.box.left(), c.box.top(), c.box.right(), c.box.bottom()});
+    return emf.bytes();
 }
 
 void expectRedExactly(const QImage &image, const QRect &expected)
@@ -454,26 +401,42 @@ TEST_P(EmfMapping, RectangleLandsWhereTheMappingPutsIt)
 // One inch is 254 device pixels and 96 image pixels.
 const EmfCase EmfCases[] = {
     {"Text", {}, QRect(QPoint(0, 0), QPoint(127, 127)), QRect(0, 0, 48, 48)},
-    {"TextViewportOrigin", {{12, {127, 0}}}, QRect(QPoint(0, 0), QPoint(127, 254)), QRect(48, 0, 48, 96)},
+    {"TextViewportOrigin",
+     {{EmfRecord::SetViewportOrgEx, {127, 0}}},
+     QRect(QPoint(0, 0), QPoint(127, 254)),
+     QRect(48, 0, 48, 96)},
     {"Anisotropic",
-     {{17, {8}}, {9, {100, 100}}, {11, {254, 254}}},
+     {{EmfRecord::SetMapMode, {MapAnisotropic}},
+      {EmfRecord::SetWindowExtEx, {100, 100}},
+      {EmfRecord::SetViewportExtEx, {254, 254}}},
      QRect(QPoint(25, 25), QPoint(75, 75)),
      QRect(24, 24, 48, 48)},
     {"AnisotropicWindowOrigin",
-     {{17, {8}}, {10, {50, 0}}, {9, {100, 100}}, {11, {254, 254}}},
+     {{EmfRecord::SetMapMode, {MapAnisotropic}},
+      {EmfRecord::SetWindowOrgEx, {50, 0}},
+      {EmfRecord::SetWindowExtEx, {100, 100}},
+      {EmfRecord::SetViewportExtEx, {254, 254}}},
      QRect(QPoint(50, 0), QPoint(100, 50)),
      QRect(0, 0, 48, 48)},
     {"AnisotropicFlipped",
-     {{17, {8}}, {10, {0, 100}}, {9, {100, -100}}, {11, {254, 254}}},
+     {{EmfRecord::SetMapMode, {MapAnisotropic}},
+      {EmfRecord::SetWindowOrgEx, {0, 100}},
+      {EmfRecord::SetWindowExtEx, {100, -100}},
+      {EmfRecord::SetViewportExtEx, {254, 254}}},
      QRect(QPoint(0, 0), QPoint(50, 50)),
      QRect(0, 48, 48, 48)},
     {"Isotropic",
-     {{17, {7}}, {9, {100, 100}}, {11, {254, 508}}},
+     {{EmfRecord::SetMapMode, {MapIsotropic}},
+      {EmfRecord::SetWindowExtEx, {100, 100}},
+      {EmfRecord::SetViewportExtEx, {254, 508}}},
      QRect(QPoint(0, 0), QPoint(50, 50)),
      QRect(0, 0, 48, 48)},
-    {"Himetric", {{17, {3}}}, QRect(QPoint(0, -1270), QPoint(1270, 0)), QRect(0, 0, 48, 48)},
+    {"Himetric",
+     {{EmfRecord::SetMapMode, {MapHiMetric}}},
+     QRect(QPoint(0, -1270), QPoint(1270, 0)),
+     QRect(0, 0, 48, 48)},
     {"WorldScale",
-     {{35, {0x40000000, 0, 0, 0x40000000, 0, 0}}},
+     {{EmfRecord::SetWorldTransform, {0x40000000, 0, 0, 0x40000000, 0, 0}}},
      QRect(QPoint(0, 0), QPoint(63, 63)),
      QRect(0, 0, 48, 48)}, // floats 2.0: the world transform doubles
 };
@@ -497,22 +460,13 @@ void PrintTo(const DibPixelCase &row, std::ostream *os)
 /// The 96 x 96 picture of emfWithRectangle, filled by StretchDIBits from a 1 x 1 16-bit bitmap.
 QByteArray emfWithOnePixelDib(const DibPixelCase &c)
 {
-    Bytes b;
-    putEmfHeader(b);
-    const quint32 infoBytes = 40 + 4 * quint32(c.masks.size());
-    b.u32(81).u32(80 + infoBytes + 4);                   // EMR_STRETCHDIBITS
-    b.i32(0).i32(0).i32(253).i32(253);                   // bounds
-    b.i32(0).i32(0).i32(0).i32(0).i32(1).i32(1);         // dest x, y; source x, y, width, height
-    b.u32(80).u32(infoBytes).u32(80 + infoBytes).u32(4); // the info block and the bits
-    b.u32(0).u32(0x00CC0020).i32(254).i32(254);          // colours as RGB, SRCCOPY, dest width, height
-    b.u32(40).i32(1).i32(1).u16(1).u16(16).u32(c.compression).u32(0).u32(0).u32(0).u32(0).u32(0);
+    LeBytes info;
+    info.append(dibInfoHeader(1, 1, 16, c.compression));
     for (quint32 mask : c.masks)
-        b.u32(mask);
-    b.u16(c.pixel).u16(0);  // the pixel, its row padded to 4 bytes
-    b.emr(14, {0, 16, 20}); // EMR_EOF
-    put32(b.bytes(), 48, quint32(b.bytes().size()));
-    put32(b.bytes(), 52, 3);
-    return b.bytes();
+        info.u32(mask);
+    LeBytes bits;
+    bits.u16(c.pixel).u16(0); // the pixel, its row padded to 4 bytes
+    return EmfBuilder().stretchDiBits(QRect(0, 0, 254, 254), QSize(1, 1), info.bytes(), bits.bytes()).bytes();
 }
 
 class EmfDibPixel : public testing::TestWithParam<DibPixelCase>
@@ -551,22 +505,14 @@ void PrintTo(const WmfCase &row, std::ostream *os)
 /// A placeable 96 x 96 metafile (1000 units an inch) that fills `box` red with a null pen.
 QByteArray wmfWithRectangle(const WmfCase &c)
 {
-    Bytes b;
-    b.u32(0x9AC6CDD7).u16(0).u16(0).u16(0).u16(1000).u16(1000).u16(1000).u32(0);
-    quint16 checksum = 0;
-    for (int i = 0; i < 10; ++i)
-        checksum ^= qFromLittleEndian<quint16>(b.bytes().constData() + 2 * i);
-    b.u16(checksum);
-    b.u16(1).u16(9).u16(0x0300).u32(0).u16(2).u32(0).u16(0);                     // META_HEADER, 2 objects
-    b.meta(0x020B, {qint16(c.windowOrg.y()), qint16(c.windowOrg.x())});          // SetWindowOrg
-    b.meta(0x020C, {qint16(c.windowExt.height()), qint16(c.windowExt.width())}); // SetWindowExt
-    b.meta(0x02FC, {0, 0x00FF, 0x0000, 0});                                      // CreateBrushIndirect: solid red -> #0
-    b.meta(0x012D, {0});                                                         // SelectObject #0
-    b.meta(0x02FA, {5, 0, 0, 0, 0});                                             // CreatePenIndirect: PS_NULL -> #1
-    b.meta(0x012D, {1});
-    b.meta(0x041B, {qint16(c.box.bottom()), qint16(c.box.right()), qint16(c.box.top()), qint16(c.box.left())});
-    b.meta(0x0000, {}); // end
-    return b.bytes();
+    WmfBuilder wmf(WmfHeader{QSize(1000, 1000), 1000, 2});
+    wmf.add(WmfRecord::SetWindowOrg, {qint16(c.windowOrg.y()), qint16(c.windowOrg.x())});
+    wmf.add(WmfRecord::SetWindowExt, {qint16(c.windowExt.height()), qint16(c.windowExt.width())});
+    wmf.add(WmfRecord::CreateBrushIndirect, {qint16(BrushSolid), 0x00FF, 0x0000, 0}).selectObject(0); // red: #0
+    wmf.add(WmfRecord::CreatePenIndirect, {qint16(PenNull), 0, 0, 0, 0}).selectObject(1);             // #1
+    wmf.add(WmfRecord::Rectangle,
+            {qint16(c.box.bottom()), qint16(c.box.right()), qint16(c.box.top()), qint16(c.box.left())});
+    return wmf.bytes();
 }
 
 class WmfMapping : public testing::TestWithParam<WmfCase>

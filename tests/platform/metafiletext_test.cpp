@@ -3,6 +3,7 @@
 // way to. Each drawing case is a hand-built enhanced metafile drawn against another that must
 // look the same.
 
+#include "metafilebuilder.h"
 #include "platform/picture/codepages.h"
 #include "platform/picture/metafile.h"
 #include "platform/picture/metafilereaders.h"
@@ -19,6 +20,8 @@
 #include <vector>
 
 using namespace novu;
+using namespace novu::metafile;
+using namespace novu::testfiles;
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -99,106 +102,66 @@ TEST(CharsetText, EveryByteOfEveryCharsetDecodesWithoutACrash)
 
 constexpr int ImageWidth = 288; // three inches by one, one logical unit an image pixel
 constexpr int ImageHeight = 96;
-constexpr quint32 TransparentBk = 1;
 
-/// An enhanced metafile drawn one logical unit to an image pixel, built a record at a time.
+/// An enhanced metafile drawn one logical unit to an image pixel, with a transparent
+/// background, and the font and text records the cases draw with.
 class Emf
 {
 public:
     Emf()
+        : mB(EmfHeader{QRect(QPoint(0, 0), QPoint(ImageWidth - 1, ImageHeight - 1)),
+                       QRect(QPoint(0, 0), QPoint(ImageWidth * 2540 / 96, ImageHeight * 2540 / 96)), QSize(960, 960),
+                       QSize(254, 254)}) // device: 96 pixels an inch
     {
-        u32(1).u32(88); // EMR_HEADER
-        i32(0).i32(0).i32(ImageWidth - 1).i32(ImageHeight - 1);
-        i32(0).i32(0).i32(ImageWidth * 2540 / 96).i32(ImageHeight * 2540 / 96); // frame, 0.01 mm
-        u32(0x464D4520).u32(0x10000).u32(0).u32(0); // signature, version, sizes filled in at the end
-        u16(2).u16(0).u32(0).u32(0).u32(0);         // handles, reserved, description, palette
-        i32(960).i32(960).i32(254).i32(254);        // device: 96 pixels an inch
-        record(18, {TransparentBk});                // SetBkMode
+        mB.add(EmfRecord::SetBkMode, {BkTransparent});
     }
     /// ExtCreateFontIndirectW into slot 1, then selects it.
     Emf &font(quint8 charset, const QString &face, qint32 height)
     {
-        begin(82);
-        u32(1).i32(-height).i32(0).i32(0).i32(0).i32(400);
-        mB.append(char(0)).append(char(0)).append(char(0)).append(char(charset));
-        mB.append(char(0)).append(char(0)).append(char(0)).append(char(0));
+        LeBytes body;
+        body.u32(1).i32(-height).i32(0).i32(0).i32(0).i32(400);
+        body.u8(0).u8(0).u8(0).u8(charset); // italic, underline, strike out, character set
+        body.u32(0);                        // precisions, quality, pitch and family
         for (int i = 0; i < 32; ++i)
-            u16(i < face.size() ? face[i].unicode() : 0);
-        end();
-        return record(37, {1});
+            body.u16(i < face.size() ? face[i].unicode() : 0);
+        mB.add(EmfRecord::ExtCreateFontIndirectW, body.bytes()).selectObject(1);
+        return *this;
     }
     /// ExtTextOutW at (x, y) with the top of the cell there.
     Emf &text(int x, int y, const QString &text, const std::vector<qint32> &advances = {}, quint32 options = 0)
     {
-        QByteArray string;
+        LeBytes string;
         for (QChar c : text)
-            string.append(char(c.unicode() & 0xff)).append(char(c.unicode() >> 8));
-        return textRecord(84, x, y, qint32(text.size()), string, advances, options);
+            string.u16(c.unicode());
+        return textRecord(EmfRecord::ExtTextOutW, x, y, qint32(text.size()), string.bytes(), advances, options);
     }
     /// ExtTextOutA: the bytes in the selected font's character set.
     Emf &ansiText(int x, int y, const QByteArray &bytes, const std::vector<qint32> &advances = {})
     {
-        return textRecord(83, x, y, qint32(bytes.size()), bytes, advances, 0);
+        return textRecord(EmfRecord::ExtTextOutA, x, y, qint32(bytes.size()), bytes, advances, 0);
     }
-    QByteArray finish()
-    {
-        record(14, {0, 16, 20});
-        qToLittleEndian(quint32(mB.size()), mB.data() + 48);
-        qToLittleEndian(quint32(mRecords + 1), mB.data() + 52);
-        return mB;
-    }
+    QByteArray finish() const { return mB.bytes(); }
 
 private:
-    Emf &u16(quint16 v)
-    {
-        mB.append(char(v & 0xff)).append(char(v >> 8));
-        return *this;
-    }
-    Emf &u32(quint32 v) { return u16(quint16(v & 0xffff)).u16(quint16(v >> 16)); }
-    Emf &i32(qint32 v) { return u32(quint32(v)); }
-    void begin(quint32 type)
-    {
-        mStart = mB.size();
-        u32(type).u32(0);
-    }
-    void end()
-    {
-        while (mB.size() % 4)
-            mB.append(char(0));
-        qToLittleEndian(quint32(mB.size() - mStart), mB.data() + mStart + 4);
-        ++mRecords;
-    }
-    Emf &record(quint32 type, std::initializer_list<quint32> values)
-    {
-        begin(type);
-        for (quint32 v : values)
-            u32(v);
-        end();
-        return *this;
-    }
-    Emf &textRecord(quint32 type, int x, int y, qint32 chars, const QByteArray &string,
+    Emf &textRecord(EmfRecord type, int x, int y, qint32 chars, const QByteArray &string,
                     const std::vector<qint32> &advances, quint32 options)
     {
         constexpr qint32 StringAt = 76;
         const qint32 padded = qint32((string.size() + 3) / 4 * 4);
-        begin(type);
-        i32(0).i32(0).i32(ImageWidth).i32(ImageHeight); // bounds
-        u32(1).u32(0).u32(0);                           // GM_COMPATIBLE, scales
-        i32(x).i32(y).i32(chars).i32(StringAt).u32(options);
-        i32(0).i32(0).i32(0).i32(0); // rectangle
-        u32(advances.empty() ? 0 : quint32(StringAt + padded));
-        mB.append(string);
-        while ((mB.size() - mStart) % 4)
-            mB.append(char(0));
+        LeBytes body;
+        body.i32(0).i32(0).i32(ImageWidth).i32(ImageHeight); // bounds
+        body.u32(1).u32(0).u32(0);                           // GM_COMPATIBLE, scales
+        body.i32(x).i32(y).i32(chars).i32(StringAt).u32(options);
+        body.i32(0).i32(0).i32(0).i32(0); // rectangle
+        body.u32(advances.empty() ? 0 : quint32(StringAt + padded));
+        body.append(string).pad(4);
         for (qint32 a : advances)
-            i32(a);
-        end();
+            body.i32(a);
+        mB.add(type, body.bytes());
         return *this;
     }
 
-    QByteArray mB;
-    qsizetype mStart = 0;
-    int mRecords = 0;
+    EmfBuilder mB;
 };
 
 QImage draw(Emf &emf)
@@ -346,45 +309,23 @@ TEST(MetafileRightToLeft, TakesTheRunsExtent)
 QByteArray wmfText(quint8 charset, const QByteArray &face, qint16 height, QPoint at, const QByteArray &text,
                    const std::vector<qint16> &advances)
 {
-    QByteArray b;
-    const auto u16 = [&b](quint16 v) { b.append(char(v & 0xff)).append(char(v >> 8)); };
-    const auto u32 = [&u16](quint32 v) { u16(quint16(v & 0xffff)), u16(quint16(v >> 16)); };
-    u32(0x9AC6CDD7);
-    for (quint16 v : {0, 0, 0, ImageWidth, ImageHeight, 96})
-        u16(v);
-    u32(0);
-    quint16 checksum = 0;
-    for (int i = 0; i < 10; ++i)
-        checksum ^= qFromLittleEndian<quint16>(b.constData() + 2 * i);
-    u16(checksum);
-    for (quint16 v : {1, 9, 0x0300})
-        u16(v);
-    u32(0);
-    u16(1);
-    u32(0);
-    u16(0);
-    u32(5), u16(0x020B), u16(0), u16(0);                    // SetWindowOrg
-    u32(5), u16(0x020C), u16(ImageHeight), u16(ImageWidth); // SetWindowExt
-    u32(4), u16(0x0102), u16(TransparentBk);                // SetBkMode
-    u32(3 + 9 + 16), u16(0x02FB);                           // CreateFontIndirect: object 0
-    for (int v : {-int(height), 0, 0, 0, 400, 0})
-        u16(quint16(v));
-    u16(quint16(charset << 8));
-    u16(0), u16(0);
+    WmfBuilder wmf(WmfHeader{QSize(ImageWidth, ImageHeight), 96, 1});
+    wmf.add(WmfRecord::SetWindowOrg, {0, 0});
+    wmf.add(WmfRecord::SetWindowExt, {ImageHeight, ImageWidth});
+    wmf.add(WmfRecord::SetBkMode, {BkTransparent});
+    LeBytes font;                                                   // object 0
+    font.i16(qint16(-height)).i16(0).i16(0).i16(0).i16(400).i16(0); // ..., weight; italic, underline
+    font.u16(quint16(charset << 8)).u16(0).u16(0);                  // strike out, character set; the rest
     QByteArray name = face.left(31);
     name.append(QByteArray(32 - name.size(), '\0'));
-    b.append(name);
-    u32(4), u16(0x012D), u16(0); // SelectObject
-    const qsizetype padded = (text.size() + 1) / 2 * 2;
-    u32(quint32(3 + 4 + padded / 2 + advances.size())), u16(0x0A32); // ExtTextOut
-    u16(quint16(at.y())), u16(quint16(at.x())), u16(quint16(text.size())), u16(0);
-    b.append(text);
-    if (text.size() % 2)
-        b.append(char(0));
+    font.append(name);
+    wmf.add(WmfRecord::CreateFontIndirect, font.bytes()).selectObject(0);
+    LeBytes run;
+    run.i16(qint16(at.y())).i16(qint16(at.x())).u16(quint16(text.size())).u16(0); // no options
+    run.append(text).pad(2);
     for (qint16 a : advances)
-        u16(quint16(a));
-    u32(3), u16(0); // end
-    return b;
+        run.i16(a);
+    return wmf.add(WmfRecord::ExtTextOut, run.bytes()).bytes();
 }
 
 TEST(MetafileRightToLeft, WmfHebrewBytesReadFromTheRight)
