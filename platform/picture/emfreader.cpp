@@ -14,7 +14,6 @@ namespace novu::metafile {
 
 namespace {
 
-constexpr quint32 Signature = 0x464D4520; // " EMF"
 constexpr qint64 MinHeader = 88;
 
 // EMR_POLYDRAW's point types (PT_*).
@@ -491,7 +490,7 @@ Picture readEnhancedMetafile(const QByteArray &bytes)
     if (headerSize < MinHeader || headerSize % 4 != 0 || headerSize > file.size())
         fail();
     const ByteReader header = file.sub(0, headerSize);
-    if (header.u32(40) != Signature)
+    if (header.u32(EnhancedSignatureOffset) != EnhancedSignature)
         fail();
     const qint64 totalBytes = header.u32(48);
     if (totalBytes < headerSize || totalBytes > file.size())

@@ -166,4 +166,10 @@ enum class WmfRecord : quint16 {
     StretchDib = 0x0F43,
 };
 
+/// What marks each kind's file: an enhanced metafile's header record holds " EMF" at this offset;
+/// a placeable metafile starts with this key.
+inline constexpr quint32 EnhancedSignature = 0x464D4520; // " EMF"
+inline constexpr qint64 EnhancedSignatureOffset = 40;
+inline constexpr quint32 PlaceableKey = 0x9AC6CDD7;
+
 } // namespace novu::metafile

@@ -4,6 +4,7 @@
 #include "platform/picture/bytereader.h"
 #include "platform/picture/ico.h"
 #include "platform/picture/metafile.h"
+#include "platform/picture/metafilerecords.h"
 #include "platform/picture/pictureerrors.h"
 #include "skin/errors.h"
 #include "skin/fileaccess.h"
@@ -13,15 +14,17 @@
 namespace novu {
 namespace {
 
+using metafile::EnhancedSignature;
+using metafile::EnhancedSignatureOffset;
+using metafile::PlaceableKey;
+
 // No real picture of these kinds comes near this; a bigger file is refused before it is read.
 constexpr qint64 MaxPictureFileBytes = qint64(256) << 20;
 
 // The signatures, read little-endian as the headers are.
 constexpr quint16 BitmapMagic = 0x4D42; // "BM"
 constexpr quint32 IconReserved = 0, IconType = 1;
-constexpr quint32 EnhancedHeaderType = 1, EnhancedSignatureOffset = 40;
-constexpr quint32 EnhancedSignature = 0x464D4520; // " EMF"
-constexpr quint32 PlaceableKey = 0x9AC6CDD7;
+constexpr quint32 EnhancedHeaderType = 1;
 constexpr quint16 MetafileHeaderWords = 9, MetafileVersion1 = 0x0100, MetafileVersion3 = 0x0300;
 
 bool isBitmap(const picturebytes::ByteReader &bytes)

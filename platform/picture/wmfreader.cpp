@@ -14,7 +14,6 @@ namespace novu::metafile {
 
 namespace {
 
-constexpr quint32 PlaceableKey = 0x9AC6CDD7;
 constexpr qint64 PlaceableSize = 22, HeaderSize = 18;
 constexpr quint16 MemoryMetafile = 1, DiskMetafile = 2, HeaderWords = 9, Version1 = 0x0100, Version3 = 0x0300;
 
