@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace novu::dib {
 namespace {
@@ -168,8 +169,9 @@ private:
 
 // Pixels with colour masks are decoded here: Qt's decoder gets masks wider than 8 bits, or of
 // unusual widths, wrong, and shifts 5-bit channels without filling the low bits (white turns grey).
-// 16-bit pixels go through one table of all their colours; rows are read through a pointer once
-// the whole block of pixels is known to lie in the data.
+// The 16-bit pixels of a picture with more pixels than 16 bits have colours go through one table
+// of all those colours; rows are read through a pointer once the whole block of pixels is known
+// to lie in the data.
 QImage decodeMasked(const Header &h, const ByteReader &info, const ByteReader &pixels)
 {
     const qint64 stride = h.stride();
@@ -188,15 +190,22 @@ QImage decodeMasked(const Header &h, const ByteReader &info, const ByteReader &p
         return reinterpret_cast<const uchar *>(pixels.data()) + stride * (h.height > 0 ? height - 1 - y : y);
     };
     if (h.bitCount == 16) {
-        QList<QRgb> colours(1 << 16);
-        for (quint32 pixel = 0; pixel < quint32(colours.size()); ++pixel)
-            colours[pixel] = colour(pixel);
-        const QRgb *const table = colours.constData();
-        for (int y = 0; y < height; ++y) {
-            const uchar *in = source(y);
-            auto *line = reinterpret_cast<QRgb *>(bits + y * bytesPerLine);
-            for (int x = 0; x < width; ++x)
-                line[x] = table[qFromLittleEndian<quint16>(in + 2 * x)];
+        const auto decodeRows = [&](const auto &colourOf) {
+            for (int y = 0; y < height; ++y) {
+                const uchar *in = source(y);
+                auto *line = reinterpret_cast<QRgb *>(bits + y * bytesPerLine);
+                for (int x = 0; x < width; ++x)
+                    line[x] = colourOf(qFromLittleEndian<quint16>(in + 2 * x));
+            }
+        };
+        constexpr quint32 ColourCount = 1 << 16;
+        if (qint64(width) * height <= ColourCount) {
+            decodeRows(colour);
+        } else {
+            std::vector<QRgb> colours(ColourCount);
+            for (quint32 pixel = 0; pixel < ColourCount; ++pixel)
+                colours[pixel] = colour(pixel);
+            decodeRows([table = colours.data()](quint32 pixel) { return table[pixel]; });
         }
         return image;
     }

@@ -317,18 +317,29 @@ QByteArray maskedBitmap(const MaskCase &c, const std::vector<quint32> &pixels)
 class ColourMasks : public testing::TestWithParam<MaskCase>
 { };
 
+// Once small and once with more pixels than 16 bits have colours, where 16-bit pixels take
+// another path (through a table of all colours).
 TEST_P(ColourMasks, ScaleEachChannelToEightBits)
 {
     const MaskCase &c = GetParam();
-    std::vector<quint32> pixels = {0, 0xFFFFFFFF, 0x12345678, 0x87654321, 0xA5A5A5A5, 0x0F0F0F0F, 0xFEDCBA98};
+    std::vector<quint32> some = {0, 0xFFFFFFFF, 0x12345678, 0x87654321, 0xA5A5A5A5, 0x0F0F0F0F, 0xFEDCBA98};
     if (c.bitCount == 16)
-        for (quint32 &pixel : pixels)
+        for (quint32 &pixel : some)
             pixel &= 0xFFFF;
-    const Picture picture = loadBitmap(maskedBitmap(c, pixels));
-    ASSERT_EQ(picture.size, QSize(int(pixels.size()), 1));
-    for (size_t x = 0; x < pixels.size(); ++x) {
-        const QRgb expected = qRgb(scaled(pixels[x], c.red), scaled(pixels[x], c.green), scaled(pixels[x], c.blue));
-        EXPECT_EQ(picture.image.pixel(int(x), 0) & 0xFFFFFF, expected & 0xFFFFFF) << "pixel " << x;
+    for (const size_t repeats : {size_t(1), (size_t(1) << 16) / some.size() + 1}) {
+        std::vector<quint32> pixels;
+        for (size_t i = 0; i < repeats; ++i)
+            pixels.insert(pixels.end(), some.begin(), some.end());
+        const Picture picture = loadBitmap(maskedBitmap(c, pixels));
+        ASSERT_EQ(picture.size, QSize(int(pixels.size()), 1));
+        for (size_t x = 0; x < pixels.size(); ++x) {
+            const QRgb expected = qRgb(scaled(pixels[x], c.red), scaled(pixels[x], c.green), scaled(pixels[x], c.blue));
+            if ((picture.image.pixel(int(x), 0) & 0xFFFFFF) != (expected & 0xFFFFFF)) {
+                ADD_FAILURE() << "pixel " << x << " of " << pixels.size() << ": " << std::hex
+                              << picture.image.pixel(int(x), 0) << " instead of " << expected;
+                break;
+            }
+        }
     }
 }
 
