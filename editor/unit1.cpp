@@ -69,16 +69,6 @@ QPushButton *newButton(QWidget *parent, const QString &name, const QRect &box, c
     return button;
 }
 
-/// Labels size themselves to their text; only their place is given.
-QLabel *newLabel(QWidget *parent, const QString &name, QPoint at, const QString &caption)
-{
-    auto *label = new QLabel(caption, parent);
-    label->setObjectName(name);
-    label->move(at);
-    label->adjustSize();
-    return label;
-}
-
 /// A label that stands for one field: the field is its buddy, and screen readers call the field
 /// by `name`.
 void labelField(QLabel *label, QWidget *field, const QString &name)
@@ -198,6 +188,22 @@ QWidget *TForm1::sheet(Page page) const
 QFrame *TForm1::panel(Page page) const
 {
     return mPanels[pageIndex(page)];
+}
+
+QLabel *TForm1::newLabel(QWidget *parent, const QString &name, QPoint at, const QString &caption)
+{
+    auto *label = new QLabel(caption, parent);
+    label->setObjectName(name);
+    label->move(at);
+    // Every label has the window's font, so one text has one size; measuring it is a text layout.
+    const auto known = mLabelSizes.constFind(caption);
+    if (known != mLabelSizes.constEnd()) {
+        label->resize(*known);
+    } else {
+        label->adjustSize();
+        mLabelSizes.insert(caption, label->size());
+    }
+    return label;
 }
 
 void TForm1::buildWindow()
@@ -463,7 +469,15 @@ QWidget *TForm1::control(const char *name) const
     const QLatin1String wanted(name);
     if (wanted == QLatin1String("PageControl1"))
         return mPageControl->tabBar();
-    QWidget *found = centralWidget()->findChild<QWidget *>(wanted);
+    // One walk of the tree for all the names asked while the window is built, not one a name.
+    QWidget *found = mControlsByName.value(wanted);
+    if (!found) {
+        mControlsByName.clear();
+        for (QWidget *widget : centralWidget()->findChildren<QWidget *>())
+            if (!widget->objectName().isEmpty() && !mControlsByName.contains(widget->objectName()))
+                mControlsByName.insert(widget->objectName(), widget);
+        found = mControlsByName.value(wanted);
+    }
     Q_ASSERT_X(found, "TForm1::control", name);
     return found;
 }

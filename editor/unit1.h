@@ -6,6 +6,7 @@
 #include "skin/skinbuilder.h"
 #include "skin/skinproject.h"
 
+#include <QHash>
 #include <QMainWindow>
 #include <QPoint>
 #include <QSize>
@@ -145,6 +146,12 @@ private:
     QFrame *panel(Page page) const;
     /// A control of the client area by name; the tab strip stands for "PageControl1".
     QWidget *control(const char *name) const;
+    /// The client area's named controls, gathered when a name is first missing from them.
+    mutable QHash<QString, QWidget *> mControlsByName;
+    /// A label that sizes itself to its text; only its place is given.
+    QLabel *newLabel(QWidget *parent, const QString &name, QPoint at, const QString &caption);
+    /// A label text's size in the window font: many labels share a text ("x", "y").
+    QHash<QString, QSize> mLabelSizes;
 
     // The data runs one way: a field's edit writes the project; the project's change shows the
     // text in its field and runs the change handling, which reads the project.
