@@ -8,6 +8,7 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -23,6 +24,9 @@ constexpr int MaxClipRects = 4096;
 constexpr int MaxRegionRuns = 200000;
 constexpr double MaxPenWidth = 10000;   // image pixels
 constexpr qint64 MaxPatternSide = 4096; // pixels of a one-bit pattern brush
+// A right-to-left run is stretched to its stored extent, at most this much either way: GDI only
+// spaces the glyphs, and Qt's glyph cache crashes on glyphs drawn thousands of times wider than high.
+constexpr double MaxTextStretch = 8;
 
 constexpr quint32 TaUpdateCp = 1, TaHorizontal = 6, TaRight = 2, TaCenter = 6, TaVertical = 24, TaBottom = 8,
                   TaBaseline = 24;
@@ -882,7 +886,7 @@ void GdiPlayer::text(const TextRun &run, const FontInfo *fontOverride)
         const double natural = metrics.horizontalAdvance(run.text);
         mPainter.translate(x, 0);
         if (width > 0 && natural > 0)
-            mPainter.scale(width / natural, 1);
+            mPainter.scale(std::clamp(width / natural, 1 / MaxTextStretch, MaxTextStretch), 1);
         mPainter.drawText(QPointF(0, baseline), run.text);
     } else {
         const auto advanceAt = [&](qsizetype i) {

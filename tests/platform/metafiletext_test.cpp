@@ -304,6 +304,15 @@ TEST(MetafileRightToLeft, TakesTheRunsExtent)
     EXPECT_GT(inkIn(image, 16 + 200, 16 + 240), 0);
 }
 
+TEST(MetafileRightToLeft, ARunFarWiderThanItsTextIsDrawn)
+{
+    // A one-pixel font spread over thousands of pixels: stretched that far, a glyph crashed Qt's
+    // glyph cache. Such a run is stretched only so far.
+    Emf emf;
+    emf.font(177, LatinFace, 1).text(16, 16, QString(23, u'ש'), std::vector<qint32>(23, 1248));
+    EXPECT_EQ(draw(emf).size(), QSize(ImageWidth, ImageHeight));
+}
+
 /// A placeable metafile of ImageWidth x ImageHeight units, an image pixel each, with one font
 /// (the character set's bytes for its face) and one ExtTextOut of the bytes at their advances.
 QByteArray wmfText(quint8 charset, const QByteArray &face, qint16 height, QPoint at, const QByteArray &text,
