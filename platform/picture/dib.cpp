@@ -213,10 +213,14 @@ QImage decodeMasked(const Header &h, const ByteReader &info, const ByteReader &p
     const bool bytes = red.eightBits() && green.eightBits() && blue.eightBits();
     const Channel::Lookup r = red.lookup(), g = green.lookup(), b = blue.lookup();
     const int rs = red.shift(), gs = green.shift(), bs = blue.shift();
+    const bool asQt = bytes && rs == 16 && gs == 8 && bs == 0; // the bytes where the image keeps them
     for (int y = 0; y < height; ++y) {
         const uchar *in = source(y);
         auto *line = reinterpret_cast<QRgb *>(bits + y * bytesPerLine);
-        if (bytes) { // the usual 8-8-8, wherever the masks put the bytes
+        if (asQt) {
+            for (int x = 0; x < width; ++x)
+                line[x] = 0xFF000000 | qFromLittleEndian<quint32>(in + 4 * x);
+        } else if (bytes) { // the usual 8-8-8, wherever the masks put the bytes
             for (int x = 0; x < width; ++x) {
                 const quint32 pixel = qFromLittleEndian<quint32>(in + 4 * x);
                 line[x] = qRgb(pixel >> rs, pixel >> gs, pixel >> bs);
