@@ -4,12 +4,15 @@
 #include "app/program.h"
 #include "editor/unit1.h"
 #include "firstpaint.h"
+#include "platform/windowfont.h"
 
 #include <QApplication>
 
 int main(int argc, char **argv)
 {
+    novu::FontConfigurationLoad fonts;
     QApplication app(argc, argv);
+    fonts.wait();
     novu::Program program;
     novu::bench::reportFirstPaint(program.mainWindow());
     program.show();

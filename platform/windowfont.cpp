@@ -6,6 +6,10 @@
 #include <QPalette>
 #include <QWidget>
 
+#include <fontconfig/fontconfig.h>
+
+#include <system_error>
+
 namespace novu {
 
 namespace {
@@ -77,6 +81,26 @@ void applyFormLook(QWidget *form)
     // The controls stand at fixed places: a right-to-left language of Qt's texts must not mirror them.
     form->setLayoutDirection(Qt::LeftToRight);
     form->installEventFilter(new FormLookKeeper(form));
+}
+
+FontConfigurationLoad::FontConfigurationLoad()
+{
+    try {
+        mThread = std::thread([] { FcInit(); });
+    } catch (const std::system_error &) {
+        // No thread to spare: the font database loads the configuration when it is first asked.
+    }
+}
+
+FontConfigurationLoad::~FontConfigurationLoad()
+{
+    wait();
+}
+
+void FontConfigurationLoad::wait()
+{
+    if (mThread.joinable())
+        mThread.join();
 }
 
 } // namespace novu

@@ -9,10 +9,11 @@
 set -euo pipefail
 
 # Building and running (Qt's own dialogs take their texts in the user's language from
-# qt6-translations-l10n).
+# qt6-translations-l10n; the window loads the font configuration with fontconfig's own library).
 packages=(
   cmake make g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-qpa-plugins qt6-translations-l10n
+  libfontconfig-dev
   fonts-ipafont-gothic
   xdg-utils
 )
