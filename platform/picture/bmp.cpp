@@ -4,8 +4,6 @@
 #include "platform/picture/pictureerrors.h"
 #include "skin/errors.h"
 
-#include <QBuffer>
-
 #include <cstring>
 #include <utility>
 
@@ -86,18 +84,10 @@ Picture decode(const Layout &layout, const QByteArray &bytes)
     const dib::Header &h = layout.header;
     const QSize size = pictureSize(h);
     checkPixels(layout, bytes.size());
-    QImage image;
-    if (dib::decodedHere(h)) {
-        const ByteReader in(bytes);
-        require(layout.pixelOffset <= in.size());
-        image = dib::decodePixels(h, in.sub(FileHeaderSize, in.size() - FileHeaderSize),
-                                  in.sub(layout.pixelOffset, in.size() - layout.pixelOffset));
-    } else {
-        QBuffer buffer;
-        buffer.setData(bytes); // shares the bytes, no copy
-        buffer.open(QIODevice::ReadOnly);
-        image = dib::decodeWithQt(buffer);
-    }
+    const ByteReader in(bytes);
+    require(layout.pixelOffset <= in.size());
+    QImage image = dib::decodePixels(h, in.sub(FileHeaderSize, in.size() - FileHeaderSize),
+                                     in.sub(layout.pixelOffset, in.size() - layout.pixelOffset));
     image = dib::shownImage(image, size);
     require(!image.isNull());
     return Picture{size, image};
@@ -139,17 +129,10 @@ Picture loadBitmap(QIODevice &file)
         const qint64 size = file.size();
         QByteArray head = file.read(HeadBytes);
         const Layout layout = checkHeaders(head, size);
-        const QSize pictureSize = novu::pictureSize(layout.header);
         if (empty(layout))
-            return Picture{pictureSize, QImage()};
-        if (head.size() == size || dib::decodedHere(layout.header)) // pixels we decode ourselves are read whole
-            return decode(layout, wholeFile(file, std::move(head), size));
-        checkPixels(layout, size);
-        if (!file.seek(0))
-            invalid();
-        const QImage image = dib::shownImage(dib::decodeWithQt(file), pictureSize);
-        require(!image.isNull());
-        return Picture{pictureSize, image};
+            return Picture{pictureSize(layout.header), QImage()};
+        checkPixels(layout, size); // before the whole file is read
+        return decode(layout, wholeFile(file, std::move(head), size));
     } catch (const FormatError &) {
         invalid();
     }

@@ -1,6 +1,5 @@
 #include "platform/picture/dib.h"
 
-#include <QImageReader>
 #include <QList>
 #include <QtEndian>
 
@@ -50,13 +49,14 @@ bool bitCountFitsCompression(const Header &h)
     }
 }
 
-QList<QRgb> colourTable(const Header &h, const ByteReader &info)
+// Indices beyond the table, or beyond what of it the data holds, show black.
+QList<QRgb> colourTable(const Header &h, const ByteReader &info, qsizetype entries = 256)
 {
-    const qint64 start = h.colourTableOffset();
+    const qint64 start = h.colourTableOffset(), entry = h.colourEntrySize();
     const qint64 colours = h.colourCount();
-    QList<QRgb> table(256, qRgb(0, 0, 0)); // indices beyond the table show black
-    for (qint64 i = 0; i < colours && i < table.size() && info.has(start + 4 * i, 4); ++i)
-        table[i] = qRgb(info.u8(start + 4 * i + 2), info.u8(start + 4 * i + 1), info.u8(start + 4 * i));
+    QList<QRgb> table(entries, qRgb(0, 0, 0));
+    for (qint64 i = 0; i < colours && i < table.size() && info.has(start + entry * i, 3); ++i)
+        table[i] = qRgb(info.u8(start + entry * i + 2), info.u8(start + entry * i + 1), info.u8(start + entry * i));
     return table;
 }
 
@@ -238,6 +238,46 @@ QImage decodeMasked(const Header &h, const ByteReader &info, const ByteReader &p
     return image;
 }
 
+// Pixels stored as they are, colour indices or colours, in the formats Qt's own decoder gives
+// them: 1 bit to a two-colour image (a metafile's monochrome brush is told by that), 4 and 8 bits
+// to indexed ones, 24 and 32 bits to opaque ones; Windows ignores the fourth byte.
+QImage decodePlain(const Header &h, const ByteReader &info, const ByteReader &pixels)
+{
+    const qint64 stride = h.stride();
+    pixels.need(0, stride * h.rows());
+    const int bits = h.bitCount;
+    const QImage::Format format = bits == 1 ? QImage::Format_Mono
+        : bits <= 8                         ? QImage::Format_Indexed8
+                                            : QImage::Format_RGB32;
+    QImage image(int(h.width), int(h.rows()), format);
+    require(!image.isNull());
+    if (bits <= 8)
+        image.setColorTable(colourTable(h, info, bits == 1 ? 2 : 256));
+    const int width = image.width(), height = image.height();
+    uchar *const out = image.bits();
+    const qsizetype bytesPerLine = image.bytesPerLine();
+    for (int y = 0; y < height; ++y) {
+        const uchar *in = reinterpret_cast<const uchar *>(pixels.data()) + stride * (h.height > 0 ? height - 1 - y : y);
+        uchar *const line = out + y * bytesPerLine;
+        switch (bits) {
+        case 1: std::memcpy(line, in, size_t((width + 7) / 8)); break; // both most significant bit first
+        case 4:
+            for (int x = 0; x < width; ++x)
+                line[x] = (x & 1) ? in[x / 2] & 0x0F : in[x / 2] >> 4;
+            break;
+        case 8: std::memcpy(line, in, size_t(width)); break;
+        case 24:
+            for (int x = 0; x < width; ++x, in += 3)
+                reinterpret_cast<QRgb *>(line)[x] = qRgb(in[2], in[1], in[0]);
+            break;
+        default:
+            for (int x = 0; x < width; ++x)
+                reinterpret_cast<QRgb *>(line)[x] = 0xFF000000 | qFromLittleEndian<quint32>(in + 4 * x);
+        }
+    }
+    return image;
+}
+
 } // namespace
 
 qint64 colourCount(qint64 bitCount, qint64 coloursUsed)
@@ -280,22 +320,9 @@ void checkShown(const Header &h)
 
 QImage decodePixels(const Header &h, const ByteReader &info, const ByteReader &pixels)
 {
-    return h.isRle() ? decodeRle(h, info, pixels) : decodeMasked(h, info, pixels);
-}
-
-QImage decodeWithQt(QIODevice &bitmapFile)
-{
-    QImageReader reader(&bitmapFile, "bmp");
-    reader.setAutoTransform(false);
-    QImage image = reader.read();
-    // Qt keeps a colour table as short as the file's; an index past its end would show whatever
-    // lies behind it, differently from run to run. Past the end, as with a short table, is black.
-    if (image.format() == QImage::Format_Indexed8 && image.colorCount() < 256) {
-        QList<QRgb> colours = image.colorTable();
-        colours.resize(256, qRgb(0, 0, 0));
-        image.setColorTable(colours);
-    }
-    return image;
+    if (h.isRle())
+        return decodeRle(h, info, pixels);
+    return h.hasColourMasks() ? decodeMasked(h, info, pixels) : decodePlain(h, info, pixels);
 }
 
 QImage shownImage(QImage image, QSize size)

@@ -2,7 +2,6 @@
 
 #include "platform/picture/bytereader.h"
 
-#include <QIODevice>
 #include <QImage>
 #include <QSize>
 
@@ -61,20 +60,11 @@ Header readHeader(const ByteReader &info);
 /// the bit count allows.
 void checkShown(const Header &header);
 
-/// Whether the pixels are decoded by decodePixels (RLE, colour masks) rather than by Qt.
-inline bool decodedHere(const Header &header)
-{
-    return header.isRle() || header.hasColourMasks();
-}
-
-/// Decodes RLE or masked pixels of a non-empty bitmap checked by checkShown: `info` starts with
-/// its header (masks and colour table follow), `pixels` holds the pixel data. A colour the table
-/// lacks is black. Throws FormatError for pixels that do not fit `pixels` and for RLE data that
-/// runs outside the picture or ends before its last row.
+/// Decodes the pixels of a non-empty bitmap checked by checkShown: `info` starts with its header
+/// (masks and colour table follow), `pixels` holds the pixel data. A colour the table lacks is
+/// black. Throws FormatError for pixels that do not fit `pixels` and for RLE data that runs
+/// outside the picture or ends before its last row.
 QImage decodePixels(const Header &header, const ByteReader &info, const ByteReader &pixels);
-
-/// Decodes a bitmap file with Qt's reader, from the device's current position.
-QImage decodeWithQt(QIODevice &bitmapFile);
 
 /// The image as Windows shows it: null unless it is of the bitmap's size, and opaque, since
 /// Windows blits a bitmap's pixels as they are, without alpha.

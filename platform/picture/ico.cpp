@@ -4,8 +4,6 @@
 #include "platform/picture/pictureerrors.h"
 #include "skin/errors.h"
 
-#include <QBuffer>
-#include <QImageReader>
 
 #include <array>
 #include <cstdlib>
@@ -28,6 +26,8 @@ struct Entry
 {
     QSize size;
     int bitCount = 0;
+    qint64 offset = 0, length = 0; ///< where its image lies in the file
+    bool png = false;
 };
 
 [[noreturn]] void invalid()
@@ -102,7 +102,7 @@ Entry readPng(const QByteArray &bytes, const ByteReader &in, qint64 at, qint64 l
     const qint64 width = in.bigU32(at + 16), height = in.bigU32(at + 20);
     require(plausibleSide(width) && plausibleSide(height));
     checkPngChunks(bytes, in, at, length);
-    return Entry{QSize(int(width), int(height)), 32};
+    return Entry{QSize(int(width), int(height)), 32, at, length, true};
 }
 
 // A bitmap entry: a 40-byte header whose height covers the colour image and the mask below it,
@@ -121,7 +121,7 @@ Entry readDib(const ByteReader &in, qint64 at, qint64 length)
     const qint64 height = doubleHeight / 2;
     const qint64 pixels = (dib::stride(width, bits) + dib::stride(width, 1)) * height;
     require(40 + colours * 4 + pixels <= length);
-    return Entry{QSize(int(width), int(height)), bits};
+    return Entry{QSize(int(width), int(height)), bits, at, length, false};
 }
 
 Entry readEntry(const QByteArray &bytes, const ByteReader &in, qint64 directoryEnd, qint64 at)
@@ -162,15 +162,51 @@ int entryWindowsShows(const std::vector<Entry> &entries)
     return best;
 }
 
-QImage decode(const QByteArray &bytes, int index)
+// A bitmap entry checked by readDib: the colour image is the upper half of the header's height,
+// and the mask follows its pixels. Drawn as icons have always been drawn here: an image of up to
+// 8 bits is transparent where its mask has a 1; 24-bit pixels are opaque and 32-bit ones carry
+// their own alpha, their masks unused; 16-bit entries are not drawn.
+QImage decodeDib(const QByteArray &bytes, const Entry &entry)
 {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "ico");
-    if (index > 0 && !reader.jumpToImage(index))
+    const ByteReader info = ByteReader(bytes).sub(entry.offset, entry.length);
+    dib::Header h = dib::readHeader(info);
+    if (h.bitCount == 16)
         return QImage();
-    return reader.read();
+    h.height /= 2;
+    const qint64 pixelsAt = h.size + h.colourCount() * 4, maskAt = pixelsAt + h.stride() * h.rows();
+    const ByteReader pixels = info.sub(pixelsAt, info.size() - pixelsAt);
+    const int width = int(h.width), height = int(h.rows());
+    if (h.bitCount == 32) {
+        QImage image(width, height, QImage::Format_ARGB32);
+        for (int y = 0; y < height; ++y) {
+            auto *line = reinterpret_cast<QRgb *>(image.scanLine(height - 1 - y));
+            for (int x = 0; x < width; ++x)
+                line[x] = pixels.u32(h.stride() * y + 4 * x);
+        }
+        return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+    QImage image = dib::decodePixels(h, info, pixels).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (h.bitCount <= 8) {
+        const qint64 maskStride = dib::stride(width, 1);
+        for (int y = 0; y < height; ++y) {
+            auto *line = reinterpret_cast<QRgb *>(image.scanLine(height - 1 - y));
+            for (int x = 0; x < width; ++x)
+                if (info.u8(maskAt + maskStride * y + x / 8) & (0x80 >> (x % 8)))
+                    line[x] = 0;
+        }
+    }
+    return image;
+}
+
+QImage decode(const QByteArray &bytes, const Entry &entry)
+{
+    if (entry.png)
+        return QImage::fromData(QByteArrayView(bytes).sliced(entry.offset, entry.length), "png");
+    try {
+        return decodeDib(bytes, entry);
+    } catch (const FormatError &) {
+        return QImage();
+    }
 }
 
 } // namespace
@@ -184,7 +220,7 @@ Picture loadIcon(const QByteArray &bytes)
         invalid();
     }
     const int index = entryWindowsShows(entries);
-    const QImage image = decode(bytes, index);
+    const QImage image = decode(bytes, entries[index]);
     require(!image.isNull() && image.size() == entries[index].size);
     return Picture{entries[index].size, image};
 }

@@ -2,10 +2,6 @@
 
 #include "platform/picture/dib.h"
 
-#include <QBuffer>
-
-#include <algorithm>
-
 namespace novu::metafile {
 
 namespace {
@@ -62,32 +58,6 @@ void checkBits(const dib::Header &h, const ByteReader &bits)
         fail(); // not even an end-of-bitmap code
 }
 
-// Qt decodes bitmap files: a file header in front of the DIB makes it one. Writers often store
-// fewer colours than the header implies: the missing ones are black.
-QImage decodeWithQt(const Layout &layout, const ByteReader &info, const ByteReader &bits)
-{
-    constexpr qint64 FileHeaderSize = 14;
-    const qint64 infoBytes = layout.header.size + layout.colourTableBytes;
-    const qint64 total = FileHeaderSize + infoBytes + bits.size();
-    QByteArray bmp;
-    bmp.reserve(total);
-    auto put32 = [&bmp](quint32 v) {
-        for (int i = 0; i < 4; ++i)
-            bmp.append(char((v >> (8 * i)) & 0xff));
-    };
-    bmp.append("BM", 2);
-    put32(quint32(total));
-    put32(0);
-    put32(quint32(FileHeaderSize + infoBytes));
-    const qint64 present = std::min(infoBytes, info.size());
-    bmp.append(info.data(), present);
-    bmp.append(QByteArray(infoBytes - present, '\0'));
-    bmp.append(bits.data(), bits.size());
-    QBuffer buffer(&bmp);
-    buffer.open(QIODevice::ReadOnly);
-    return dib::decodeWithQt(buffer);
-}
-
 } // namespace
 
 Dib decodeDib(const ByteReader &info, const ByteReader &bits, quint32 usage)
@@ -108,7 +78,7 @@ Dib decodeDib(const ByteReader &info, const ByteReader &bits, quint32 usage)
     // Decoded as the same bitmap on its own would be, so it draws alike inside a metafile; pixels
     // the decoder refuses are left undrawn, and the metafile around them still loads.
     try {
-        const QImage image = dib::decodedHere(h) ? dib::decodePixels(h, info, bits) : decodeWithQt(layout, info, bits);
+        const QImage image = dib::decodePixels(h, info, bits);
         dib.image = dib::shownImage(image, QSize(int(h.width), int(h.rows())));
     } catch (const FormatError &) { }
     return dib;
