@@ -170,8 +170,8 @@ private:
 // Pixels with colour masks are decoded here: Qt's decoder gets masks wider than 8 bits, or of
 // unusual widths, wrong, and shifts 5-bit channels without filling the low bits (white turns grey).
 // The 16-bit pixels of a picture with more pixels than 16 bits have colours go through one table
-// of all those colours; rows are read through a pointer once the whole block of pixels is known
-// to lie in the data.
+// of all those colours, those of a smaller one through a table per channel; rows are read through
+// a pointer once the whole block of pixels is known to lie in the data.
 QImage decodeMasked(const Header &h, const ByteReader &info, const ByteReader &pixels)
 {
     const qint64 stride = h.stride();
@@ -189,6 +189,9 @@ QImage decodeMasked(const Header &h, const ByteReader &info, const ByteReader &p
     const auto source = [&](int y) {
         return reinterpret_cast<const uchar *>(pixels.data()) + stride * (h.height > 0 ? height - 1 - y : y);
     };
+    const bool tabled = red.tabled() && green.tabled() && blue.tabled();
+    const Channel::Lookup r = red.lookup(), g = green.lookup(), b = blue.lookup();
+    const auto tabledColour = [r, g, b](quint32 pixel) { return qRgb(r.of(pixel), g.of(pixel), b.of(pixel)); };
     if (h.bitCount == 16) {
         const auto decodeRows = [&](const auto &colourOf) {
             for (int y = 0; y < height; ++y) {
@@ -199,19 +202,19 @@ QImage decodeMasked(const Header &h, const ByteReader &info, const ByteReader &p
             }
         };
         constexpr quint32 ColourCount = 1 << 16;
-        if (qint64(width) * height <= ColourCount) {
-            decodeRows(colour);
-        } else {
+        if (qint64(width) * height > ColourCount) {
             std::vector<QRgb> colours(ColourCount);
             for (quint32 pixel = 0; pixel < ColourCount; ++pixel)
                 colours[pixel] = colour(pixel);
             decodeRows([table = colours.data()](quint32 pixel) { return table[pixel]; });
+        } else if (tabled) {
+            decodeRows(tabledColour);
+        } else {
+            decodeRows(colour);
         }
         return image;
     }
-    const bool tabled = red.tabled() && green.tabled() && blue.tabled();
     const bool bytes = red.eightBits() && green.eightBits() && blue.eightBits();
-    const Channel::Lookup r = red.lookup(), g = green.lookup(), b = blue.lookup();
     const int rs = red.shift(), gs = green.shift(), bs = blue.shift();
     const bool asQt = bytes && rs == 16 && gs == 8 && bs == 0; // the bytes where the image keeps them
     for (int y = 0; y < height; ++y) {
@@ -226,10 +229,8 @@ QImage decodeMasked(const Header &h, const ByteReader &info, const ByteReader &p
                 line[x] = qRgb(pixel >> rs, pixel >> gs, pixel >> bs);
             }
         } else if (tabled) {
-            for (int x = 0; x < width; ++x) {
-                const quint32 pixel = qFromLittleEndian<quint32>(in + 4 * x);
-                line[x] = qRgb(r.of(pixel), g.of(pixel), b.of(pixel));
-            }
+            for (int x = 0; x < width; ++x)
+                line[x] = tabledColour(qFromLittleEndian<quint32>(in + 4 * x));
         } else {
             for (int x = 0; x < width; ++x)
                 line[x] = colour(qFromLittleEndian<quint32>(in + 4 * x));

@@ -353,6 +353,7 @@ const MaskCase MaskCases[] = {
     {"Bits32NoBlue", 32, 0xFFFF0000, 0x0000FFFF, 0},
     {"Bits16Rgb565", 16, 0xF800, 0x07E0, 0x001F},
     {"Bits16Rgb444", 16, 0x0F00, 0x00F0, 0x000F},
+    {"Bits16RedMaskBeyondThePixel", 16, 0xFFFFF800, 0x07E0, 0x001F},
 };
 
 INSTANTIATE_TEST_SUITE_P(Bitmaps, ColourMasks, testing::ValuesIn(MaskCases));
