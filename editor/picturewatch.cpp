@@ -19,10 +19,11 @@ PictureWatch::PictureWatch(QObject *parent) : QObject(parent)
 
 void PictureWatch::follow(PictureBox *image, const QString &path)
 {
-    const QString file = QFileInfo(path).absoluteFilePath();
+    const QFileInfo info(path);
+    const QString file = info.absoluteFilePath();
     const auto known =
         std::find_if(mFollowed.begin(), mFollowed.end(), [image](const Followed &f) { return f.image == image; });
-    const Followed followed{image, file, stampOf(file), false};
+    const Followed followed{image, file, info.absolutePath(), stampOf(file), false};
     if (known == mFollowed.end())
         mFollowed.push_back(followed);
     else
@@ -82,7 +83,7 @@ void PictureWatch::watchFiles()
         if (followed.image.isNull())
             continue;
         files << followed.file;
-        folders << QFileInfo(followed.file).absolutePath();
+        folders << followed.folder;
     }
     QStringList stale;
     for (const QString &watched : mWatcher.files() + mWatcher.directories())

@@ -44,7 +44,8 @@ private:
     struct Followed
     {
         QPointer<PictureBox> image;
-        QString file;  ///< absolute
+        QString file;   ///< absolute
+        QString folder; ///< the file's
         Stamp loaded;  ///< the file as it was when its picture last loaded
         bool reported; ///< the file itself was reported changed since
     };
