@@ -3,6 +3,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QStyle>
 #include <QStyleOptionFrame>
 
@@ -68,7 +69,34 @@ void EditBox::paintEvent(QPaintEvent *event)
     sides += QRect(inside.right() + 1, rows.top(), width() - inside.right() - 1, rows.height());
     QPainter painter(this);
     painter.setClipRegion(sides);
-    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, this);
+    painter.drawPixmap(0, 0, frame(option));
+}
+
+QPixmap EditBox::frame(const QStyleOptionFrame &option) const
+{
+    // Every field of one size and look shares it: the style's drawing of a whole frame costs far
+    // more than copying its sides, and a field of long text repaints them at every keystroke.
+    const qreal ratio = devicePixelRatioF();
+    const QString key = QStringLiteral("novu-editbox-frame:%1x%2:%3:%4:%5:%6:%7")
+                            .arg(width())
+                            .arg(height())
+                            .arg(uint(option.state))
+                            .arg(option.palette.cacheKey())
+                            .arg(int(option.direction))
+                            .arg(ratio)
+                            .arg(quintptr(style()));
+    QPixmap pixmap;
+    if (QPixmapCache::find(key, &pixmap))
+        return pixmap;
+    pixmap = QPixmap(size() * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    {
+        QPainter painter(&pixmap);
+        style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, this);
+    }
+    QPixmapCache::insert(key, pixmap);
+    return pixmap;
 }
 
 void EditBox::dragEnterEvent(QDragEnterEvent *event)

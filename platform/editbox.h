@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QLineEdit>
+#include <QPixmap>
+
+class QStyleOptionFrame;
 
 namespace novu {
 
@@ -22,6 +25,10 @@ protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+
+private:
+    /// The frame alone, as the style draws it for `option` over a transparent box of this size.
+    QPixmap frame(const QStyleOptionFrame &option) const;
 };
 
 } // namespace novu

@@ -94,14 +94,25 @@ TEST_F(EditBoxTest, FrameIsThatOfAnyLineEditUnfocusedAndFocused)
     EXPECT_EQ(outside(editFocused, area), outside(shotOf(plain), area)) << "focused";
 }
 
+// Unfocused, then focused: the frame's sides are repainted as the frame of that state.
 TEST_F(EditBoxTest, LongTextScrolledToEitherEndLeavesTheFrameAsItWas)
 {
     EditBox *edit = editOf({25, 20});
     const QRect area = edit->textArea();
-    const QImage frame = outside(shotOf(edit), area);
-    for (const bool atStart : {false, true}) {
-        shownColumns(edit, QStringLiteral("-2147483648"), atStart);
-        EXPECT_EQ(outside(shotOf(edit), area), frame) << (atStart ? "caret at the start" : "caret at the end");
+    for (const bool focused : {false, true}) {
+        if (focused) {
+            mForm.show();
+            mForm.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&mForm));
+            edit->setFocus();
+        }
+        edit->clear();
+        const QImage frame = outside(shotOf(edit), area);
+        for (const bool atStart : {false, true}) {
+            shownColumns(edit, QStringLiteral("-2147483648"), atStart);
+            EXPECT_EQ(outside(shotOf(edit), area), frame)
+                << (focused ? "focused, " : "unfocused, ") << (atStart ? "caret at the start" : "caret at the end");
+        }
     }
 }
 
