@@ -46,8 +46,8 @@ private:
         QPointer<PictureBox> image;
         QString file;   ///< absolute
         QString folder; ///< the file's
-        Stamp loaded;  ///< the file as it was when its picture last loaded
-        bool reported; ///< the file itself was reported changed since
+        Stamp loaded;   ///< the file as it was when its picture last loaded
+        bool reported;  ///< the file itself was reported changed since
     };
     static Stamp stampOf(const QString &file);
     void fileChanged(const QString &file);

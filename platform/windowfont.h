@@ -20,11 +20,11 @@ QStringList japaneseFamilies();
 /// from the start, and left to right whatever the language of Qt's own texts.
 void applyFormLook(QWidget *form);
 
-/// Loads the system's font configuration (its rules and the caches of the installed
-/// fonts: a fifth of the work of a window's start)
-/// on a thread of its own while the application connects to the display, which is mostly
-/// waiting; Qt's font database then finds it loaded. Wait before the first font is asked for, or
-/// Qt loads a second one beside it. Where no thread can be started, Qt loads it as it would alone.
+/// Loads the system's font configuration (its rules and the caches of the installed fonts: a fifth
+/// of the work of a window's start) on a thread of its own while the application connects to the
+/// display, which is mostly waiting; Qt's font database then finds it loaded. Wait before the first
+/// font is asked for, or Qt loads a second one beside it. Where no thread can be started, Qt loads
+/// it as it would alone.
 class FontConfigurationLoad
 {
 public:

@@ -4,7 +4,6 @@
 #include "platform/picture/pictureerrors.h"
 #include "skin/errors.h"
 
-
 #include <array>
 #include <cstdlib>
 #include <vector>
