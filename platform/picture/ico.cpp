@@ -27,6 +27,7 @@ struct Entry
     int bitCount = 0;
     qint64 offset = 0, length = 0; ///< where its image lies in the file
     bool png = false;
+    dib::Header header; ///< a bitmap entry's, with the height of its colour image
 };
 
 [[noreturn]] void invalid()
@@ -101,26 +102,26 @@ Entry readPng(const QByteArray &bytes, const ByteReader &in, qint64 at, qint64 l
     const qint64 width = in.bigU32(at + 16), height = in.bigU32(at + 20);
     require(plausibleSide(width) && plausibleSide(height));
     checkPngChunks(bytes, in, at, length);
-    return Entry{QSize(int(width), int(height)), 32, at, length, true};
+    return Entry{QSize(int(width), int(height)), 32, at, length, true, {}};
 }
 
 // A bitmap entry: a 40-byte header whose height covers the colour image and the mask below it,
 // with the colour table, the pixels and the mask all inside the entry.
 Entry readDib(const ByteReader &in, qint64 at, qint64 length)
 {
-    require(length >= 40 && in.u32(at) == 40);
-    const qint64 width = in.i32(at + 4), doubleHeight = in.i32(at + 8);
-    const int planes = in.u16(at + 12), bits = in.u16(at + 14);
-    const quint32 compression = in.u32(at + 16), colorsUsed = in.u32(at + 32);
-    require(plausibleSide(width) && doubleHeight > 0 && plausibleSide(doubleHeight / 2));
-    require(planes == 1 && compression == 0);
+    const ByteReader info = in.sub(at, length);
+    require(length >= dib::InfoHeaderSize && info.u32(0) == dib::InfoHeaderSize);
+    dib::Header h = dib::readHeader(info);
+    require(plausibleSide(h.width) && h.height > 0 && plausibleSide(h.height / 2));
+    require(h.planes == 1 && h.compression == dib::Rgb);
+    const int bits = h.bitCount;
     require(bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32);
-    const qint64 colours = dib::colourCount(bits, colorsUsed);
+    const qint64 colours = h.colourCount();
     require(colours >= 0);
-    const qint64 height = doubleHeight / 2;
-    const qint64 pixels = (dib::stride(width, bits) + dib::stride(width, 1)) * height;
-    require(40 + colours * 4 + pixels <= length);
-    return Entry{QSize(int(width), int(height)), bits, at, length, false};
+    h.height /= 2;
+    const qint64 pixels = (h.stride() + dib::stride(h.width, 1)) * h.height;
+    require(h.size + colours * 4 + pixels <= length);
+    return Entry{QSize(int(h.width), int(h.height)), bits, at, length, false, h};
 }
 
 Entry readEntry(const QByteArray &bytes, const ByteReader &in, qint64 directoryEnd, qint64 at)
@@ -161,17 +162,16 @@ int entryWindowsShows(const std::vector<Entry> &entries)
     return best;
 }
 
-// A bitmap entry checked by readDib: the colour image is the upper half of the header's height,
-// and the mask follows its pixels. Drawn as icons have always been drawn here: an image of up to
-// 8 bits is transparent where its mask has a 1; 24-bit pixels are opaque and 32-bit ones carry
-// their own alpha, their masks unused; 16-bit entries are not drawn.
+// A bitmap entry checked by readDib: the colour image, then the mask after its pixels. Drawn as
+// icons have always been drawn here: an image of up to 8 bits is transparent where its mask has a
+// 1; 24-bit pixels are opaque and 32-bit ones carry their own alpha, their masks unused; 16-bit
+// entries are not drawn.
 QImage decodeDib(const QByteArray &bytes, const Entry &entry)
 {
     const ByteReader info = ByteReader(bytes).sub(entry.offset, entry.length);
-    dib::Header h = dib::readHeader(info);
+    const dib::Header &h = entry.header;
     if (h.bitCount == 16)
         return QImage();
-    h.height /= 2;
     const qint64 pixelsAt = h.size + h.colourCount() * 4, maskAt = pixelsAt + h.stride() * h.rows();
     const ByteReader pixels = info.sub(pixelsAt, info.size() - pixelsAt);
     const int width = int(h.width), height = int(h.rows());
