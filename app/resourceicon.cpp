@@ -1,6 +1,6 @@
 #include "resourceicon.h"
 
-#include "platform/picture/ico.h"
+#include "picture/ico.h"
 
 #include <QFile>
 

@@ -7,7 +7,7 @@
 #include "bigbitmaps.h"
 #include "interleaved.h"
 
-#include "platform/picture/picture.h"
+#include "picture/pictureloader.h"
 
 #include <QFile>
 #include <QImageReader>

@@ -2,7 +2,7 @@
 
 #include "application.h"
 
-#include "platform/picture/picture.h"
+#include "picture/pictureloader.h"
 
 #include <QString>
 

@@ -5,7 +5,7 @@
 #include "help.h"
 #include "pictures.h"
 
-#include "platform/picture/picturerender.h"
+#include "picture/picturerender.h"
 #include "skin/errors.h"
 #include "skin/fileaccess.h"
 

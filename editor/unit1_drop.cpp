@@ -4,8 +4,8 @@
 // no URL ever lands in a field.
 #include "unit1.h"
 
+#include "picture/pictureloader.h"
 #include "platform/droppedfiles.h"
-#include "platform/picture/picture.h"
 
 #include <QDropEvent>
 

@@ -1,6 +1,7 @@
 // libFuzzer target: the bitmap reader.
 #include "picturefuzzer.h"
-#include "platform/picture/bmp.h"
+
+#include "picture/bmp.h"
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {

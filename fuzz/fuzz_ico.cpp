@@ -1,6 +1,7 @@
 // libFuzzer target: the icon reader.
 #include "picturefuzzer.h"
-#include "platform/picture/ico.h"
+
+#include "picture/ico.h"
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {

@@ -1,6 +1,7 @@
 // libFuzzer target: the metafile reader and player.
 #include "picturefuzzer.h"
-#include "platform/picture/metafile.h"
+
+#include "picture/metafile.h"
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {

@@ -3,7 +3,7 @@
 // The body the picture readers' libFuzzer targets share: one loader on arbitrary bytes must
 // refuse them with a PictureError or load them, never crash, hang or run out of memory.
 
-#include "platform/picture/picture.h"
+#include "picture/picture.h"
 #include "skin/errors.h"
 
 #include <QByteArray>

@@ -1,6 +1,6 @@
 #include "picturebox.h"
 
-#include "platform/picture/picturerender.h"
+#include "picture/picturerender.h"
 
 #include <QPainter>
 

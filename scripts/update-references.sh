@@ -12,6 +12,6 @@ cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build}
 cmake -S . -B "$build" -DBUILD_TESTING=ON >/dev/null
 cmake --build "$build" -j "$(nproc)" --target reference_tests >/dev/null
-NOVU_UPDATE_REFERENCES=1 QT_QPA_PLATFORM=offscreen "$build/tests/platform/reference_tests" \
+NOVU_UPDATE_REFERENCES=1 QT_QPA_PLATFORM=offscreen "$build/tests/picture/reference_tests" \
   --gtest_filter="Corpus/ReferenceImage.*${1:-}*" --gtest_brief=1
 git status --short -- tests/data/reference

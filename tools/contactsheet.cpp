@@ -1,7 +1,7 @@
 // Draws every corpus picture that loads into one PNG, each in a cell with its name and size,
 // over a checkerboard so that see-through parts show. Files that are refused are listed on stdout.
 //   novu_contact_sheet OUTPUT.png [CORPUS_FOLDER]
-#include "platform/picture/picture.h"
+#include "picture/pictureloader.h"
 #include "skin/errors.h"
 
 #include <QDirIterator>

@@ -1,7 +1,7 @@
 // novu-skin render: pictures drawn into PNG files as the preview draws them, and every way of
 // failing leaving nothing behind.
-#include "platform/picture/picture.h"
-#include "platform/picture/picturerender.h"
+#include "picture/pictureloader.h"
+#include "picture/picturerender.h"
 
 #include <QDir>
 #include <QFile>

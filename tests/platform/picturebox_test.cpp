@@ -1,7 +1,7 @@
 // The preview picture widget: its box, auto-size, failures that keep everything, drawing, presses.
-#include "picturetestfiles.h"
 #include "platform/picturebox.h"
 #include "skin/errors.h"
+#include "tests/picture/picturetestfiles.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -3,12 +3,12 @@
 #
 #   folder             project folders it may include           Qt modules
 #   skin               skin                                     Core
-#   platform/picture   skin platform/picture                    Core Gui
-#   platform           skin platform                            Core Gui Widgets
-#   editor             skin platform editor                     Core Gui Widgets
-#   app                skin platform editor app                 Core Gui Widgets
-#   cli                skin platform/picture cli                Core Gui
-#   fuzz               skin platform/picture fuzz               Core Gui
+#   picture            skin picture                             Core Gui
+#   platform           skin picture platform                    Core Gui Widgets
+#   editor             skin picture platform editor             Core Gui Widgets
+#   app                skin picture platform editor app         Core Gui Widgets
+#   cli                skin picture cli                         Core Gui
+#   fuzz               skin picture fuzz                        Core Gui
 #   tests/skin         skin tests/skin tests/support            Core Test
 #   tools, bench, tests (the rest): anything
 #
@@ -25,13 +25,13 @@ endif()
 # Most specific folder first: a file belongs to the first rule whose folder holds it.
 set(rules
   "tests/skin|skin,tests/skin,tests/support|Core,Test"
-  "platform/picture|skin,platform/picture|Core,Gui"
-  "platform|skin,platform|Core,Gui,Widgets"
+  "picture|skin,picture|Core,Gui"
+  "platform|skin,picture,platform|Core,Gui,Widgets"
   "skin|skin|Core"
-  "editor|skin,platform,editor|Core,Gui,Widgets"
-  "app|skin,platform,editor,app|Core,Gui,Widgets"
-  "cli|skin,platform/picture,cli|Core,Gui"
-  "fuzz|skin,platform/picture,fuzz|Core,Gui"
+  "editor|skin,picture,platform,editor|Core,Gui,Widgets"
+  "app|skin,picture,platform,editor,app|Core,Gui,Widgets"
+  "cli|skin,picture,cli|Core,Gui"
+  "fuzz|skin,picture,fuzz|Core,Gui"
 )
 
 # Which Qt module each header name belongs to (QColor -> Gui), from the installed headers.

@@ -1,3 +1,3 @@
 // Planted: the command line may use pictures but never the window.
 #include "editor/window.h"
-#include "platform/picture/loader.h"
+#include "picture/loader.h"

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "picture/picture.h"
+
+#include <QByteArray>
+#include <QIODevice>
+
+namespace novu {
+
+/// Upper bound on the pixels of a bitmap we decode, against headers that claim absurd sizes.
+inline constexpr qint64 MaxBitmapPixels = 32'000'000;
+
+/// Reads a Windows bitmap file's bytes. Refuses, with PictureError(invalidBitmap()), everything
+/// Windows would not show: a file that does not start with "BM", unknown header sizes, planes other
+/// than 1, bit counts that do not fit the compression, embedded JPEG or PNG, palettes or pixels that
+/// lie outside the file, RLE data that runs outside the picture, and pictures above MaxBitmapPixels.
+/// RLE runs may cover a row's padding, as some writers make them; the pixels past the width are
+/// dropped. A width or height of 0 loads as an empty picture of that size.
+Picture loadBitmap(const QByteArray &bytes);
+
+/// The same for a file open for reading: uncompressed pixels are decoded straight from the file
+/// after the headers are checked against its size, without holding the whole file in memory.
+Picture loadBitmap(QIODevice &file);
+
+} // namespace novu
