@@ -43,7 +43,9 @@ private:
     int mSession;
 };
 
-EditHistory::EditHistory(SkinProject &project) : mProject(project) { }
+EditHistory::EditHistory(SkinProject &project)
+    : mProject(project), mSubscription(project.subscribe([this](const SkinProject::Change &c) { record(c); }))
+{ }
 
 void EditHistory::record(const SkinProject::Change &change)
 {

@@ -4,15 +4,17 @@
 
 #include <QUndoStack>
 
+#include <utility>
 #include <vector>
 
 namespace novu {
 
-/// Undo and redo over the SkinProject's texts. The window records every change the project
-/// reports (what changed, the text before, the text after); a step of the stack holds such
-/// changes, and undoing or redoing it writes the texts back, so the project's listener does what
-/// the change did when it was first made: the fields show the texts, pictures move or load,
-/// the settings file is written. Changes made by undo or redo are not recorded again.
+/// Undo and redo over the SkinProject's texts. The history listens to the project itself, first of
+/// its listeners, and records every change (what changed, the text before, the text after); a step
+/// of the stack holds such changes, and undoing or redoing it writes the texts back, so the
+/// project's other listeners do what the change did when it was first made: the fields show the
+/// texts, pictures move or load, the settings file is written. Changes made by undo or redo are
+/// not recorded again.
 class EditHistory
 {
 public:
@@ -25,8 +27,20 @@ public:
 
     const QUndoStack &stack() const { return mStack; }
 
-    /// Takes a change the project reported; while undo or redo writes, changes are not taken.
-    void record(const SkinProject::Change &change);
+    /// While one lives, the project's changes are not recorded: the start-up restore is where the
+    /// history begins.
+    class Unrecorded
+    {
+    public:
+        explicit Unrecorded(EditHistory &history) : mHistory(history), mWas(std::exchange(history.mReplaying, true)) { }
+        ~Unrecorded() { mHistory.mReplaying = mWas; }
+        Unrecorded(const Unrecorded &) = delete;
+        Unrecorded &operator=(const Unrecorded &) = delete;
+
+    private:
+        EditHistory &mHistory;
+        bool mWas;
+    };
 
     /// The changes recorded while a Step lives are one step of the stack; a Step made while
     /// another lives joins the outer one. Changes recorded outside any Step are a step each.
@@ -59,12 +73,15 @@ private:
         QString before;
         QString after;
     };
+    /// Takes a change the project reported; while undo or redo writes, changes are not taken.
+    void record(const SkinProject::Change &change);
     static void absorb(std::vector<Entry> &entries, const Entry &entry);
     void push(std::vector<Entry> entries, Merge merge, const void *key);
     void replay(const std::vector<Entry> &entries, bool forward);
 
     SkinProject &mProject;
     QUndoStack mStack;
+    /// True while changes are not recorded: undo or redo writes, or an Unrecorded lives.
     bool mReplaying = false;
     int mSession = 0;
     // The step being gathered while a Step lives.
@@ -72,6 +89,7 @@ private:
     Merge mMerge = Merge::Never;
     const void *mKey = nullptr;
     std::vector<Entry> mGathered;
+    SkinProject::Subscription mSubscription; // last: it goes first
 };
 
 } // namespace novu

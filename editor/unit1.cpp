@@ -157,7 +157,7 @@ TForm1::TForm1(PlatformServices platform, QWidget *parent)
 {
     buildWindow();
     mProgress = std::make_unique<Progress>(mPb, mPlatform.eventPump);
-    mProject.setListener([this](const SkinProject::Change &change) { projectChanged(change); });
+    mProjectWatch = mProject.subscribe([this](const SkinProject::Change &change) { projectChanged(change); });
     bindEvents();
     makePreviewDrag();
     setTabOrder();
@@ -177,7 +177,7 @@ TForm1::~TForm1()
 {
     // The controls go after this destructor, and the focus moves as they go.
     disconnect(mFocusWatch);
-    mProject.setListener({});
+    mProjectWatch = {};
 }
 
 QWidget *TForm1::sheet(Page page) const
@@ -512,8 +512,6 @@ void TForm1::fieldEdited(SkinProject::Change::Kind kind, int number, const QStri
 
 void TForm1::projectChanged(const SkinProject::Change &change)
 {
-    if (!mRestoring)
-        mHistory.record(change); // the start-up restore is where the history begins
     showText(change);
     try {
         runChangeHandler(change);

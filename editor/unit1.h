@@ -82,34 +82,13 @@ public:
     void Button2Click(QObject *Sender);  ///< Split
     void Button22Click(QObject *Sender); ///< Open info file
 
-    // Slot rows. Each handler finds its control's number and goes on by number; a control that
+    // Slot rows. The handler finds its control's number and goes on by number; a control that
     // is not in the table does nothing.
     void Button3Click(QObject *Sender); ///< the 19 browse buttons
-    void Edit1Change(QObject *Sender);  ///< the 19 slot path fields
-    void Edit11Change(QObject *Sender); ///< the 38 coordinate fields
     void BrowseSlotFile(int n);
     void SlotPathChanged(int n);
 
-    // Layout value fields, each with a handler of its own that applies the value of its Sender,
-    // and the colour button.
-    void Edit58Change(QObject *Sender);
-    void Edit59Change(QObject *Sender);
-    void Edit60Change(QObject *Sender);
-    void Edit61Change(QObject *Sender);
-    void Edit62Change(QObject *Sender);
-    void Edit63Change(QObject *Sender);
-    void Edit64Change(QObject *Sender);
-    void Edit65Change(QObject *Sender);
-    void Edit66Change(QObject *Sender);
-    void Edit67Change(QObject *Sender);
-    void Edit68Change(QObject *Sender);
-    void Edit69Change(QObject *Sender);
-    void Edit70Change(QObject *Sender);
-    void Edit71Change(QObject *Sender);
-    void Edit73Change(QObject *Sender);
-    void Edit74Change(QObject *Sender);
-    void Edit75Change(QObject *Sender);
-    void Edit76Change(QObject *Sender);
+    // The colour button of the title font.
     void Button23Click(QObject *Sender);
 
     // Dragging on the previews, and the tab change that picks the current panel.
@@ -229,7 +208,8 @@ private:
     bool mRestoring = false;
     /// True while the window shows a project text in its field: that is no edit of the user's.
     bool mShowingText = false;
-    EditHistory mHistory{mProject};
+    EditHistory mHistory{mProject}; ///< the project's first listener
+    SkinProject::Subscription mProjectWatch;
     QMetaObject::Connection mFocusWatch;
     QWidget *mLastFocus = nullptr;   ///< the window's focus widget as last seen
     QWidget *mFocusBefore = nullptr; ///< the last control of the tab order that had the focus
@@ -243,7 +223,6 @@ private:
     /// the true value.
     static int shownPlace(int place);
     QWidget *element(TextArea area) const;
-    void layoutFieldChanged(QObject *field);
     void setPreviewSize(QWidget *element, QSize size);
     void setTitlePointSize(int points);
     void setTitleColour(int reference);

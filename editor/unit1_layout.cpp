@@ -51,13 +51,6 @@ QWidget *TForm1::element(TextArea area) const
     return mTextAreas[static_cast<std::size_t>(area)];
 }
 
-void TForm1::layoutFieldChanged(QObject *field)
-{
-    const auto at = std::find(mFieldTable.begin() + SkinProject::SlotCount, mFieldTable.end(), field);
-    if (at != mFieldTable.end())
-        layoutValueChanged(static_cast<int>(at - mFieldTable.begin()) + 1);
-}
-
 void TForm1::layoutValueChanged(int v)
 {
     // A refused text ends here, before the preview is touched; the listener reports it.
@@ -117,96 +110,6 @@ void TForm1::refitTitleFrame()
     // the fields shows again only when one of them next changes.
     mTitleFrame->adjustSize();
     mFieldSizes.erase(mTitleFrame);
-}
-
-void TForm1::Edit58Change(QObject *Sender)
-{
-    layoutFieldChanged(Sender);
-}
-
-void TForm1::Edit59Change(QObject *Sender)
-{
-    layoutFieldChanged(Sender);
-}
-
-void TForm1::Edit60Change(QObject *Sender)
-{
-    layoutFieldChanged(Sender);
-}
-
-void TForm1::Edit61Change(QObject *Sender)
-{
-    layoutFieldChanged(Sender);
-}
-
-void TForm1::Edit62Change(QObject *Sender)
-{
-    layoutFieldChanged(Sender);
-}
-
-void TForm1::Edit63Change(QObject *Sender)
-{
-    layoutFieldChanged(Sender);
-}
-
-void TForm1::Edit64Change(QObject *Sender)
-{
-    layoutFieldChanged(Sender);
-}
-
-void TForm1::Edit65Change(QObject *Sender)
-{
-    layoutFieldChanged(Sender);
-}
-
-void TForm1::Edit66Change(QObject *Sender)
-{
-    layoutFieldChanged(Sender);
-}
-
-void TForm1::Edit67Change(QObject *Sender)
-{
-    layoutFieldChanged(Sender);
-}
-
-void TForm1::Edit68Change(QObject *Sender)
-{
-    layoutFieldChanged(Sender);
-}
-
-void TForm1::Edit69Change(QObject *Sender)
-{
-    layoutFieldChanged(Sender);
-}
-
-void TForm1::Edit70Change(QObject *Sender)
-{
-    layoutFieldChanged(Sender);
-}
-
-void TForm1::Edit71Change(QObject *Sender)
-{
-    layoutFieldChanged(Sender);
-}
-
-void TForm1::Edit73Change(QObject *Sender)
-{
-    layoutFieldChanged(Sender);
-}
-
-void TForm1::Edit74Change(QObject *Sender)
-{
-    layoutFieldChanged(Sender);
-}
-
-void TForm1::Edit75Change(QObject *Sender)
-{
-    layoutFieldChanged(Sender);
-}
-
-void TForm1::Edit76Change(QObject *Sender)
-{
-    layoutFieldChanged(Sender);
 }
 
 void TForm1::Button23Click(QObject *)

@@ -38,18 +38,6 @@ void TForm1::Button3Click(QObject *Sender)
         BrowseSlotFile(n);
 }
 
-void TForm1::Edit1Change(QObject *Sender)
-{
-    if (const int n = placeIn(mFieldTable, Sender, SkinProject::SlotCount))
-        SlotPathChanged(n);
-}
-
-void TForm1::Edit11Change(QObject *Sender)
-{
-    if (const int c = placeIn(mCoordTable, Sender, mCoordTable.size()))
-        coordinateChanged(c);
-}
-
 int TForm1::slotOfControl(const QObject *control) const
 {
     if (const int n = placeIn(mFieldTable, control, SkinProject::SlotCount))

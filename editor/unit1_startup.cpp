@@ -17,6 +17,7 @@ void TForm1::restoreSlotPaths() noexcept
     // While mRestoring the listener hands its errors back here: the first one ends the restore and
     // is dropped, so the later slots are neither read nor written and are tried again next start.
     mRestoring = true;
+    const EditHistory::Unrecorded unrecorded(mHistory); // the restore is where the history begins
     try {
         for (int n = 1; n <= SkinProject::SlotCount; ++n)
             mProject.setSlotPath(n, mSettings->ReadSlotPath(n));

@@ -151,9 +151,41 @@ void SkinProject::store(QString &slotText, const QString &text, Change::Kind kin
 {
     if (slotText == text)
         return;
-    QString previous = std::exchange(slotText, text);
-    if (mListener)
-        mListener(Change{kind, number, std::move(previous)});
+    const Change change{kind, number, std::exchange(slotText, text)};
+    for (const Subscriber &subscriber : mListeners)
+        subscriber.listener(change);
+}
+
+SkinProject::Subscription SkinProject::subscribe(Listener listener)
+{
+    mListeners.push_back({++mLastId, std::move(listener)});
+    return Subscription(this, mLastId);
+}
+
+void SkinProject::unsubscribe(int id)
+{
+    std::erase_if(mListeners, [id](const Subscriber &subscriber) { return subscriber.id == id; });
+}
+
+SkinProject::Subscription::Subscription(Subscription &&other) noexcept
+    : mProject(std::exchange(other.mProject, nullptr)), mId(other.mId)
+{ }
+
+SkinProject::Subscription &SkinProject::Subscription::operator=(Subscription &&other) noexcept
+{
+    if (this != &other) {
+        if (mProject)
+            mProject->unsubscribe(mId);
+        mProject = std::exchange(other.mProject, nullptr);
+        mId = other.mId;
+    }
+    return *this;
+}
+
+SkinProject::Subscription::~Subscription()
+{
+    if (mProject)
+        mProject->unsubscribe(mId);
 }
 
 } // namespace novu

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 namespace novu {
 
@@ -104,7 +105,7 @@ public:
     static constexpr int ValueCount = SlotCount + LayoutValueCount;
     static constexpr int CoordCount = 2 * SlotCount;
 
-    /// What changed, as the listener is told.
+    /// What changed, as the listeners are told.
     struct Change
     {
         enum Kind { Value, Coord, OutputName } kind;
@@ -113,7 +114,27 @@ public:
     };
     using Listener = std::function<void(const Change &)>;
 
+    /// A listener's place on the list: it leaves the list when its subscription goes (or is
+    /// assigned another). The project must outlive it.
+    class Subscription
+    {
+    public:
+        Subscription() = default;
+        Subscription(Subscription &&other) noexcept;
+        Subscription &operator=(Subscription &&other) noexcept;
+        ~Subscription();
+
+    private:
+        friend class SkinProject;
+        Subscription(SkinProject *project, int id) : mProject(project), mId(id) { }
+        SkinProject *mProject = nullptr;
+        int mId = 0;
+    };
+
     SkinProject();
+    /// The listeners hold the project's address: it is neither copied nor moved.
+    SkinProject(const SkinProject &) = delete;
+    SkinProject &operator=(const SkinProject &) = delete;
 
     static const SkinSlot &slot(int n);            ///< n = 1..19
     static const LayoutValueRow &layoutRow(int v); ///< v = 20..37
@@ -137,9 +158,9 @@ public:
     /// The text of a change's value, coordinate or OutputName as it is now.
     QString text(Change::Kind kind, int number) const;
 
-    /// Writing an equal text does nothing. A different text is stored, then the listener runs
-    /// before the write returns; whatever the listener throws reaches the caller, with the new text
-    /// already stored.
+    /// Writing an equal text does nothing. A different text is stored, then the listeners run in
+    /// the order they subscribed, before the write returns; whatever a listener throws reaches the
+    /// caller, with the new text already stored and the later listeners not run.
     void setValue(int v, const QString &text);
     void setValue(LayoutValue v, const QString &text) { setValue(number(v), text); }
     void setCoord(int c, const QString &text);
@@ -148,7 +169,9 @@ public:
     /// Writes whichever of the three a change names.
     void setText(Change::Kind kind, int number, const QString &text);
 
-    void setListener(Listener listener) { mListener = std::move(listener); }
+    /// Adds a listener to the end of the list. A listener neither subscribes nor unsubscribes
+    /// while it is being told.
+    [[nodiscard]] Subscription subscribe(Listener listener);
 
 private:
     void store(QString &slotText, const QString &text, Change::Kind kind, int number);
@@ -156,7 +179,14 @@ private:
     std::array<QString, ValueCount> mValues;
     std::array<QString, CoordCount> mCoords;
     QString mOutputName;
-    Listener mListener;
+    struct Subscriber
+    {
+        int id;
+        Listener listener;
+    };
+    void unsubscribe(int id);
+    std::vector<Subscriber> mListeners;
+    int mLastId = 0;
 };
 
 namespace detail {

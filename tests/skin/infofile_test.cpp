@@ -117,12 +117,13 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         path = dir.filePath(u"skin.txt"_s);
-        project.setListener([this](const SkinProject::Change &c) { changes.push_back(c); });
+        subscription = project.subscribe([this](const SkinProject::Change &c) { changes.push_back(c); });
     }
     QTemporaryDir dir;
     QString path;
     SkinProject project;
     std::vector<SkinProject::Change> changes;
+    SkinProject::Subscription subscription;
 };
 
 TEST_F(InfoFileRead, RoundTripRestoresEveryTextAndNoSlotPath)
@@ -160,7 +161,7 @@ TEST_F(InfoFileRead, ChangesRunInLineOrderOnlyForDifferentTexts)
     source.setOutputName(u"o2"_s);
     ASSERT_TRUE(writeAll(path, infofile::encode(source, ReadStats{})));
     std::vector<QString> seenNext;
-    project.setListener([&](const SkinProject::Change &c) {
+    subscription = project.subscribe([&](const SkinProject::Change &c) {
         changes.push_back(c);
         // The next line has not been applied yet when a change is handled.
         if (c.kind == SkinProject::Change::Coord && c.number == 3)

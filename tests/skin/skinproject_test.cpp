@@ -79,7 +79,7 @@ class SkinProjectListener : public ::testing::Test
 protected:
     void SetUp() override
     {
-        project.setListener([this](const SkinProject::Change &c) {
+        subscription = project.subscribe([this](const SkinProject::Change &c) {
             // The new text is already stored when the listener runs.
             seen.push_back({c.kind, c.number, project.text(c.kind, c.number), c.previous});
         });
@@ -93,6 +93,7 @@ protected:
     };
     SkinProject project;
     std::vector<Seen> seen;
+    SkinProject::Subscription subscription;
 };
 
 TEST_F(SkinProjectListener, RunsOnceForEachDifferentTextWithTheTextStored)
@@ -135,11 +136,32 @@ TEST_F(SkinProjectListener, EqualTextRunsNothing)
     EXPECT_TRUE(seen.empty());
 }
 
-TEST_F(SkinProjectListener, ListenerErrorReachesTheWriterWithTheTextKept)
+TEST_F(SkinProjectListener, ListenerErrorReachesTheWriterWithTheTextKeptAndLaterListenersNotRun)
 {
-    project.setListener([](const SkinProject::Change &) { throw std::runtime_error("handler"); });
+    subscription = project.subscribe([](const SkinProject::Change &) { throw std::runtime_error("handler"); });
+    int later = 0;
+    const SkinProject::Subscription after = project.subscribe([&](const SkinProject::Change &) { ++later; });
     EXPECT_THROW(project.setCoord(1, u"abc"_s), std::runtime_error);
     EXPECT_EQ(project.coord(1), u"abc");
+    EXPECT_EQ(later, 0);
+}
+
+TEST_F(SkinProjectListener, ListenersRunInSubscriptionOrderUntilTheirSubscriptionGoes)
+{
+    std::vector<int> order;
+    auto second = project.subscribe([&](const SkinProject::Change &) { order.push_back(2); });
+    {
+        const SkinProject::Subscription third =
+            project.subscribe([&](const SkinProject::Change &) { order.push_back(3); });
+        project.setValue(20, u"5"_s);
+    }
+    project.setValue(20, u"6"_s);
+    SkinProject::Subscription moved = std::move(second);
+    project.setValue(20, u"7"_s);
+    moved = {};
+    project.setValue(20, u"8"_s);
+    EXPECT_EQ(order, (std::vector<int>{2, 3, 2, 2}));
+    EXPECT_EQ(seen.size(), 4u) << "the first listener heard every change";
 }
 
 } // namespace
