@@ -36,8 +36,8 @@ QByteArray pngBytes(const QImage &image)
 // Complete or not at all: the bytes go to a temporary that is synced, then renamed over OUT.
 void writeReplacing(const QString &out, const QByteArray &bytes)
 {
-    const auto failure = [&out](int reason) {
-        return IoError(QStringLiteral("cannot write '%1': %2").arg(out, fileaccess::reasonText(reason)));
+    const auto failure = [&out](fileaccess::Status reason) {
+        return IoError(QStringLiteral("cannot write '%1': %2").arg(out, reason.reason()));
     };
     if (out.isEmpty())
         throw failure(ENOENT);
@@ -48,22 +48,22 @@ void writeReplacing(const QString &out, const QByteArray &bytes)
         throw failure(folder.error());
     const QString name = fileaccess::nameOf(target);
     std::optional<fileaccess::FileStamp> existing;
-    if (const int error = folder.refusalToReplace(name, &existing))
-        throw failure(error);
+    if (const fileaccess::Status refused = folder.refusalToReplace(name, &existing); !refused.ok())
+        throw failure(refused);
     fileaccess::NewFile temporary(folder, TemporaryName);
-    int error = temporary.create(existing ? std::optional<mode_t>(existing->mode) : std::nullopt,
-                                 fileaccess::NewFile::Lock::Wait);
-    if (error == 0)
-        error = temporary.write(bytes.constData(), bytes.size());
-    if (error == 0)
-        error = temporary.finish();
-    if (error == 0)
-        error = temporary.commit(name);
-    if (error != 0)
-        throw failure(error);
-    if (const int synced = folder.sync()) {
+    fileaccess::Status status = temporary.create(existing ? std::optional<std::uint32_t>(existing->mode) : std::nullopt,
+                                                 fileaccess::NewFile::Lock::Wait);
+    if (status.ok())
+        status = temporary.write(bytes.constData(), bytes.size());
+    if (status.ok())
+        status = temporary.finish();
+    if (status.ok())
+        status = temporary.commit(name);
+    if (!status.ok())
+        throw failure(status);
+    if (const fileaccess::Status synced = folder.sync(); !synced.ok()) {
         throw IoError(QStringLiteral("'%1' is written, but whether it reached the disk cannot be told: %2")
-                          .arg(out, fileaccess::reasonText(synced)));
+                          .arg(out, synced.reason()));
     }
 }
 

@@ -25,10 +25,9 @@ void checkOutputs(const QString &folder, const QStringList &inputs)
 {
     for (int n = 1; n <= SkinProject::SlotCount; ++n) {
         const QString piece = outputPath(folder, n);
-        int error = 0;
-        const auto pieceFile = fileaccess::stampOf(piece, error);
+        const auto pieceFile = fileaccess::stampOf(piece);
         for (const QString &input : inputs) {
-            const auto inputFile = fileaccess::stampOf(input, error);
+            const auto inputFile = fileaccess::stampOf(input);
             if (pieceFile && inputFile && pieceFile->sameFile(*inputFile))
                 throw IoError(
                     QStringLiteral("%1 は解凍するファイル %2 そのものなので、上書きできません").arg(piece, input));

@@ -1,15 +1,7 @@
 #include "skin/fileaccess.h"
 
-#include <QFile>
-
 #include <cerrno>
-#include <fcntl.h>
-#include <fstream>
 #include <limits>
-#include <string>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace novu::fileaccess {
@@ -23,94 +15,62 @@ FaultHook &faultHook()
 }
 
 /// Every system call of the layer goes through here, so that a test can fail any one of them.
-template <typename Function> auto sys(Call call, Function &&function) -> decltype(function())
+template <typename Function> Status sys(Call call, Function &&function)
 {
     if (const FaultHook &hook = faultHook()) {
-        if (const int error = hook(call)) {
-            errno = error;
-            return -1;
-        }
+        if (const int error = hook(call))
+            return error;
     }
     return function();
 }
 
 /// A call that an interrupting signal may cut short is simply made again.
-template <typename Function> auto retried(Call call, Function &&function) -> decltype(function())
+template <typename Function> Status retried(Call call, Function &&function)
 {
     for (;;) {
-        const auto result = sys(call, function);
-        if (result >= 0 || errno != EINTR)
-            return result;
+        const Status status = sys(call, function);
+        if (status.error() != EINTR)
+            return status;
     }
 }
 
-std::optional<QByteArray> encoded(const QString &path, int &error)
+/// A name the system can be handed: none holds a NUL.
+Status nameCheck(const QString &name)
 {
-    if (path.contains(QChar(0))) {
-        error = BadName;
-        return std::nullopt;
+    return name.contains(QChar(0)) ? Status(BadName) : Status();
+}
+
+FileStamp stampFrom(const os::Info &info)
+{
+    return {info.device,      info.inode, info.size,  info.modifiedNs, info.changedNs,
+            info.permissions, info.kind,  info.owner, info.links};
+}
+
+/// Why a file of this kind is not read or written as a file; ok for a regular file.
+Status kindRefusal(os::Kind kind)
+{
+    switch (kind) {
+    case os::Kind::File: return {};
+    case os::Kind::Folder: return EISDIR;
+    case os::Kind::Pipe: return IsPipe;
+    case os::Kind::Device: return IsDevice;
+    case os::Kind::Socket: return IsSocket;
+    case os::Kind::Link:
+    case os::Kind::Other: return NotAFile;
     }
-    return QFile::encodeName(path.isEmpty() ? QStringLiteral(".") : path);
-}
-
-qint64 nanoseconds(const timespec &t)
-{
-    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
-}
-
-FileStamp stampFrom(const struct stat &st)
-{
-    return {st.st_dev, st.st_ino, qint64(st.st_size), nanoseconds(st.st_mtim), nanoseconds(st.st_ctim), st.st_mode};
-}
-
-/// Why a file of this kind is not read or written as a file; 0 for a regular file.
-int kindRefusal(mode_t mode)
-{
-    if (S_ISREG(mode))
-        return 0;
-    if (S_ISDIR(mode))
-        return EISDIR;
-    if (S_ISFIFO(mode))
-        return IsPipe;
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return IsDevice;
-    if (S_ISSOCK(mode))
-        return IsSocket;
     return NotAFile;
 }
 
-/// Our own check of the write permission: root passes the kernel's check for any file, so for
+/// Our own check of the write permission: root passes the system's check for any file, so for
 /// root a file without any write bit counts as write-protected, as it does for everyone else.
-int writeRefusal(int folder, const char *name, mode_t mode, int refusal)
+Status writeRefusal(os::Handle folder, const QString &name, const os::Info &info, int refusal)
 {
-    if (::geteuid() == 0 && (mode & 0222) == 0)
+    if (os::isPrivileged() && (info.permissions & 0222) == 0)
         return refusal;
-    const int mask = S_ISDIR(mode) ? W_OK | X_OK : W_OK;
-    if (sys(Call::Stat, [&] { return ::faccessat(folder, name, mask, AT_EACCESS); }) == 0)
-        return 0;
-    return errno == EACCES || errno == EPERM ? refusal : errno;
-}
-
-/// The mode a new file gets: 0666 less the process's umask, read once (umask() itself would
-/// change it).
-mode_t newFileMode()
-{
-    static const mode_t mode = [] {
-        std::ifstream status("/proc/self/status");
-        std::string key;
-        while (status >> key) {
-            if (key == "Umask:") {
-                std::string octal;
-                status >> octal;
-                return mode_t(0666 & ~std::stoul(octal, nullptr, 8));
-            }
-            status.ignore(1 << 12, '\n');
-        }
-        const mode_t mask = ::umask(022);
-        ::umask(mask);
-        return mode_t(0666 & ~mask);
-    }();
-    return mode;
+    const Status status = sys(Call::Stat, [&] { return os::mayWrite(folder, name, info.kind == os::Kind::Folder); });
+    if (status.ok())
+        return {};
+    return status.error() == EACCES || status.error() == EPERM ? Status(refusal) : status;
 }
 
 } // namespace
@@ -165,36 +125,29 @@ QString reasonText(int reason)
     }
 }
 
-std::optional<FileStamp> stampOf(const QString &path, int &error)
+Result<FileStamp> stampOf(const QString &path)
 {
-    const auto name = encoded(path, error);
-    if (!name)
-        return std::nullopt;
-    struct stat st
-    { };
-    if (sys(Call::Stat, [&] { return ::stat(name->constData(), &st); }) != 0) {
-        error = errno;
-        return std::nullopt;
-    }
-    return stampFrom(st);
+    if (const Status bad = nameCheck(path); !bad.ok())
+        return bad;
+    os::Info info;
+    if (const Status status = sys(Call::Stat, [&] { return os::infoOfPath(path, os::Follow::Links, info); });
+        !status.ok())
+        return status;
+    return stampFrom(info);
 }
 
 QString resolveLinks(const QString &path)
 {
-    int error = 0;
     QString current = path;
     for (int depth = 0; depth < 40; ++depth) {
-        const auto name = encoded(current, error);
-        struct stat st
-        { };
-        if (!name || sys(Call::Stat, [&] { return ::lstat(name->constData(), &st); }) != 0 || !S_ISLNK(st.st_mode))
+        os::Info info;
+        if (!nameCheck(current).ok()
+            || !sys(Call::Stat, [&] { return os::infoOfPath(current, os::Follow::NoLinks, info); }).ok()
+            || info.kind != os::Kind::Link)
             return current;
-        std::vector<char> target(size_t(st.st_size > 0 ? st.st_size : 255) + 1);
-        const ssize_t length =
-            sys(Call::ReadLink, [&] { return ::readlink(name->constData(), target.data(), target.size()); });
-        if (length <= 0 || size_t(length) >= target.size())
+        QString next;
+        if (!sys(Call::ReadLink, [&] { return os::readLink(current, next); }).ok() || next.isEmpty())
             return current;
-        const QString next = QFile::decodeName(QByteArray(target.data(), qsizetype(length)));
         current = next.startsWith(u'/') ? next : folderOf(current) + u'/' + next;
     }
     return current;
@@ -223,109 +176,100 @@ Descriptor &Descriptor::operator=(Descriptor &&other) noexcept
     if (this != &other) {
         close();
         mFd = other.mFd;
-        other.mFd = -1;
+        other.mFd = os::NoHandle;
     }
     return *this;
 }
 
-int Descriptor::close()
+Status Descriptor::close()
 {
-    if (mFd < 0)
-        return 0;
-    const int fd = mFd;
-    mFd = -1;
-    // Linux frees the descriptor even when close reports an error, so it is never closed again;
-    // a failure injected by the seam frees it all the same.
-    const int injected = sys(Call::Close, [] { return 0; }) == 0 ? 0 : errno;
-    if (::close(fd) != 0 && errno != EINTR)
-        return errno;
-    return injected;
+    if (mFd == os::NoHandle)
+        return {};
+    const os::Handle fd = mFd;
+    mFd = os::NoHandle;
+    // A failure injected by the seam frees the descriptor all the same, as the system does.
+    const Status injected = sys(Call::Close, [] { return 0; });
+    const Status closed = os::close(fd);
+    return closed.ok() ? injected : closed;
 }
 
 InputFile::InputFile(const QString &path)
 {
-    const auto name = encoded(path, mError);
-    if (!name)
+    if (const Status bad = nameCheck(path); !bad.ok()) {
+        mError = bad.error();
         return;
-    // O_NONBLOCK: opening a named pipe must not wait for a writer. It changes nothing for the
-    // regular files that are all we read.
-    Descriptor fd(
-        sys(Call::Open, [&] { return ::open(name->constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); }));
-    if (!fd.isValid()) {
-        mError = errno;
+    }
+    os::Handle handle = os::NoHandle;
+    if (const Status status = sys(Call::Open, [&] { return os::openForReading(path, handle); }); !status.ok()) {
+        mError = status.error();
         // A socket cannot be opened at all: say what it is rather than "no such device".
-        struct stat st
-        { };
-        if (mError == ENXIO && sys(Call::Stat, [&] { return ::stat(name->constData(), &st); }) == 0
-            && kindRefusal(st.st_mode))
-            mError = kindRefusal(st.st_mode);
+        os::Info info;
+        if (mError == ENXIO && sys(Call::Stat, [&] { return os::infoOfPath(path, os::Follow::Links, info); }).ok()
+            && !kindRefusal(info.kind).ok())
+            mError = kindRefusal(info.kind).error();
         return;
     }
-    struct stat st
-    { };
-    if (sys(Call::Stat, [&] { return ::fstat(fd.get(), &st); }) != 0) {
-        mError = errno;
+    Descriptor fd(handle);
+    os::Info info;
+    if (const Status status = sys(Call::Stat, [&] { return os::infoOf(fd.get(), info); }); !status.ok()) {
+        mError = status.error();
         return;
     }
-    if (const int refusal = kindRefusal(st.st_mode)) {
-        mError = refusal;
+    if (const Status refusal = kindRefusal(info.kind); !refusal.ok()) {
+        mError = refusal.error();
         return;
     }
-    mStamp = stampFrom(st);
+    mStamp = stampFrom(info);
     mFd = std::move(fd);
 }
 
 qint64 InputFile::read(char *data, qint64 size)
 {
-    const ssize_t r = retried(Call::Read, [&] { return ::read(mFd.get(), data, size_t(size)); });
-    if (r < 0)
-        mError = errno;
-    return r;
+    std::int64_t got = 0;
+    const Status status = retried(Call::Read, [&] { return os::read(mFd.get(), data, size, got); });
+    if (!status.ok()) {
+        mError = status.error();
+        return -1;
+    }
+    return got;
 }
 
 qint64 InputFile::readAt(char *data, qint64 size, qint64 offset)
 {
-    const ssize_t r = retried(Call::Read, [&] { return ::pread(mFd.get(), data, size_t(size), off_t(offset)); });
-    if (r < 0)
-        mError = errno;
-    return r;
+    std::int64_t got = 0;
+    const Status status = retried(Call::Read, [&] { return os::readAt(mFd.get(), data, size, offset, got); });
+    if (!status.ok()) {
+        mError = status.error();
+        return -1;
+    }
+    return got;
 }
 
-std::optional<QByteArray> readWhole(const QString &path, qint64 maxBytes, int &error, FileStamp *stamp)
+Result<QByteArray> readWhole(const QString &path, qint64 maxBytes, FileStamp *stamp)
 {
     InputFile file(path);
-    if (!file.isOpen()) {
-        error = file.error();
-        return std::nullopt;
-    }
-    if (file.stamp().size > maxBytes) {
-        error = TooLarge;
-        return std::nullopt;
-    }
+    if (!file.isOpen())
+        return file.status();
+    if (file.stamp().size > maxBytes)
+        return Status(TooLarge);
     // The size is only a hint: the file may grow while it is read, and some report none.
     QByteArray bytes(qsizetype(std::min(file.stamp().size, maxBytes) + 1), Qt::Uninitialized);
     qsizetype got = 0;
     for (;;) {
         if (got == bytes.size()) {
-            if (got > maxBytes) {
-                error = TooLarge;
-                return std::nullopt;
-            }
+            if (got > maxBytes)
+                return Status(TooLarge);
             bytes.resize(std::min<qsizetype>(got * 2 + 4096, maxBytes + 1));
         }
         const qint64 r = file.read(bytes.data() + got, bytes.size() - got);
-        if (r < 0) {
-            error = file.error();
-            return std::nullopt;
-        }
+        if (r < 0)
+            return file.status();
         if (r == 0)
             break;
         got += r;
     }
-    if (got > maxBytes) {
-        error = TooLarge;
-        return std::nullopt;
-    }
+    if (got > maxBytes)
+        return Status(TooLarge);
     bytes.truncate(got);
     if (stamp)
         *stamp = file.stamp();
@@ -334,12 +278,16 @@ std::optional<QByteArray> readWhole(const QString &path, qint64 maxBytes, int &e
 
 Folder::Folder(const QString &path) : mPath(path)
 {
-    const auto name = encoded(path, mError);
-    if (!name)
+    if (const Status bad = nameCheck(path); !bad.ok()) {
+        mError = bad.error();
         return;
-    mFd = Descriptor(sys(Call::Open, [&] { return ::open(name->constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); }));
-    if (!mFd.isValid())
-        mError = errno;
+    }
+    os::Handle handle = os::NoHandle;
+    const Status status = sys(Call::Open, [&] { return os::openFolder(path, handle); });
+    if (status.ok())
+        mFd = Descriptor(handle);
+    else
+        mError = status.error();
 }
 
 QString Folder::pathOf(const QString &name) const
@@ -347,135 +295,113 @@ QString Folder::pathOf(const QString &name) const
     return mPath.endsWith(u'/') ? mPath + name : mPath + u'/' + name;
 }
 
-int Folder::lock()
+Status Folder::lock()
 {
-    if (retried(Call::Lock, [&] { return ::flock(mFd.get(), LOCK_EX | LOCK_NB); }) == 0)
-        return 0;
-    if (errno == EWOULDBLOCK)
+    const Status status = retried(Call::Lock, [&] { return os::lock(mFd.get(), false); });
+    if (status.ok())
+        return {};
+    if (status.error() == EWOULDBLOCK)
         return InUse;
     // A file system without locks (some network shares) still lets the command run.
-    return errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL ? 0 : errno;
+    const int error = status.error();
+    return error == ENOLCK || error == EOPNOTSUPP || error == EINVAL ? Status() : status;
 }
 
-int Folder::sync()
+Status Folder::sync()
 {
-    return sys(Call::Sync, [&] { return ::fsync(mFd.get()); }) == 0 ? 0 : errno;
+    return sys(Call::Sync, [&] { return os::syncFolder(mFd.get()); });
 }
 
-std::optional<FileStamp> Folder::stamp(const QString &name, int &error) const
+Result<FileStamp> Folder::stamp(const QString &name) const
 {
-    const auto bytes = encoded(name, error);
-    if (!bytes)
-        return std::nullopt;
-    struct stat st
-    { };
-    if (sys(Call::Stat, [&] { return ::fstatat(mFd.get(), bytes->constData(), &st, AT_SYMLINK_NOFOLLOW); }) != 0) {
-        error = errno;
-        return std::nullopt;
-    }
-    return stampFrom(st);
+    if (const Status bad = nameCheck(name); !bad.ok())
+        return bad;
+    os::Info info;
+    if (const Status status = sys(Call::Stat, [&] { return os::infoAt(mFd.get(), name, os::Follow::NoLinks, info); });
+        !status.ok())
+        return status;
+    return stampFrom(info);
 }
 
-int Folder::rename(const QString &from, const QString &to)
+Status Folder::rename(const QString &from, const QString &to)
 {
     return renameInto(from, *this, to);
 }
 
-int Folder::renameInto(const QString &from, Folder &other, const QString &to)
+Status Folder::renameInto(const QString &from, Folder &other, const QString &to)
 {
-    int error = 0;
-    const auto a = encoded(from, error);
-    const auto b = encoded(to, error);
-    if (!a || !b)
-        return error;
-    return sys(Call::Rename, [&] { return ::renameat(mFd.get(), a->constData(), other.mFd.get(), b->constData()); })
-            == 0
-        ? 0
-        : errno;
+    if (const Status bad = nameCheck(from + to); !bad.ok())
+        return bad;
+    return sys(Call::Rename, [&] { return os::renameAt(mFd.get(), from, other.mFd.get(), to); });
 }
 
-int Folder::link(const QString &from, const QString &to)
+Status Folder::link(const QString &from, const QString &to)
 {
-    int error = 0;
-    const auto a = encoded(from, error);
-    const auto b = encoded(to, error);
-    if (!a || !b)
-        return error;
-    return sys(Call::Link, [&] { return ::linkat(mFd.get(), a->constData(), mFd.get(), b->constData(), 0); }) == 0
-        ? 0
-        : errno;
+    if (const Status bad = nameCheck(from + to); !bad.ok())
+        return bad;
+    return sys(Call::Link, [&] { return os::linkAt(mFd.get(), from, to); });
 }
 
-int Folder::remove(const QString &name)
+Status Folder::remove(const QString &name)
 {
-    int error = 0;
-    const auto bytes = encoded(name, error);
-    if (!bytes)
-        return error;
-    if (sys(Call::Unlink, [&] { return ::unlinkat(mFd.get(), bytes->constData(), 0); }) == 0 || errno == ENOENT)
-        return 0;
-    return errno;
+    if (const Status bad = nameCheck(name); !bad.ok())
+        return bad;
+    const Status status = sys(Call::Unlink, [&] { return os::removeAt(mFd.get(), name); });
+    return status.error() == ENOENT ? Status() : status;
 }
 
-int Folder::makeFolder(const QString &name)
+Status Folder::makeFolder(const QString &name)
 {
-    int error = 0;
-    const auto bytes = encoded(name, error);
-    if (!bytes)
-        return error;
-    return sys(Call::MakeFolder, [&] { return ::mkdirat(mFd.get(), bytes->constData(), 0777); }) == 0 ? 0 : errno;
+    if (const Status bad = nameCheck(name); !bad.ok())
+        return bad;
+    return sys(Call::MakeFolder, [&] { return os::makeFolderAt(mFd.get(), name); });
 }
 
-int Folder::removeFolder(const QString &name)
+Status Folder::removeFolder(const QString &name)
 {
-    int error = 0;
-    const auto bytes = encoded(name, error);
-    if (!bytes)
-        return error;
-    if (sys(Call::RemoveFolder, [&] { return ::unlinkat(mFd.get(), bytes->constData(), AT_REMOVEDIR); }) == 0
-        || errno == ENOENT)
-        return 0;
-    return errno;
+    if (const Status bad = nameCheck(name); !bad.ok())
+        return bad;
+    const Status status = sys(Call::RemoveFolder, [&] { return os::removeFolderAt(mFd.get(), name); });
+    return status.error() == ENOENT ? Status() : status;
 }
 
-int Folder::refusalToReplace(const QString &name, std::optional<FileStamp> *existing) const
+Status Folder::refusalToReplace(const QString &name, std::optional<FileStamp> *existing) const
 {
-    int error = 0;
-    const auto bytes = encoded(name, error);
-    if (!bytes)
-        return error;
-    struct stat st
-    { };
-    if (sys(Call::Stat, [&] { return ::fstatat(mFd.get(), bytes->constData(), &st, AT_SYMLINK_NOFOLLOW); }) == 0) {
-        if (const int refusal = kindRefusal(st.st_mode))
+    if (const Status bad = nameCheck(name); !bad.ok())
+        return bad;
+    os::Info info;
+    const Status found = sys(Call::Stat, [&] { return os::infoAt(mFd.get(), name, os::Follow::NoLinks, info); });
+    if (found.ok()) {
+        if (const Status refusal = kindRefusal(info.kind); !refusal.ok())
             return refusal;
-        if (const int refusal = writeRefusal(mFd.get(), bytes->constData(), st.st_mode, WriteProtected))
+        if (const Status refusal = writeRefusal(mFd.get(), name, info, WriteProtected); !refusal.ok())
             return refusal;
         if (existing)
-            *existing = stampFrom(st);
-    } else if (errno != ENOENT) {
-        return errno;
+            *existing = stampFrom(info);
+    } else if (found.error() != ENOENT) {
+        return found;
     }
-    if (sys(Call::Stat, [&] { return ::fstat(mFd.get(), &st); }) != 0)
-        return errno;
-    return writeRefusal(mFd.get(), ".", st.st_mode, FolderWriteProtected);
+    if (const Status status = sys(Call::Stat, [&] { return os::infoOf(mFd.get(), info); }); !status.ok())
+        return status;
+    return writeRefusal(mFd.get(), QStringLiteral("."), info, FolderWriteProtected);
 }
 
-int OutputFile::write(const char *data, qint64 size)
+Status OutputFile::write(const char *data, qint64 size)
 {
     while (size > 0) {
-        const ssize_t w = retried(Call::Write, [&] { return ::write(mFd.get(), data, size_t(size)); });
-        if (w < 0)
-            return errno;
-        if (w == 0)
+        std::int64_t written = 0;
+        if (const Status status = retried(Call::Write, [&] { return os::write(mFd.get(), data, size, written); });
+            !status.ok())
+            return status;
+        if (written == 0)
             return WriteStopped;
-        data += w;
-        size -= w;
+        data += written;
+        size -= written;
     }
-    return 0;
+    return {};
 }
 
-int OutputFile::copyFrom(InputFile &input, qint64 limit, qint64 &copied, bool &readFailed)
+Status OutputFile::copyFrom(InputFile &input, qint64 limit, qint64 &copied, bool &readFailed)
 {
     readFailed = false;
     copied = 0;
@@ -486,13 +412,12 @@ int OutputFile::copyFrom(InputFile &input, qint64 limit, qint64 &copied, bool &r
     // which also reads once more to see the end.
     if (input.stamp().size > 0) {
         while (left() > 0) {
-            const size_t want = size_t(std::min<qint64>(left(), qint64(1) << 30));
-            const ssize_t r = retried(Call::Copy, [&] {
-                return ::copy_file_range(input.descriptor(), nullptr, mFd.get(), nullptr, want, 0);
-            });
-            if (r <= 0)
+            const std::int64_t want = std::min<qint64>(left(), qint64(1) << 30);
+            std::int64_t got = 0;
+            if (!retried(Call::Copy, [&] { return os::copyRange(input.descriptor(), mFd.get(), want, got); }).ok()
+                || got <= 0)
                 break;
-            copied += r;
+            copied += got;
         }
     }
     constexpr qint64 BufferSize = 1 << 20;
@@ -504,41 +429,41 @@ int OutputFile::copyFrom(InputFile &input, qint64 limit, qint64 &copied, bool &r
         const qint64 r = input.read(buffer.data(), want);
         if (r < 0) {
             readFailed = true;
-            return input.error();
+            return input.status();
         }
         if (r == 0)
-            return 0;
-        if (const int error = write(buffer.data(), r))
-            return error;
+            return {};
+        if (const Status status = write(buffer.data(), r); !status.ok())
+            return status;
         copied += r;
     }
-    return 0;
+    return {};
 }
 
-int OutputFile::sync()
+Status OutputFile::sync()
 {
-    return sys(Call::Sync, [&] { return ::fdatasync(mFd.get()); }) == 0 ? 0 : errno;
+    return sys(Call::Sync, [&] { return os::syncData(mFd.get()); });
 }
 
 void OutputFile::startWriteback()
 {
-    sys(Call::Sync, [&] { return ::sync_file_range(mFd.get(), 0, 0, SYNC_FILE_RANGE_WRITE); });
+    sys(Call::Sync, [&] {
+        os::startWriteback(mFd.get());
+        return 0;
+    });
 }
 
-int OutputFile::close()
+Status OutputFile::close()
 {
     return mFd.close();
 }
 
-std::optional<FileStamp> OutputFile::stamp(int &error) const
+Result<FileStamp> OutputFile::stamp() const
 {
-    struct stat st
-    { };
-    if (sys(Call::Stat, [&] { return ::fstat(mFd.get(), &st); }) != 0) {
-        error = errno;
-        return std::nullopt;
-    }
-    return stampFrom(st);
+    os::Info info;
+    if (const Status status = sys(Call::Stat, [&] { return os::infoOf(mFd.get(), info); }); !status.ok())
+        return status;
+    return stampFrom(info);
 }
 
 NewFile::NewFile(Folder &folder, QString name) : mFolder(folder), mName(std::move(name)) { }
@@ -548,132 +473,128 @@ NewFile::~NewFile()
     discard();
 }
 
-int NewFile::create(std::optional<mode_t> mode, Lock lock)
+Status NewFile::create(std::optional<std::uint32_t> mode, Lock lock)
 {
-    int error = 0;
-    const auto name = encoded(mName, error);
-    if (!name)
-        return error;
-    const int folder = mFolder.descriptor();
+    if (const Status bad = nameCheck(mName); !bad.ok())
+        return bad;
+    const os::Handle folder = mFolder.descriptor();
     // With a lock, the temporary we locked may have been renamed into place by the process that
     // held it before us: then it is no temporary any more, and we start again on a new one.
     for (int attempt = 0; attempt < 16; ++attempt) {
-        Descriptor fd(sys(Call::Open, [&] {
-            return ::openat(folder, name->constData(),
-                            O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-        }));
-        if (!fd.isValid())
-            return errno;
+        os::Handle handle = os::NoHandle;
+        if (const Status status = sys(Call::Open, [&] { return os::createAt(folder, mName, false, handle); });
+            !status.ok())
+            return status;
+        Descriptor fd(handle);
         mOwned = true;
-        struct stat st
-        { };
+        os::Info info;
         if (lock == Lock::Wait) {
-            if (retried(Call::Lock, [&] { return ::flock(fd.get(), LOCK_EX); }) != 0 && errno != ENOLCK
-                && errno != EOPNOTSUPP)
-                return errno;
-            struct stat named
-            { };
-            if (sys(Call::Stat, [&] { return ::fstat(fd.get(), &st); }) != 0)
-                return errno;
-            if (sys(Call::Stat, [&] { return ::fstatat(folder, name->constData(), &named, AT_SYMLINK_NOFOLLOW); })
-                != 0) {
-                if (errno != ENOENT)
-                    return errno;
+            if (const Status status = retried(Call::Lock, [&] { return os::lock(fd.get(), true); });
+                !status.ok() && status.error() != ENOLCK && status.error() != EOPNOTSUPP)
+                return status;
+            if (const Status status = sys(Call::Stat, [&] { return os::infoOf(fd.get(), info); }); !status.ok())
+                return status;
+            os::Info named;
+            if (const Status status =
+                    sys(Call::Stat, [&] { return os::infoAt(folder, mName, os::Follow::NoLinks, named); });
+                !status.ok()) {
+                if (status.error() != ENOENT)
+                    return status;
                 continue;
             }
-            if (named.st_dev != st.st_dev || named.st_ino != st.st_ino)
+            if (named.device != info.device || named.inode != info.inode)
                 continue;
-        } else if (sys(Call::Stat, [&] { return ::fstat(fd.get(), &st); }) != 0) {
-            return errno;
+        } else if (const Status status = sys(Call::Stat, [&] { return os::infoOf(fd.get(), info); }); !status.ok()) {
+            return status;
         }
-        if (const int refusal = kindRefusal(st.st_mode))
+        if (const Status refusal = kindRefusal(info.kind); !refusal.ok())
             return refusal;
-        if (sys(Call::Truncate, [&] { return ::ftruncate(fd.get(), 0); }) != 0)
-            return errno;
-        const mode_t wanted = mode ? (*mode & 0777) : newFileMode();
-        if ((st.st_mode & 0777) != wanted && sys(Call::Chmod, [&] { return ::fchmod(fd.get(), wanted); }) != 0)
-            return errno;
+        if (const Status status = sys(Call::Truncate, [&] { return os::truncate(fd.get()); }); !status.ok())
+            return status;
+        const std::uint32_t wanted = mode ? (*mode & 0777) : os::newFilePermissions();
+        if (info.permissions != wanted) {
+            if (const Status status = sys(Call::Chmod, [&] { return os::setPermissions(fd.get(), wanted); });
+                !status.ok())
+                return status;
+        }
         mFd = std::move(fd);
         mLocked = lock == Lock::Wait;
-        return 0;
+        return {};
     }
     return InUse;
 }
 
-int NewFile::finish()
+Status NewFile::finish()
 {
-    if (const int error = sync())
-        return error;
-    return mLocked ? 0 : close();
+    if (const Status status = sync(); !status.ok())
+        return status;
+    return mLocked ? Status() : close();
 }
 
-int NewFile::commit(const QString &target, FileStamp *after)
+Status NewFile::commit(const QString &target, FileStamp *after)
 {
     return commitInto(mFolder, target, after);
 }
 
-int NewFile::commitInto(Folder &other, const QString &target, FileStamp *after)
+Status NewFile::commitInto(Folder &other, const QString &target, FileStamp *after)
 {
-    if (const int error = mFolder.renameInto(mName, other, target))
-        return error;
+    if (const Status status = mFolder.renameInto(mName, other, target); !status.ok())
+        return status;
     mOwned = false;
-    int error = 0;
     if (after && mFd.isValid()) {
         // Taken after the rename, which changes the inode's change time.
-        if (const auto stamp = this->stamp(error))
+        if (const auto stamp = this->stamp())
             *after = *stamp;
     }
     // A locked temporary is closed only now, so that nobody else took it over before the rename.
     // Its bytes were synced before, so a failing close can no longer lose them.
     close();
-    return 0;
+    return {};
 }
 
-int NewFile::discard()
+Status NewFile::discard()
 {
     close();
     if (!mOwned)
-        return 0;
-    const int error = mFolder.remove(mName);
-    if (error == 0)
+        return {};
+    const Status status = mFolder.remove(mName);
+    if (status.ok())
         mOwned = false;
-    return error;
+    return status;
 }
 
-int InPlaceFile::open(const QString &path)
+Status InPlaceFile::open(const QString &path)
 {
-    int error = 0;
-    const auto name = encoded(path, error);
-    if (!name)
-        return error;
-    struct stat st
-    { };
-    if (sys(Call::Stat, [&] { return ::stat(name->constData(), &st); }) == 0) {
-        if (const int refusal = kindRefusal(st.st_mode))
+    if (const Status bad = nameCheck(path); !bad.ok())
+        return bad;
+    os::Info info;
+    const Status found = sys(Call::Stat, [&] { return os::infoOfPath(path, os::Follow::Links, info); });
+    if (found.ok()) {
+        if (const Status refusal = kindRefusal(info.kind); !refusal.ok())
             return refusal;
-        if (const int refusal = writeRefusal(AT_FDCWD, name->constData(), st.st_mode, WriteProtected))
+        if (const Status refusal = writeRefusal(os::CurrentFolder, path, info, WriteProtected); !refusal.ok())
             return refusal;
-    } else if (errno != ENOENT) {
-        return errno;
+    } else if (found.error() != ENOENT) {
+        return found;
     } else {
-        const QByteArray folder = QFile::encodeName(folderOf(path));
-        if (sys(Call::Stat, [&] { return ::stat(folder.constData(), &st); }) != 0)
-            return errno;
-        if (const int refusal = writeRefusal(AT_FDCWD, folder.constData(), st.st_mode, FolderWriteProtected))
+        const QString folder = folderOf(path);
+        if (const Status status = sys(Call::Stat, [&] { return os::infoOfPath(folder, os::Follow::Links, info); });
+            !status.ok())
+            return status;
+        if (const Status refusal = writeRefusal(os::CurrentFolder, folder, info, FolderWriteProtected); !refusal.ok())
             return refusal;
     }
-    Descriptor fd(sys(Call::Open, [&] {
-        return ::open(name->constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-    }));
-    if (!fd.isValid())
-        return errno;
-    if (sys(Call::Stat, [&] { return ::fstat(fd.get(), &st); }) != 0)
-        return errno;
+    os::Handle handle = os::NoHandle;
+    if (const Status status = sys(Call::Open, [&] { return os::createOrEmpty(path, handle); }); !status.ok())
+        return status;
+    Descriptor fd(handle);
+    if (const Status status = sys(Call::Stat, [&] { return os::infoOf(fd.get(), info); }); !status.ok())
+        return status;
     // Swapped for a special file since it was looked at: nothing was written to it.
-    if (const int refusal = kindRefusal(st.st_mode))
+    if (const Status refusal = kindRefusal(info.kind); !refusal.ok())
         return refusal;
     mFd = std::move(fd);
-    return 0;
+    return {};
 }
 
 } // namespace novu::fileaccess

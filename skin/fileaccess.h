@@ -4,14 +4,20 @@
 // blocking and must be regular files (a named pipe would freeze the window in open(), /dev/zero
 // would fill memory or the disk); files read whole are bounded; every write, sync, rename and
 // close is checked; the permission bits are checked by the program itself, since the kernel lets
-// root write anything; and one table gives the system's reasons in the window's language.
+// root write anything; and one table gives the system's reasons in the window's language. Each
+// operation returns a Status (or a Result holding its value), which check() turns into the
+// user's message. The system's own calls are in osfiles.h, one implementation per system.
+
+#include "skin/errors.h"
+#include "skin/osfiles.h"
 
 #include <QByteArray>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
-#include <sys/types.h>
+#include <utility>
 
 namespace novu::fileaccess {
 
@@ -36,6 +42,64 @@ inline constexpr qint64 MaxWholeFileBytes = qint64(16) << 20;
 /// The reason part of an input/output message, for an errno value or a Reason. The same words
 /// in the window and in novu-skin; never the system's English text.
 QString reasonText(int reason);
+
+/// The outcome of a file operation: success, or the errno value or Reason it failed with.
+class Status
+{
+public:
+    constexpr Status() = default;
+    /// 0 is success. Implicit, so that the layer's calls read as the system's.
+    constexpr Status(int error) : mError(error) { }
+
+    constexpr bool ok() const { return mError == 0; }
+    constexpr int error() const { return mError; }
+    /// The reason in the window's words (reasonText()).
+    QString reason() const { return reasonText(mError); }
+    friend constexpr bool operator==(Status, Status) = default;
+
+private:
+    int mError = 0;
+};
+
+/// A value, or the Status of the operation that could not give it.
+template <typename T> class Result
+{
+public:
+    Result(T value) : mValue(std::move(value)) { }
+    /// A failure: status is not ok.
+    Result(Status failure) : mStatus(failure) { }
+
+    bool ok() const { return mValue.has_value(); }
+    explicit operator bool() const { return ok(); }
+    const Status &status() const { return mStatus; }
+    int error() const { return mStatus.error(); }
+
+    const T &operator*() const & { return *mValue; }
+    T &operator*() & { return *mValue; }
+    T &&operator*() && { return std::move(*mValue); }
+    const T *operator->() const { return &*mValue; }
+    /// The value as an optional: nothing on failure.
+    const std::optional<T> &optional() const { return mValue; }
+
+private:
+    std::optional<T> mValue;
+    Status mStatus;
+};
+
+/// Throws IoError when status failed: format's placeholders take args, then the reason, in one
+/// pass (so that a name holding "%1" stays as it is).
+template <typename... Args> void check(Status status, const QString &format, const Args &...args)
+{
+    if (!status.ok())
+        throw IoError(format.arg(args..., status.reason()));
+}
+
+/// The value of result, or IoError as check() of its status.
+template <typename T, typename... Args> T check(Result<T> result, const QString &format, const Args &...args)
+{
+    check(result.status(), format, args...);
+    return *std::move(result);
+}
 
 /// The system calls the layer makes, as the fault seam names them.
 enum class Call {
@@ -67,20 +131,22 @@ void setFaultHook(FaultHook hook);
 /// change times mean nobody has written it since.
 struct FileStamp
 {
-    dev_t device = 0;
-    ino_t inode = 0;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
     qint64 size = 0;
     qint64 modifiedNs = 0;
     qint64 changedNs = 0;
-    mode_t mode = 0;
+    std::uint32_t mode = 0; ///< the permission bits (0777)
+    os::Kind kind = os::Kind::Other;
+    std::uint32_t owner = 0;
+    std::uint32_t links = 0;
 
     bool sameFile(const FileStamp &other) const { return device == other.device && inode == other.inode; }
     bool operator==(const FileStamp &) const = default;
 };
 
-/// The stamp of the file a path names, following links; nothing with error set (ENOENT when there
-/// is none).
-std::optional<FileStamp> stampOf(const QString &path, int &error);
+/// The stamp of the file a path names, following links (ENOENT when there is none).
+Result<FileStamp> stampOf(const QString &path);
 
 /// The file a chain of symbolic links ends at (the path itself when it is none, or names nothing
 /// yet), so that a replacement goes to the file the link points to and the link stays.
@@ -95,20 +161,20 @@ class Descriptor
 {
 public:
     Descriptor() = default;
-    explicit Descriptor(int fd) : mFd(fd) { }
+    explicit Descriptor(os::Handle fd) : mFd(fd) { }
     ~Descriptor();
     Descriptor(Descriptor &&other) noexcept : mFd(other.mFd) { other.mFd = -1; }
     Descriptor &operator=(Descriptor &&other) noexcept;
     Descriptor(const Descriptor &) = delete;
     Descriptor &operator=(const Descriptor &) = delete;
 
-    int get() const { return mFd; }
-    bool isValid() const { return mFd >= 0; }
-    /// 0, or the errno of a failed close (the descriptor is gone either way).
-    int close();
+    os::Handle get() const { return mFd; }
+    bool isValid() const { return mFd != os::NoHandle; }
+    /// The outcome of the close (the descriptor is gone either way).
+    Status close();
 
 private:
-    int mFd = -1;
+    os::Handle mFd = os::NoHandle;
 };
 
 /// An existing regular file opened for reading. Anything else (a folder, a pipe, a device) is
@@ -120,7 +186,8 @@ public:
 
     bool isOpen() const { return mFd.isValid(); }
     int error() const { return mError; }
-    int descriptor() const { return mFd.get(); }
+    Status status() const { return mError; }
+    os::Handle descriptor() const { return mFd.get(); }
     /// As fstat saw the open file.
     const FileStamp &stamp() const { return mStamp; }
 
@@ -135,9 +202,9 @@ private:
     FileStamp mStamp;
 };
 
-/// The whole of the regular file at path, refused with TooLarge when it holds more than maxBytes;
-/// nothing with error set otherwise. stamp, when given, is the open file's.
-std::optional<QByteArray> readWhole(const QString &path, qint64 maxBytes, int &error, FileStamp *stamp = nullptr);
+/// The whole of the regular file at path, refused with TooLarge when it holds more than maxBytes.
+/// stamp, when given, is the open file's.
+Result<QByteArray> readWhole(const QString &path, qint64 maxBytes, FileStamp *stamp = nullptr);
 
 /// A folder held open: its names are used relative to it, so they keep meaning the same place
 /// while a command runs, and it can be locked and synced.
@@ -147,30 +214,30 @@ public:
     explicit Folder(const QString &path);
 
     bool isOpen() const { return mFd.isValid(); }
-    int error() const { return mError; }
-    int descriptor() const { return mFd.get(); }
+    Status error() const { return mError; }
+    os::Handle descriptor() const { return mFd.get(); }
     const QString &path() const { return mPath; }
     /// path() and a name in it.
     QString pathOf(const QString &name) const;
 
     /// Takes the folder for this process until it is closed: InUse when another holds it.
-    int lock();
-    int sync();
+    Status lock();
+    Status sync();
     /// The stamp of a name in the folder, not following a final link.
-    std::optional<FileStamp> stamp(const QString &name, int &error) const;
-    int rename(const QString &from, const QString &to);
-    int renameInto(const QString &from, Folder &other, const QString &to);
-    int link(const QString &from, const QString &to);
-    /// 0 also when there was nothing of that name.
-    int remove(const QString &name);
-    int makeFolder(const QString &name);
-    /// 0 also when there was nothing of that name.
-    int removeFolder(const QString &name);
+    Result<FileStamp> stamp(const QString &name) const;
+    Status rename(const QString &from, const QString &to);
+    Status renameInto(const QString &from, Folder &other, const QString &to);
+    Status link(const QString &from, const QString &to);
+    /// Ok also when there was nothing of that name.
+    Status remove(const QString &name);
+    Status makeFolder(const QString &name);
+    /// Ok also when there was nothing of that name.
+    Status removeFolder(const QString &name);
 
     /// 0 when the program lets itself put a new file in place of the name: the folder takes new
     /// names and, when the name exists, it is a regular file that has a write bit for us. The bits
     /// are checked here for root too. existing is set to the file's stamp when there is one.
-    int refusalToReplace(const QString &name, std::optional<FileStamp> *existing = nullptr) const;
+    Status refusalToReplace(const QString &name, std::optional<FileStamp> *existing = nullptr) const;
 
 private:
     QString mPath;
@@ -182,20 +249,20 @@ private:
 class OutputFile
 {
 public:
-    int descriptor() const { return mFd.get(); }
-    /// The bytes, all of them; 0 or the errno.
-    int write(const char *data, qint64 size);
+    os::Handle descriptor() const { return mFd.get(); }
+    /// The bytes, all of them.
+    Status write(const char *data, qint64 size);
     /// input's bytes from its position, up to limit of them (all when limit < 0): 0 or the errno,
     /// with readFailed telling which side failed. copied counts what arrived, also when an error
     /// stops the copy.
-    int copyFrom(InputFile &input, qint64 limit, qint64 &copied, bool &readFailed);
-    int sync();
+    Status copyFrom(InputFile &input, qint64 limit, qint64 &copied, bool &readFailed);
+    Status sync();
     /// Lets the system start writing what is written so far, without waiting: the sync at the end
     /// then has less left to wait for. Only a hint: nothing depends on it.
     void startWriteback();
-    int close();
-    /// The open file's stamp; nothing with error set.
-    std::optional<FileStamp> stamp(int &error) const;
+    Status close();
+    /// The open file's stamp.
+    Result<FileStamp> stamp() const;
 
 protected:
     OutputFile() = default;
@@ -218,21 +285,21 @@ public:
     /// Creates or empties the temporary, with the mode given (that of the file it replaces) or the
     /// mode a new file gets. Lock::Wait holds the temporary under an exclusive lock until it is
     /// renamed or removed, so that two processes writing the same temporary take turns.
-    int create(std::optional<mode_t> mode, Lock lock = Lock::None);
+    Status create(std::optional<std::uint32_t> mode, Lock lock = Lock::None);
     /// fdatasync, then close unless locked (a locked temporary closes once renamed).
-    int finish();
+    Status finish();
     /// Renames the temporary over target in the same folder; the temporary is then gone. after,
     /// when given, gets the stamp of the file now in place (a locked temporary's only; its inode
     /// stays 0 when it cannot be had).
-    int commit(const QString &target, FileStamp *after = nullptr);
+    Status commit(const QString &target, FileStamp *after = nullptr);
     /// As commit(), into another folder of the same file system.
-    int commitInto(Folder &other, const QString &target, FileStamp *after = nullptr);
+    Status commitInto(Folder &other, const QString &target, FileStamp *after = nullptr);
     /// Gives the name up without removing it: someone else (a recovery) will decide.
     void release() { mOwned = false; }
 
     const QString &name() const { return mName; }
-    /// Removes the temporary now; 0 also when it is gone already.
-    int discard();
+    /// Removes the temporary now; ok also when it is gone already.
+    Status discard();
 
 private:
     Folder &mFolder;
@@ -247,8 +314,8 @@ private:
 class InPlaceFile : public OutputFile
 {
 public:
-    /// 0 or the reason it cannot be written.
-    int open(const QString &path);
+    /// Ok, or the reason it cannot be written.
+    Status open(const QString &path);
 };
 
 } // namespace novu::fileaccess

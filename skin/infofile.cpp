@@ -101,15 +101,10 @@ QByteArray encode(const SkinProject &project, const ReadStats &stats)
 
 QByteArray readBytes(const QString &path)
 {
-    int error = 0;
-    const auto bytes = fileaccess::readWhole(path, fileaccess::MaxWholeFileBytes, error);
-    if (!bytes) {
-        const bool opened = error == fileaccess::TooLarge || error == EIO;
-        throw IoError(QStringLiteral("情報ファイル %1 を%2（%3）")
-                          .arg(path, opened ? QStringLiteral("読み込めません") : QStringLiteral("開けません"),
-                               fileaccess::reasonText(error)));
-    }
-    return *bytes;
+    auto bytes = fileaccess::readWhole(path, fileaccess::MaxWholeFileBytes);
+    const bool opened = bytes.error() == fileaccess::TooLarge || bytes.error() == EIO;
+    return fileaccess::check(std::move(bytes), QStringLiteral("情報ファイル %1 を%2（%3）"), path,
+                             opened ? QStringLiteral("読み込めません") : QStringLiteral("開けません"));
 }
 
 QList<QByteArray> splitLines(const QByteArray &bytes)

@@ -13,6 +13,7 @@ namespace {
 
 using fileaccess::FileStamp;
 using fileaccess::Folder;
+using fileaccess::Status;
 
 // The record is a run of fields, each ended by a NUL (which no path holds): the header, then a
 // "D" field per folder holding temporaries, then the commit: "C", image folder, image name, info
@@ -65,8 +66,8 @@ Record parse(const QByteArray &bytes)
             c.imageName = QFile::decodeName(fields[i + 2]);
             c.infoFolder = QFile::decodeName(fields[i + 3]);
             c.infoName = QFile::decodeName(fields[i + 4]);
-            c.newImage.device = dev_t(fields[i + 5].toULongLong());
-            c.newImage.inode = ino_t(fields[i + 6].toULongLong());
+            c.newImage.device = fields[i + 5].toULongLong();
+            c.newImage.inode = fields[i + 6].toULongLong();
             record.commit = c;
             break;
         } else {
@@ -76,63 +77,60 @@ Record parse(const QByteArray &bytes)
     return record;
 }
 
-bool exists(const Folder &folder, const QString &name, int &error)
+bool exists(const Folder &folder, const QString &name, Status &error)
 {
-    error = 0;
-    if (folder.stamp(name, error))
-        return true;
-    if (error == ENOENT)
-        error = 0;
-    return false;
+    const auto stamp = folder.stamp(name);
+    error = stamp.ok() || stamp.error() == ENOENT ? Status() : stamp.status();
+    return stamp.ok();
 }
 
 /// Puts the pair of an interrupted commit in order: which step it reached is read from what is
 /// there, since the record cannot say.
-int settle(const Commit &c)
+Status settle(const Commit &c)
 {
     Folder image(c.imageFolder), info(c.infoFolder);
     if (!image.isOpen() || !info.isOpen()) {
         // A folder that is gone holds nothing more to settle.
-        const int error = image.isOpen() ? info.error() : image.error();
-        return error == ENOENT ? 0 : error;
+        const Status error = image.isOpen() ? info.error() : image.error();
+        return error.error() == ENOENT ? Status() : error;
     }
-    int error = 0;
+    Status error;
     if (exists(image, PairJournal::ImageTemporary, error)) {
         // Not renamed yet: the old pair is whole. (The temporaries go with the folders' sweep.)
-        return 0;
+        return {};
     }
-    if (error)
+    if (!error.ok())
         return error;
-    const auto inPlace = image.stamp(c.imageName, error);
+    const auto inPlace = image.stamp(c.imageName);
     if (inPlace && inPlace->sameFile(c.newImage)) {
         // The new image is in place: the info file follows it.
         if (exists(info, PairJournal::InfoTemporary, error)) {
-            if (const int e = info.rename(PairJournal::InfoTemporary, c.infoName))
-                return e;
-        } else if (error) {
+            if (const Status renamed = info.rename(PairJournal::InfoTemporary, c.infoName); !renamed.ok())
+                return renamed;
+        } else if (!error.ok()) {
             return error;
         }
-        if (const int e = image.sync())
-            return e;
+        if (const Status synced = image.sync(); !synced.ok())
+            return synced;
         if (c.infoFolder != c.imageFolder)
             return info.sync();
-        return 0;
+        return {};
     }
     // Undone already (the old image put back, or a first image removed): what is left goes.
-    return error == ENOENT ? 0 : error;
+    return inPlace.ok() || inPlace.error() == ENOENT ? Status() : inPlace.status();
 }
 
-/// Removes the fixed-name files of a Combine from a folder. 0 or the first errno.
-int sweep(const QString &path)
+/// Removes the fixed-name files of a Combine from a folder; the first failure.
+Status sweep(const QString &path)
 {
     Folder folder(path);
     if (!folder.isOpen())
-        return folder.error() == ENOENT ? 0 : folder.error();
+        return folder.error().error() == ENOENT ? Status() : folder.error();
     for (const QString &name : {PairJournal::InfoTemporary, PairJournal::ImageTemporary, PairJournal::ImageBackup}) {
-        if (const int error = folder.remove(name))
-            return error;
+        if (const Status removed = folder.remove(name); !removed.ok())
+            return removed;
     }
-    return 0;
+    return {};
 }
 
 } // namespace
@@ -145,72 +143,71 @@ PairJournal::~PairJournal()
         finish();
 }
 
-int PairJournal::recover()
+Status PairJournal::recover()
 {
-    int error = 0;
-    const auto bytes = fileaccess::readWhole(mProgram.pathOf(JournalName), fileaccess::MaxWholeFileBytes, error);
+    const auto bytes = fileaccess::readWhole(mProgram.pathOf(JournalName), fileaccess::MaxWholeFileBytes);
     if (!bytes)
-        return error == ENOENT ? 0 : error;
+        return bytes.error() == ENOENT ? Status() : bytes.status();
     const Record record = parse(*bytes);
     if (record.commit) {
-        if (const int e = settle(*record.commit))
-            return e;
+        if (const Status settled = settle(*record.commit); !settled.ok())
+            return settled;
     }
     for (const QString &folder : record.folders) {
-        if (const int e = sweep(folder))
-            return e;
+        if (const Status swept = sweep(folder); !swept.ok())
+            return swept;
     }
     return mProgram.remove(JournalName);
 }
 
-int PairJournal::append(const QByteArray &record)
+Status PairJournal::append(const QByteArray &record)
 {
     return mFile->write(record.constData(), record.size());
 }
 
-int PairJournal::begin(const QString &folder)
+Status PairJournal::begin(const QString &folder)
 {
     mFile = std::make_unique<fileaccess::NewFile>(mProgram, JournalName);
     mFolders = {absolute(folder)};
-    if (const int error = mFile->create(std::nullopt))
-        return error;
+    if (const Status created = mFile->create(std::nullopt); !created.ok())
+        return created;
     return append(field(Header) + 'D' + pathField(mFolders.front()));
 }
 
-int PairJournal::noteFolder(const QString &folder)
+Status PairJournal::noteFolder(const QString &folder)
 {
     const QString path = absolute(folder);
     if (mFolders.contains(path))
-        return 0;
+        return {};
     mFolders.append(path);
     return append('D' + pathField(path));
 }
 
-int PairJournal::commit(Folder &imageFolder, const QString &imageName, const FileStamp &newImage, Folder &infoFolder,
-                        const QString &infoName, bool imageExists)
+Status PairJournal::commit(Folder &imageFolder, const QString &imageName, const FileStamp &newImage, Folder &infoFolder,
+                           const QString &infoName, bool imageExists)
 {
     if (imageExists) {
-        if (const int error = imageFolder.remove(ImageBackup))
-            return error;
+        if (const Status removed = imageFolder.remove(ImageBackup); !removed.ok())
+            return removed;
         // Without links (some file systems have none) a failed info rename cannot be undone; the
         // record then lets the next Combine finish the pair instead.
-        mHasBackup = imageFolder.link(imageName, ImageBackup) == 0;
+        mHasBackup = imageFolder.link(imageName, ImageBackup).ok();
     }
     const QByteArray record = field("C") + pathField(absolute(imageFolder.path())) + pathField(imageName)
         + pathField(absolute(infoFolder.path())) + pathField(infoName)
         + field(QByteArray::number(qulonglong(newImage.device))) + field(QByteArray::number(qulonglong(newImage.inode)))
         + field(mHasBackup ? "1" : "0") + field("E");
-    if (const int error = append(record))
-        return error;
-    if (const int error = mFile->sync())
-        return error;
+    if (const Status appended = append(record); !appended.ok())
+        return appended;
+    if (const Status synced = mFile->sync(); !synced.ok())
+        return synced;
     return mProgram.sync();
 }
 
 void PairJournal::finish()
 {
     for (const QString &folder : std::as_const(mFolders)) {
-        if (sweep(folder) != 0) {
+        if (!sweep(folder).ok()) {
             mFile->release(); // the next recovery removes what is left
             mFile.reset();
             return;

@@ -34,19 +34,20 @@ public:
     PairJournal(const PairJournal &) = delete;
     PairJournal &operator=(const PairJournal &) = delete;
 
-    /// Finishes or undoes an interrupted Combine and removes what it left. 0 or the errno.
-    int recover();
+    /// Finishes or undoes an interrupted Combine and removes what it left.
+    fileaccess::Status recover();
 
-    /// Starts this Combine's journal, listing the folder of its first temporary. 0 or the errno.
-    int begin(const QString &folder);
-    /// Lists another folder that will hold a temporary. 0 or the errno.
-    int noteFolder(const QString &folder);
+    /// Starts this Combine's journal, listing the folder of its first temporary.
+    fileaccess::Status begin(const QString &folder);
+    /// Lists another folder that will hold a temporary.
+    fileaccess::Status noteFolder(const QString &folder);
 
     /// The pair about to be renamed into place: the image temporary is in imageFolder, the info
     /// temporary in infoFolder. When the image exists, a backup name is linked to it first. Writes
-    /// and syncs the record. 0 or the errno.
-    int commit(fileaccess::Folder &imageFolder, const QString &imageName, const fileaccess::FileStamp &newImage,
-               fileaccess::Folder &infoFolder, const QString &infoName, bool imageExists);
+    /// and syncs the record.
+    fileaccess::Status commit(fileaccess::Folder &imageFolder, const QString &imageName,
+                              const fileaccess::FileStamp &newImage, fileaccess::Folder &infoFolder,
+                              const QString &infoName, bool imageExists);
 
     /// Whether commit() kept a backup of the replaced image.
     bool hasBackup() const { return mHasBackup; }
@@ -60,7 +61,7 @@ public:
     void keep() { mKept = true; }
 
 private:
-    int append(const QByteArray &record);
+    fileaccess::Status append(const QByteArray &record);
 
     fileaccess::Folder &mProgram;
     std::unique_ptr<fileaccess::NewFile> mFile;

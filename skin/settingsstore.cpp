@@ -76,23 +76,23 @@ void SettingsStore::WriteBrowseLocation(const QString &folder)
 
 const SettingsStore::Snapshot *SettingsStore::current(int &error) const
 {
-    int statError = 0;
-    const auto stamp = fileaccess::stampOf(mPath, statError);
+    const auto stamp = fileaccess::stampOf(mPath);
     if (!stamp) {
         mSnapshot.reset();
-        if (statError != ENOENT) {
-            error = statError;
+        if (stamp.error() != ENOENT) {
+            error = stamp.error();
             return nullptr;
         }
         mSnapshot = Snapshot{std::nullopt, IniFile(), true};
         return &*mSnapshot;
     }
-    if (mSnapshot && mSnapshot->stamp == stamp && mSnapshot->settled)
+    if (mSnapshot && mSnapshot->stamp == *stamp && mSnapshot->settled)
         return &*mSnapshot;
     const qint64 readAt = nowNs();
     fileaccess::FileStamp opened;
-    const auto bytes = fileaccess::readWhole(mPath, fileaccess::MaxWholeFileBytes, error, &opened);
+    const auto bytes = fileaccess::readWhole(mPath, fileaccess::MaxWholeFileBytes, &opened);
     if (!bytes) {
+        error = bytes.error();
         mSnapshot.reset();
         return nullptr;
     }
@@ -125,7 +125,7 @@ void SettingsStore::write(const QByteArray &key, const QString &value)
     fileaccess::Folder folder(fileaccess::folderOf(target));
     const QString name = fileaccess::nameOf(target);
     std::optional<fileaccess::FileStamp> existing;
-    if (mPath.isEmpty() || !folder.isOpen() || folder.refusalToReplace(name, &existing) != 0)
+    if (mPath.isEmpty() || !folder.isOpen() || !folder.refusalToReplace(name, &existing).ok())
         fail();
     int error = 0;
     const Snapshot *seen = current(error);
@@ -134,8 +134,8 @@ void SettingsStore::write(const QByteArray &key, const QString &value)
     if (seen->stamp && seen->ini.value(SettingsSection, key) == encoded)
         return; // the same value again: nothing to rewrite
     fileaccess::NewFile temporary(folder, TemporaryName);
-    const auto mode = existing ? std::optional<mode_t>(existing->mode) : std::nullopt;
-    if (temporary.create(mode, fileaccess::NewFile::Lock::Wait) != 0)
+    const auto mode = existing ? std::optional<std::uint32_t>(existing->mode) : std::nullopt;
+    if (!temporary.create(mode, fileaccess::NewFile::Lock::Wait).ok())
         fail();
     // Another copy of the program may have written the file while we waited: build on what is
     // there now, so that its change is kept.
@@ -149,8 +149,8 @@ void SettingsStore::write(const QByteArray &key, const QString &value)
         fail();
     const QByteArray bytes = ini.bytes();
     fileaccess::FileStamp written;
-    if (temporary.write(bytes.constData(), bytes.size()) != 0 || temporary.finish() != 0
-        || temporary.commit(name, &written) != 0)
+    if (!temporary.write(bytes.constData(), bytes.size()).ok() || !temporary.finish().ok()
+        || !temporary.commit(name, &written).ok())
         fail();
     if (written.inode != 0)
         mSnapshot = Snapshot{written, std::move(ini), true};

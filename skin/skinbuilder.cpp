@@ -77,23 +77,30 @@ struct Target
           name(fileaccess::nameOf(resolved))
     { }
 
-    /// 0 when it may be replaced, or the reason.
-    int check()
+    /// Ok when it may be replaced, or the reason.
+    fileaccess::Status check()
     {
         if (!folder.isOpen())
             return folder.error();
         return folder.refusalToReplace(name, &existing);
     }
 
-    /// Why check() refused: a missing folder is named as such.
-    QString reason(int error) const
+    /// Throws IoError with format (its file as %1, the reason as %2) unless check() passes. A
+    /// missing folder is named as such.
+    void require(const QString &format, const QString &file)
     {
-        if (!folder.isOpen() && error == ENOENT)
-            return QStringLiteral("フォルダー %1 がありません").arg(folder.path());
-        return fileaccess::reasonText(error);
+        const fileaccess::Status status = check();
+        if (status.ok())
+            return;
+        if (!folder.isOpen() && status.error() == ENOENT)
+            throw IoError(format.arg(file, QStringLiteral("フォルダー %1 がありません").arg(folder.path())));
+        fileaccess::check(status, format, file);
     }
 
-    std::optional<mode_t> mode() const { return existing ? std::optional<mode_t>(existing->mode) : std::nullopt; }
+    std::optional<std::uint32_t> mode() const
+    {
+        return existing ? std::optional<std::uint32_t>(existing->mode) : std::nullopt;
+    }
 
     QString resolved;
     fileaccess::Folder folder;
@@ -109,18 +116,18 @@ struct Target
             .arg(slotPath, imagePath));
 }
 
-[[noreturn]] void cannotWrite(const QString &what, const QString &path, int error)
-{
-    throw IoError(QStringLiteral("%1 %2 に書き込めません（%3）").arg(what, path, fileaccess::reasonText(error)));
-}
-
 const QString ImageWhat = QStringLiteral("スキン画像ファイル");
 const QString InfoWhat = QStringLiteral("情報ファイル");
+const QString PieceWhat = QStringLiteral("ファイル");
+const QString CannotWrite = QStringLiteral("%1 %2 に書き込めません（%3）");
+const QString CannotCreateImage = QStringLiteral("スキン画像ファイル %1 を作成できません（%2）");
+const QString CannotCreateInfo = QStringLiteral("情報ファイル %1 を作成できません（%2）");
+const QString CannotCreatePiece = QStringLiteral("ファイル %1 を作成できません（%2）");
+const QString CannotOpen = QStringLiteral("ファイル %1 を開けません（%2）");
 
 std::optional<fileaccess::FileStamp> stampOfPath(const QString &path)
 {
-    int error = 0;
-    return fileaccess::stampOf(path, error);
+    return fileaccess::stampOf(path).optional();
 }
 
 /// The staging folder of novu-skin's split, beside the pieces: the names in it, and its removal
@@ -139,16 +146,16 @@ public:
     static QString staged(const QString &name) { return StagingName + u'/' + name; }
     static QString backupName(int n) { return QStringLiteral("ss%1.old").arg(n); }
 
-    /// Removes the staging folder and what it holds. 0 or the errno.
-    int clear()
+    /// Removes the staging folder and what it holds.
+    fileaccess::Status clear()
     {
         fileaccess::Folder staging(mFolder.pathOf(StagingName));
         if (!staging.isOpen())
-            return staging.error() == ENOENT ? 0 : staging.error();
+            return staging.error().error() == ENOENT ? fileaccess::Status() : staging.error();
         for (int n = 1; n <= SkinProject::SlotCount; ++n) {
             for (const QString &name : {pieceName(n), backupName(n)}) {
-                if (const int error = staging.remove(name))
-                    return error;
+                if (const fileaccess::Status status = staging.remove(name); !status.ok())
+                    return status;
             }
         }
         return mFolder.removeFolder(StagingName);
@@ -192,89 +199,74 @@ QString SkinBuilder::infoPath(const SkinProject &project) const
 
 void SkinBuilder::combine(SkinProject &project, ProgressObserver &progress)
 {
+    using fileaccess::check;
     refuseIfRunning(mRunning);
     RunningGuard running(mRunning);
     step(progress, 0);
 
     checkOutputName(project.outputName());
     const QString imageFile = imagePath(project);
-    const auto cannotCreate = [&](const QString &reason) {
-        throw IoError(QStringLiteral("スキン画像ファイル %1 を作成できません（%2）").arg(imageFile, reason));
-    };
     fileaccess::Folder program(mProgramFolder);
-    if (!program.isOpen())
-        cannotCreate(fileaccess::reasonText(program.error()));
-    if (const int error = program.lock())
-        cannotCreate(fileaccess::reasonText(error));
+    check(program.error(), CannotCreateImage, imageFile);
+    check(program.lock(), CannotCreateImage, imageFile);
     PairJournal journal(program);
-    if (const int error = journal.recover())
-        throw IoError(QStringLiteral("フォルダー %1 で前回中断された結合を片付けられません（%2）")
-                          .arg(mProgramFolder, fileaccess::reasonText(error)));
+    check(journal.recover(), QStringLiteral("フォルダー %1 で前回中断された結合を片付けられません（%2）"),
+          mProgramFolder);
 
     Target image(imageFile);
-    if (const int error = image.check())
-        cannotCreate(image.reason(error));
-    if (const int error = journal.begin(image.folder.path()))
-        cannotCreate(fileaccess::reasonText(error));
+    image.require(CannotCreateImage, imageFile);
+    check(journal.begin(image.folder.path()), CannotCreateImage, imageFile);
     fileaccess::NewFile imageTemp(image.folder, PairJournal::ImageTemporary);
-    int error = imageTemp.create(image.mode());
-    const auto temporary = error ? std::nullopt : imageTemp.stamp(error);
-    if (!temporary)
-        cannotCreate(fileaccess::reasonText(error));
-    const ImageIdentity identity{imageFile, image.existing, *temporary};
+    check(imageTemp.create(image.mode()), CannotCreateImage, imageFile);
+    const fileaccess::FileStamp temporary = check(imageTemp.stamp(), CannotCreateImage, imageFile);
+    const ImageIdentity identity{imageFile, image.existing, temporary};
 
     for (int n = 1; n <= SkinProject::SlotCount; ++n) {
         step(progress, n);
         appendSlot(n, project.slotPath(n), imageTemp, identity);
     }
-    if (const int e = imageTemp.finish())
-        cannotWrite(ImageWhat, imageFile, e);
+    check(imageTemp.finish(), CannotWrite, ImageWhat, imageFile);
 
     // The info file's name is taken now, after the last slot, like its texts.
     checkOutputName(project.outputName());
     const QString infoFile = infoPath(project);
     const QByteArray infoBytes = infofile::encode(project, mStats);
     Target info(infoFile);
-    if (const int e = info.check())
-        throw IoError(QStringLiteral("情報ファイル %1 を作成できません（%2）").arg(infoFile, info.reason(e)));
+    info.require(CannotCreateInfo, infoFile);
     if (info.existing && image.existing && info.existing->sameFile(*image.existing))
         throw IoError(QStringLiteral("情報ファイル %1 はスキン画像ファイル %2 と同じファイルなので、書き込めません")
                           .arg(infoFile, imageFile));
     fileaccess::NewFile infoTemp(info.folder, PairJournal::InfoTemporary);
-    if (const int e = journal.noteFolder(info.folder.path()); e || (error = infoTemp.create(info.mode())))
-        throw IoError(QStringLiteral("情報ファイル %1 を作成できません（%2）")
-                          .arg(infoFile, fileaccess::reasonText(e ? e : error)));
-    if (const int e = infoTemp.write(infoBytes.constData(), infoBytes.size()); e || (error = infoTemp.finish()))
-        cannotWrite(InfoWhat, infoFile, e ? e : error);
+    check(journal.noteFolder(info.folder.path()), CannotCreateInfo, infoFile);
+    check(infoTemp.create(info.mode()), CannotCreateInfo, infoFile);
+    check(infoTemp.write(infoBytes.constData(), infoBytes.size()), CannotWrite, InfoWhat, infoFile);
+    check(infoTemp.finish(), CannotWrite, InfoWhat, infoFile);
 
-    if (const int e =
-            journal.commit(image.folder, image.name, *temporary, info.folder, info.name, image.existing.has_value()))
-        cannotWrite(ImageWhat, imageFile, e);
+    check(journal.commit(image.folder, image.name, temporary, info.folder, info.name, image.existing.has_value()),
+          CannotWrite, ImageWhat, imageFile);
     // The two renames follow each other with nothing between them: a crash in between leaves a
     // state that the journal lets the next Combine finish.
-    if (const int e = imageTemp.commit(image.name))
-        cannotWrite(ImageWhat, imageFile, e);
-    if (const int e = infoTemp.commit(info.name)) {
-        const QString reason = fileaccess::reasonText(e);
-        const bool undone = journal.hasBackup() ? image.folder.rename(PairJournal::ImageBackup, image.name) == 0
-                                                : !image.existing && image.folder.remove(image.name) == 0;
+    check(imageTemp.commit(image.name), CannotWrite, ImageWhat, imageFile);
+    if (const fileaccess::Status renamed = infoTemp.commit(info.name); !renamed.ok()) {
+        const bool undone = journal.hasBackup() ? image.folder.rename(PairJournal::ImageBackup, image.name).ok()
+                                                : !image.existing && image.folder.remove(image.name).ok();
         if (undone)
             throw IoError(QStringLiteral("情報ファイル %1 に書き込めません（%2）、スキン画像ファイルは元のままです")
-                              .arg(infoFile, reason));
+                              .arg(infoFile, renamed.reason()));
         journal.keep();
         infoTemp.release();
         throw IoError(QStringLiteral("情報ファイル %1 に書き込めません（%2）、スキン画像ファイル %3 "
                                      "は新しくなっています（情報ファイルは次の結合のはじめに新しくなります）")
-                          .arg(infoFile, reason, imageFile));
+                          .arg(infoFile, renamed.reason(), imageFile));
     }
-    int syncError = image.folder.sync();
-    if (!syncError && info.folder.path() != image.folder.path())
-        syncError = info.folder.sync();
+    fileaccess::Status synced = image.folder.sync();
+    if (synced.ok() && info.folder.path() != image.folder.path())
+        synced = info.folder.sync();
     journal.finish();
-    if (syncError)
-        throw IoError(QStringLiteral("スキン画像ファイル %1 と情報ファイル %2 "
-                                     "は新しくなりましたが、ディスクに書き込まれたかを確かめられません（%3）")
-                          .arg(imageFile, infoFile, fileaccess::reasonText(syncError)));
+    check(synced,
+          QStringLiteral("スキン画像ファイル %1 と情報ファイル %2 "
+                         "は新しくなりましたが、ディスクに書き込まれたかを確かめられません（%3）"),
+          imageFile, infoFile);
 }
 
 void SkinBuilder::appendSlot(int n, const QString &path, fileaccess::NewFile &image, const ImageIdentity &identity)
@@ -285,27 +277,23 @@ void SkinBuilder::appendSlot(int n, const QString &path, fileaccess::NewFile &im
     if (identity.isImage(path, stampOfPath(path)))
         refuseSelfCopy(n, path, identity.path);
     fileaccess::InputFile slot(path);
-    if (!slot.isOpen())
-        throw IoError(QStringLiteral("スロット %1 のファイル %2 を開けません（%3）")
-                          .arg(n)
-                          .arg(path, fileaccess::reasonText(slot.error())));
+    fileaccess::check(slot.status(), QStringLiteral("スロット %1 のファイル %2 を開けません（%3）"), QString::number(n),
+                      path);
     // Checked again on the open file: the name may have been swapped meanwhile.
     if (identity.isImage(path, slot.stamp()))
         refuseSelfCopy(n, path, identity.path);
 
     qint64 copied = 0;
     bool readFailed = false;
-    const int error = image.copyFrom(slot, -1, copied, readFailed);
+    const fileaccess::Status copy = image.copyFrom(slot, -1, copied, readFailed);
     if (!mStats.setFromLength(n, copied))
         throw IoError(QStringLiteral("スロット %1 のファイル %2 は大きすぎて、読み込み回数を情報ファイルに書けません")
                           .arg(n)
                           .arg(path));
-    if (error && readFailed)
-        throw IoError(QStringLiteral("スロット %1 のファイル %2 を読み込めません（%3）")
-                          .arg(n)
-                          .arg(path, fileaccess::reasonText(error)));
-    if (error)
-        cannotWrite(ImageWhat, identity.path, error);
+    if (readFailed)
+        fileaccess::check(copy, QStringLiteral("スロット %1 のファイル %2 を読み込めません（%3）"), QString::number(n),
+                          path);
+    fileaccess::check(copy, CannotWrite, ImageWhat, identity.path);
     // The disk writes this slot while the next is copied, rather than all of them at the end.
     image.startWriteback();
 }
@@ -319,6 +307,7 @@ void SkinBuilder::split(const std::function<QString()> &chooseFile, const QStrin
 void SkinBuilder::split(const std::function<QString()> &chooseFile, const QString &outputFolder, const ReadStats &stats,
                         ProgressObserver &progress)
 {
+    using fileaccess::check;
     refuseIfRunning(mRunning);
     RunningGuard running(mRunning);
     step(progress, 0);
@@ -326,9 +315,7 @@ void SkinBuilder::split(const std::function<QString()> &chooseFile, const QStrin
     if (chosen.isEmpty())
         return;
     fileaccess::InputFile input(chosen);
-    if (!input.isOpen())
-        throw IoError(
-            QStringLiteral("ファイル %1 を開けません（%2）").arg(chosen, fileaccess::reasonText(input.error())));
+    check(input.status(), CannotOpen, chosen);
     QString prefix = outputFolder;
     if (!prefix.isEmpty() && !prefix.endsWith(u'/'))
         prefix += u'/';
@@ -340,12 +327,9 @@ void SkinBuilder::split(const std::function<QString()> &chooseFile, const QStrin
             throw IoError(
                 QStringLiteral("%1 は解凍するファイル %2 そのものなので、上書きできません").arg(piece, chosen));
         fileaccess::InPlaceFile out;
-        if (const int error = out.open(piece))
-            throw IoError(
-                QStringLiteral("ファイル %1 を作成できません（%2）").arg(piece, fileaccess::reasonText(error)));
+        check(out.open(piece), CannotCreatePiece, piece);
         copyPiece(out, piece, stats.slotLength(n), input, chosen);
-        if (const int error = out.close())
-            cannotWrite(QStringLiteral("ファイル"), piece, error);
+        check(out.close(), CannotWrite, PieceWhat, piece);
     }
 }
 
@@ -354,11 +338,10 @@ void SkinBuilder::copyPiece(fileaccess::OutputFile &out, const QString &piece, s
 {
     qint64 copied = 0;
     bool readFailed = false;
-    const int error = out.copyFrom(input, length, copied, readFailed);
-    if (error && readFailed)
-        throw IoError(QStringLiteral("ファイル %1 を読み込めません（%2）").arg(chosen, fileaccess::reasonText(error)));
-    if (error)
-        cannotWrite(QStringLiteral("ファイル"), piece, error);
+    const fileaccess::Status copy = out.copyFrom(input, length, copied, readFailed);
+    if (readFailed)
+        fileaccess::check(copy, QStringLiteral("ファイル %1 を読み込めません（%2）"), chosen);
+    fileaccess::check(copy, CannotWrite, PieceWhat, piece);
     if (copied < length)
         throw IoError(
             QStringLiteral("ファイル %1 は途中で終わっています（%2 には %3 バイト必要ですが、%4 バイトしかありません）")
@@ -370,89 +353,74 @@ void SkinBuilder::copyPiece(fileaccess::OutputFile &out, const QString &piece, s
 void SkinBuilder::splitAll(const QString &imageFile, const QString &folder, const ReadStats &stats,
                            ProgressObserver &progress)
 {
+    using fileaccess::check;
     refuseIfRunning(mRunning);
     RunningGuard running(mRunning);
     step(progress, 0);
     fileaccess::Folder out(folder);
-    if (!out.isOpen())
-        throw IoError(
-            QStringLiteral("フォルダー %1 を開けません（%2）").arg(folder, fileaccess::reasonText(out.error())));
-    const auto pieceError = [&](const QString &text, int n, int error) {
-        return IoError(text.arg(out.pathOf(StagedPieces::pieceName(n)), fileaccess::reasonText(error)));
-    };
-    const QString cannotCreate = QStringLiteral("ファイル %1 を作成できません（%2）");
-    if (const int error = out.lock())
-        throw pieceError(cannotCreate, 1, error);
+    check(out.error(), QStringLiteral("フォルダー %1 を開けません（%2）"), folder);
+    const auto piecePath = [&](int n) { return out.pathOf(StagedPieces::pieceName(n)); };
+    check(out.lock(), CannotCreatePiece, piecePath(1));
     StagedPieces staging(out);
-    if (const int error = staging.clear())
-        throw IoError(QStringLiteral("前回中断された解凍のフォルダー %1 を消せません（%2）")
-                          .arg(out.pathOf(StagedPieces::StagingName), fileaccess::reasonText(error)));
+    check(staging.clear(), QStringLiteral("前回中断された解凍のフォルダー %1 を消せません（%2）"),
+          out.pathOf(StagedPieces::StagingName));
 
     fileaccess::InputFile input(imageFile);
-    if (!input.isOpen())
-        throw IoError(
-            QStringLiteral("ファイル %1 を開けません（%2）").arg(imageFile, fileaccess::reasonText(input.error())));
+    check(input.status(), CannotOpen, imageFile);
     std::array<std::optional<fileaccess::FileStamp>, SkinProject::SlotCount> existing;
     for (int n = 1; n <= SkinProject::SlotCount; ++n) {
-        if (const int error = out.refusalToReplace(StagedPieces::pieceName(n), &existing[std::size_t(n - 1)]))
-            throw pieceError(cannotCreate, n, error);
-        if (existing[std::size_t(n - 1)] && existing[std::size_t(n - 1)]->sameFile(input.stamp()))
+        auto &old = existing[std::size_t(n - 1)];
+        check(out.refusalToReplace(StagedPieces::pieceName(n), &old), CannotCreatePiece, piecePath(n));
+        if (old && old->sameFile(input.stamp()))
             throw IoError(QStringLiteral("%1 は解凍するファイル %2 そのものなので、上書きできません")
-                              .arg(out.pathOf(StagedPieces::pieceName(n)), imageFile));
+                              .arg(piecePath(n), imageFile));
     }
-    if (const int error = out.makeFolder(StagedPieces::StagingName))
-        throw pieceError(cannotCreate, 1, error);
+    check(out.makeFolder(StagedPieces::StagingName), CannotCreatePiece, piecePath(1));
     fileaccess::Folder staged(out.pathOf(StagedPieces::StagingName));
-    if (!staged.isOpen())
-        throw pieceError(cannotCreate, 1, staged.error());
+    check(staged.error(), CannotCreatePiece, piecePath(1));
 
     for (int n = 1; n <= SkinProject::SlotCount; ++n) {
         step(progress, n);
-        const QString piece = out.pathOf(StagedPieces::pieceName(n));
         fileaccess::NewFile file(staged, StagedPieces::pieceName(n));
         const auto &old = existing[std::size_t(n - 1)];
-        if (const int error = file.create(old ? std::optional<mode_t>(old->mode) : std::nullopt))
-            throw pieceError(cannotCreate, n, error);
-        copyPiece(file, piece, stats.slotLength(n), input, imageFile);
-        if (const int error = file.finish())
-            cannotWrite(QStringLiteral("ファイル"), piece, error);
+        check(file.create(old ? std::optional<std::uint32_t>(old->mode) : std::nullopt), CannotCreatePiece,
+              piecePath(n));
+        copyPiece(file, piecePath(n), stats.slotLength(n), input, imageFile);
+        check(file.finish(), CannotWrite, PieceWhat, piecePath(n));
         file.release(); // renamed into place below, or removed with the staging folder
     }
 
     // The earlier pieces keep a second name until every new one is in place, so that a failure
     // midway can put them all back.
     for (int n = 1; n <= SkinProject::SlotCount; ++n) {
-        if (!existing[std::size_t(n - 1)])
-            continue;
-        if (const int error = out.link(StagedPieces::pieceName(n), StagedPieces::staged(StagedPieces::backupName(n))))
-            cannotWrite(QStringLiteral("ファイル"), out.pathOf(StagedPieces::pieceName(n)), error);
+        if (existing[std::size_t(n - 1)])
+            check(out.link(StagedPieces::pieceName(n), StagedPieces::staged(StagedPieces::backupName(n))), CannotWrite,
+                  PieceWhat, piecePath(n));
     }
     for (int n = 1; n <= SkinProject::SlotCount; ++n) {
-        const int error = out.rename(StagedPieces::staged(StagedPieces::pieceName(n)), StagedPieces::pieceName(n));
-        if (error == 0)
+        const fileaccess::Status renamed =
+            out.rename(StagedPieces::staged(StagedPieces::pieceName(n)), StagedPieces::pieceName(n));
+        if (renamed.ok())
             continue;
         bool undone = true;
         for (int k = 1; k < n; ++k) {
             undone = (existing[std::size_t(k - 1)]
                           ? out.rename(StagedPieces::staged(StagedPieces::backupName(k)), StagedPieces::pieceName(k))
                           : out.remove(StagedPieces::pieceName(k)))
-                    == 0
+                         .ok()
                 && undone;
         }
-        const QString piece = out.pathOf(StagedPieces::pieceName(n));
         if (undone)
             throw IoError(QStringLiteral("ファイル %1 に書き込めません（%2）、ss1.bmp から ss19.bmp は元のままです")
-                              .arg(piece, fileaccess::reasonText(error)));
+                              .arg(piecePath(n), renamed.reason()));
         throw IoError(
             QStringLiteral("ファイル %1 に書き込めません（%2）、ss1.bmp から ss%3.bmp は新しくなっている場合があります")
-                .arg(piece, fileaccess::reasonText(error))
+                .arg(piecePath(n), renamed.reason())
                 .arg(n - 1));
     }
-    if (const int error = out.sync())
-        throw IoError(
-            QStringLiteral(
-                "ss1.bmp から ss19.bmp は新しくなりましたが、ディスクに書き込まれたかを確かめられません（%1）")
-                .arg(fileaccess::reasonText(error)));
+    check(
+        out.sync(),
+        QStringLiteral("ss1.bmp から ss19.bmp は新しくなりましたが、ディスクに書き込まれたかを確かめられません（%1）"));
 }
 
 } // namespace novu

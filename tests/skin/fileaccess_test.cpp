@@ -72,9 +72,9 @@ TEST_P(Refused, AtOnceByTheReaderAndTheWholeFileReader)
     const fa::InputFile input(path);
     EXPECT_FALSE(input.isOpen());
     EXPECT_EQ(input.error(), GetParam().reason) << fa::reasonText(input.error()).toStdString();
-    int error = 0;
-    EXPECT_FALSE(fa::readWhole(path, fa::MaxWholeFileBytes, error));
-    EXPECT_EQ(error, GetParam().reason);
+    const auto whole = fa::readWhole(path, fa::MaxWholeFileBytes);
+    EXPECT_FALSE(whole);
+    EXPECT_EQ(whole.error(), GetParam().reason);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -97,16 +97,16 @@ TEST(WholeFile, IsReadUpToTheBoundAndRefusedBeyondIt)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     ASSERT_TRUE(file.resize(fa::MaxWholeFileBytes)); // sparse: quick to make
     file.close();
-    int error = 0;
     fa::FileStamp stamp;
-    const auto bytes = fa::readWhole(path, fa::MaxWholeFileBytes, error, &stamp);
+    const auto bytes = fa::readWhole(path, fa::MaxWholeFileBytes, &stamp);
     ASSERT_TRUE(bytes);
     EXPECT_EQ(bytes->size(), fa::MaxWholeFileBytes);
     EXPECT_EQ(stamp.size, fa::MaxWholeFileBytes);
     ASSERT_TRUE(QFile::resize(path, fa::MaxWholeFileBytes + 1));
-    EXPECT_FALSE(fa::readWhole(path, fa::MaxWholeFileBytes, error));
-    EXPECT_EQ(error, fa::TooLarge);
-    EXPECT_TRUE(fa::reasonText(error).contains(u"16 MiB"_s)) << fa::reasonText(error).toStdString();
+    const auto tooLarge = fa::readWhole(path, fa::MaxWholeFileBytes);
+    EXPECT_FALSE(tooLarge);
+    EXPECT_EQ(tooLarge.error(), fa::TooLarge);
+    EXPECT_TRUE(tooLarge.status().reason().contains(u"16 MiB"_s)) << tooLarge.status().reason().toStdString();
 }
 
 // Every reason is the program's own Japanese text, never the system's English one.
