@@ -6,16 +6,10 @@
 #include "terminalprogress.h"
 
 #include "skin/errors.h"
-#include "skin/fileaccess.h"
 #include "skin/infofile.h"
 #include "skin/settingsstore.h"
 #include "skin/skinbuilder.h"
 #include "skin/skinproject.h"
-
-#include <QFile>
-
-#include <filesystem>
-#include <system_error>
 
 namespace novu::cli {
 
@@ -43,23 +37,6 @@ void takeSlotPaths(const Arguments &arguments, const QString &folder, SkinProjec
 }
 
 } // namespace
-
-QString folderWithSeparator(const QString &dir)
-{
-    if (dir.isEmpty())
-        return QStringLiteral("./");
-    return dir.endsWith(u'/') ? dir : dir + u'/';
-}
-
-void makeFolder(const QString &folder)
-{
-    std::error_code error;
-    std::filesystem::create_directories(QFile::encodeName(folder).toStdString(), error);
-    if (error) {
-        throw IoError(
-            QStringLiteral("cannot create the folder '%1': %2").arg(folder, fileaccess::reasonText(error.value())));
-    }
-}
 
 int runCombine(const QStringList &args)
 {

@@ -101,19 +101,32 @@ const QString &probeHelp()
 const QString &renderHelp()
 {
     static const QString text = QStringLiteral(
-        "Usage: novu-skin render PICTURE OUT\n"
+        "Usage: novu-skin render [--json] PICTURE OUT\n"
+        "   or: novu-skin render [--json] --dir DIR PICTURE...\n"
         "Draw the picture (bmp, ico, emf, wmf) exactly as the window's preview shows it, at the size\n"
         "probe prints, and write it to OUT as a PNG image, see-through where the picture draws nothing.\n"
-        "OUT is replaced only once the whole image is written. Exits with 1 and the error the window\n"
-        "would show when the picture does not load, or with the reason when OUT cannot be written; a\n"
-        "picture of no size (0 x 0, a metafile that states none) has nothing to draw and exits with 1.\n"
+        "With --dir, draw each PICTURE into DIR/NAME.png, NAME being the picture's file name without its\n"
+        "extension; DIR is made when missing. Each output is replaced only once its whole image is\n"
+        "written. A picture that does not load prints the error the window would show, an output that\n"
+        "cannot be written the reason; the other pictures are still drawn, and the exit status is 1. A\n"
+        "picture of no size (0 x 0, a metafile that states none) has nothing to draw and fails too.\n"
         "\n"
-        "使い方: novu-skin render 画像 出力ファイル\n"
+        "  --dir DIR   draw every PICTURE into DIR\n"
+        "  --json      print one JSON object per picture and line: {\"file\", \"out\"} with the PNG file\n"
+        "              written, or {\"file\", \"error\"} with the error's text\n"
+        "\n"
+        "使い方: novu-skin render [--json] 画像 出力ファイル\n"
+        "  または novu-skin render [--json] --dir フォルダ 画像...\n"
         "画像 (bmp, ico, emf, wmf) をウィンドウのプレビューと同じように、probe が表示する大きさで描き、\n"
-        "PNG 画像として出力ファイルに書き出します (画像が何も描かない部分は透明)。出力ファイルは画像を\n"
-        "すべて書き終えてから置き換えます。画像が読み込めないときはウィンドウが表示するエラーを、\n"
-        "書き出せないときはその理由を示して終了コード 1 で終わります。大きさのない画像 (0 x 0、大きさを\n"
-        "示さないメタファイル) は描くものがないため、終了コード 1 で終わります。\n");
+        "PNG 画像として出力ファイルに書き出します (画像が何も描かない部分は透明)。--dir を付けると各画像を\n"
+        "フォルダ/名前.png (名前は画像のファイル名から拡張子を除いたもの) に描きます。フォルダがなければ\n"
+        "作ります。各出力ファイルは画像をすべて書き終えてから置き換えます。画像が読み込めないときは\n"
+        "ウィンドウが表示するエラーを、書き出せないときはその理由を示し、残りの画像は描いたうえで終了\n"
+        "コード 1 で終わります。大きさのない画像 (0 x 0、大きさを示さないメタファイル) は描くものが\n"
+        "ないため失敗します。\n"
+        "\n"
+        "  --dir       すべての画像をこのフォルダに描く\n"
+        "  --json      画像ごとに JSON オブジェクトを 1 行ずつ出力する (項目は上記のとおり)\n");
     return text;
 }
 
@@ -134,7 +147,7 @@ QString programHelp()
         "                         check that a skin info file and its image file belong together\n"
         "  probe [--json] PICTURE...\n"
         "                         load pictures as the window does and print their sizes\n"
-        "  render PICTURE OUT\n"
+        "  render [--json] PICTURE OUT | render [--json] --dir DIR PICTURE...\n"
         "                         draw a picture as the window's preview shows it into a PNG file\n"
         "\n"
         "  -h, --help             show this help and exit (after a command: that command's help)\n"

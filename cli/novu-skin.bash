@@ -25,7 +25,7 @@ _novu_skin_files()
 _novu_skin()
 {
     local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]}
-    local command='' positional=0 word i
+    local command='' positional=0 dir=0 word i
     COMPREPLY=()
     for ((i = 1; i < COMP_CWORD; i++)); do
         word=${COMP_WORDS[i]}
@@ -36,7 +36,9 @@ _novu_skin()
             continue
         fi
         case $word in
-            --settings | --info | --output | --dir) ((i++)) ;;
+            --dir) dir=1; ((i++)) ;;
+            --dir=*) dir=1 ;;
+            --settings | --info | --output) ((i++)) ;;
             -*) ;;
             *) ((positional++)) ;;
         esac
@@ -63,7 +65,7 @@ _novu_skin()
         combine) options='--settings --info --output --dir --quiet -q --help' ;;
         split) options='--dir --quiet -q --help' ;;
         check | probe) options='--json --help' ;;
-        render) options='--help' ;;
+        render) options='--dir --json --help' ;;
     esac
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W "$options" -- "$cur"))
@@ -80,7 +82,8 @@ _novu_skin()
             fi
             ;;
         render)
-            if ((positional == 0)); then
+            # With --dir every argument is a picture; else a picture, then its PNG file.
+            if ((dir || positional == 0)); then
                 _novu_skin_files "$cur" bmp ico emf wmf
             elif ((positional == 1)); then
                 _novu_skin_files "$cur" png

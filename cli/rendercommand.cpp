@@ -3,6 +3,7 @@
 #include "arguments.h"
 #include "console.h"
 #include "help.h"
+#include "jsonline.h"
 #include "pictures.h"
 
 #include "picture/picturerender.h"
@@ -10,6 +11,8 @@
 #include "skin/fileaccess.h"
 
 #include <QBuffer>
+#include <QFileInfo>
+#include <QHash>
 #include <QImageWriter>
 
 #include <optional>
@@ -22,6 +25,17 @@ namespace {
 // while written, so that two renders into one folder take turns.
 const QString TemporaryName = QStringLiteral(".novu-render");
 
+/// One picture that could not be drawn or written; the text is the whole line the user sees.
+class RenderFailure
+{
+public:
+    explicit RenderFailure(QString text) : mText(std::move(text)) { }
+    const QString &text() const { return mText; }
+
+private:
+    QString mText;
+};
+
 QByteArray pngBytes(const QImage &image)
 {
     QByteArray bytes;
@@ -29,15 +43,46 @@ QByteArray pngBytes(const QImage &image)
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
     if (!writer.write(image))
-        throw IoError(QStringLiteral("cannot make the PNG image: %1").arg(writer.errorString()));
+        throw RenderFailure(QStringLiteral("cannot make the PNG image: %1").arg(writer.errorString()));
     return bytes;
 }
 
-// Complete or not at all: the bytes go to a temporary that is synced, then renamed over OUT.
-void writeReplacing(const QString &out, const QByteArray &bytes)
+QByteArray renderedPng(const QString &path)
+{
+    Picture picture;
+    try {
+        picture = loadPicture(path);
+    } catch (const SkinError &error) {
+        // The text exactly as probe and the window's error report show it.
+        throw RenderFailure(QStringLiteral("%1: %2").arg(path, reportText(error.text())));
+    }
+    const QImage image = renderPicture(picture);
+    if (image.isNull()) {
+        const QString why = picture.size.isEmpty()
+            ? QStringLiteral("nothing to draw")
+            : QStringLiteral("too large to draw (at most %1 pixels)").arg(MaxRenderPixels);
+        throw RenderFailure(QStringLiteral("%1: the picture is %2 x %3 pixels: %4")
+                                .arg(path)
+                                .arg(picture.size.width())
+                                .arg(picture.size.height())
+                                .arg(why));
+    }
+    return pngBytes(image);
+}
+
+QString unsyncedText(const QString &written, fileaccess::Status reason)
+{
+    return QStringLiteral("'%1' is written, but whether it reached the disk cannot be told: %2")
+        .arg(written, reason.reason());
+}
+
+// Complete or not at all: the bytes go to a temporary that is synced, then renamed over OUT. The
+// folder holding OUT is synced at once, or, when folderToSync is given, set there for the caller
+// to sync once after many files.
+void writeReplacing(const QString &out, const QByteArray &bytes, QString *folderToSync = nullptr)
 {
     const auto failure = [&out](fileaccess::Status reason) {
-        return IoError(QStringLiteral("cannot write '%1': %2").arg(out, reason.reason()));
+        return RenderFailure(QStringLiteral("cannot write '%1': %2").arg(out, reason.reason()));
     };
     if (out.isEmpty())
         throw failure(ENOENT);
@@ -61,47 +106,95 @@ void writeReplacing(const QString &out, const QByteArray &bytes)
         status = temporary.commit(name);
     if (!status.ok())
         throw failure(status);
-    if (const fileaccess::Status synced = folder.sync(); !synced.ok()) {
-        throw IoError(QStringLiteral("'%1' is written, but whether it reached the disk cannot be told: %2")
-                          .arg(out, synced.reason()));
+    if (folderToSync)
+        *folderToSync = folder.path();
+    else if (const fileaccess::Status synced = folder.sync(); !synced.ok())
+        throw RenderFailure(unsyncedText(out, synced));
+}
+
+void printResult(bool json, const QString &picture, const QString &out, const std::optional<QString> &failure)
+{
+    if (failure)
+        printError(*failure);
+    if (!json)
+        return;
+    if (failure)
+        printLine(jsonLine({{QStringLiteral("file"), picture}, {QStringLiteral("error"), *failure}}));
+    else
+        printLine(jsonLine({{QStringLiteral("file"), picture}, {QStringLiteral("out"), out}}));
+}
+
+// render PICTURE OUT.
+int renderOne(const QString &picture, const QString &out, bool json)
+{
+    std::optional<QString> failure;
+    try {
+        writeReplacing(out, renderedPng(picture));
+    } catch (const RenderFailure &error) {
+        failure = error.text();
     }
+    printResult(json, picture, out, failure);
+    return failure ? ExitProblem : ExitOk;
+}
+
+// render --dir DIR PICTURE...: each picture on its own, so that one that fails stops no other;
+// the folders written into are synced once at the end rather than after every file.
+int renderInto(const QString &dir, const QStringList &pictures, bool json)
+{
+    const QString folder = folderWithSeparator(dir);
+    makeFolder(folder);
+    QHash<QString, QString> drawnFrom; // output name -> the picture drawn into it
+    QStringList folders;
+    int status = ExitOk;
+    for (const QString &picture : pictures) {
+        const QString out = folder + QFileInfo(picture).completeBaseName() + QStringLiteral(".png");
+        std::optional<QString> failure;
+        try {
+            // Two pictures of one name in different folders would overwrite each other's image.
+            if (const auto earlier = drawnFrom.constFind(out); earlier != drawnFrom.constEnd()) {
+                throw RenderFailure(
+                    QStringLiteral("%1: '%2' is drawn from '%3' already").arg(picture, out, earlier.value()));
+            }
+            QString written;
+            writeReplacing(out, renderedPng(picture), &written);
+            drawnFrom.insert(out, picture);
+            if (!folders.contains(written))
+                folders.append(written);
+        } catch (const RenderFailure &error) {
+            failure = error.text();
+            status = ExitProblem;
+        }
+        printResult(json, picture, out, failure);
+    }
+    for (const QString &path : folders) {
+        fileaccess::Folder written(path);
+        const fileaccess::Status synced = written.isOpen() ? written.sync() : written.error();
+        if (!synced.ok()) {
+            printError(unsyncedText(path, synced));
+            status = ExitProblem;
+        }
+    }
+    return status;
 }
 
 } // namespace
 
 int runRender(const QStringList &args)
 {
-    const Arguments arguments = parseArguments(args, {});
+    const Arguments arguments = parseArguments(args, {QStringLiteral("dir")}, {JsonFlag});
     if (arguments.help) {
         printLine(commandHelp(QStringLiteral("render")));
         return ExitOk;
     }
+    const bool json = arguments.flag(JsonFlag.name);
+    if (arguments.has(QStringLiteral("dir"))) {
+        if (arguments.positional.isEmpty())
+            throw UsageError(QStringLiteral("render --dir needs at least one PICTURE"));
+        return renderInto(arguments.option(QStringLiteral("dir")), arguments.positional, json);
+    }
     if (arguments.positional.size() != 2)
-        throw UsageError(QStringLiteral("render needs PICTURE and OUT"));
-    const QString &path = arguments.positional.at(0);
-    const QString &out = arguments.positional.at(1);
-    Picture picture;
-    try {
-        picture = loadPicture(path);
-    } catch (const SkinError &error) {
-        // The text exactly as probe and the window's error report show it.
-        printError(QStringLiteral("%1: %2").arg(path, reportText(error.text())));
-        return ExitProblem;
-    }
-    const QImage image = renderPicture(picture);
-    if (image.isNull()) {
-        const QString why = picture.size.isEmpty()
-            ? QStringLiteral("nothing to draw")
-            : QStringLiteral("too large to draw (at most %1 pixels)").arg(MaxRenderPixels);
-        printError(QStringLiteral("%1: the picture is %2 x %3 pixels: %4")
-                       .arg(path)
-                       .arg(picture.size.width())
-                       .arg(picture.size.height())
-                       .arg(why));
-        return ExitProblem;
-    }
-    writeReplacing(out, pngBytes(image));
-    return ExitOk;
+        throw UsageError(QStringLiteral("render needs PICTURE and OUT, or --dir DIR and PICTURE..."));
+    return renderOne(arguments.positional.at(0), arguments.positional.at(1), json);
 }
 
 } // namespace novu::cli

@@ -451,10 +451,15 @@ INSTANTIATE_TEST_SUITE_P(
                   "render needs PICTURE and OUT"},
         UsageCase{"RenderWithAnOption",
                   [](const QStringList &p) {
-                      return QStringList{QStringLiteral("render"), QStringLiteral("--json")} + p.mid(0, 1)
+                      return QStringList{QStringLiteral("render"), QStringLiteral("--quiet")} + p.mid(0, 1)
                           << QStringLiteral("out.png");
                   },
-                  "unrecognized option '--json'"},
+                  "unrecognized option '--quiet'"},
+        UsageCase{"RenderIntoAFolderWithoutPicture",
+                  [](const QStringList &) {
+                      return QStringList{QStringLiteral("render"), QStringLiteral("--dir"), QStringLiteral("out")};
+                  },
+                  "render --dir needs at least one PICTURE"},
         UsageCase{"NoCommand", [](const QStringList &) { return QStringList{}; }, "missing command"},
         UsageCase{"UnknownCommand", [](const QStringList &) { return QStringList{QStringLiteral("join")}; },
                   "unknown command 'join'"},
@@ -879,7 +884,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         CompletionCase{"Commands", {""}, {"--help", "--version", "check", "combine", "probe", "render", "split"}},
         CompletionCase{"CommandByItsStart", {"c"}, {"check", "combine"}},
-        CompletionCase{"RenderOptions", {"render", "-"}, {"--help"}},
+        CompletionCase{"RenderOptions", {"render", "-"}, {"--dir", "--help", "--json"}},
+        CompletionCase{"RenderIntoAFolderTakesOnlyPictures",
+                       {"render", "--dir", "pieces", "logo.emf", ""},
+                       {"body.BMP", "logo.emf", "pieces", "skin.bmp"}},
         CompletionCase{"RenderPicture", {"render", ""}, {"body.BMP", "logo.emf", "pieces", "skin.bmp"}},
         CompletionCase{"RenderOutput", {"render", "logo.emf", ""}, {"pieces", "shot.PNG"}},
         CompletionCase{"NothingAfterRenderOutput", {"render", "logo.emf", "shot.PNG", ""}, {}},

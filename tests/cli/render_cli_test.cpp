@@ -261,5 +261,69 @@ TEST_F(RenderCliTest, OutputThatCannotBeWrittenFailsAndLeavesNothing)
     ::chmod(QFile::encodeName(path(u"closed"_s)).constData(), 0755);
 }
 
+// Many pictures in one call: each into DIR/NAME.png as the single form draws it; a picture that
+// fails (one that does not load, one of no size, a second picture of an earlier one's name) is
+// reported as alone and stops none of the others; the exit status says that one failed.
+TEST_F(RenderCliTest, ManyPicturesIntoAFolderEachAsAloneAndFailuresApart)
+{
+    ASSERT_NO_FATAL_FAILURE(writeFile(u"fake.bmp"_s, "PNG, not a bitmap"));
+    ASSERT_TRUE(QDir(mDir.path()).mkpath(u"other"_s));
+    ASSERT_NO_FATAL_FAILURE(writeFile(u"other/pal8.wmf"_s, halfRedMetafile(40, 20)));
+    const QString bitmap = corpus(u"bmp/g/pal8.bmp"_s), icon = corpus(u"ico/g/image-rs-smile.ico"_s),
+                  metafile = corpus(u"wmf/g/libwmf-formula1.wmf"_s), noSize = corpus(u"wmf/g/libwmf-text.wmf"_s);
+    const QString fake = path(u"fake.bmp"_s), sameName = path(u"other/pal8.wmf"_s);
+    const QString out = path(u"shots/made"_s); // made by the call, with the folder above it
+    const ToolRun run =
+        runTool({u"render"_s, u"--json"_s, u"--dir"_s, out, bitmap, fake, icon, noSize, sameName, metafile});
+    EXPECT_EQ(run.exitCode, 1);
+
+    const QString bitmapOut = out + u"/pal8.png"_s;
+    const QStringList errors{
+        runTool({u"probe"_s, fake}).err.trimmed(),
+        u"novu-skin: %1: the picture is 0 x 0 pixels: nothing to draw"_s.arg(noSize),
+        u"novu-skin: %1: '%2' is drawn from '%3' already"_s.arg(sameName, bitmapOut, bitmap),
+    };
+    EXPECT_EQ(run.err.split(u'\n', Qt::SkipEmptyParts), errors);
+    const auto failed = [](const QString &file, const QString &error) {
+        return QJsonObject{{u"file"_s, file}, {u"error"_s, QString(error).remove(u"novu-skin: "_s)}};
+    };
+    const auto written = [&out](const QString &file, const QString &name) {
+        return QJsonObject{{u"file"_s, file}, {u"out"_s, out + u'/' + name}};
+    };
+    const QList<QJsonObject> lines{written(bitmap, u"pal8.png"_s),         failed(fake, errors.at(0)),
+                                   written(icon, u"image-rs-smile.png"_s), failed(noSize, errors.at(1)),
+                                   failed(sameName, errors.at(2)),         written(metafile, u"libwmf-formula1.png"_s)};
+    const QStringList printed = run.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(printed.size(), lines.size()) << run.out.toStdString();
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(QJsonDocument::fromJson(printed.at(i).toUtf8()).object(), lines.at(i)) << i;
+
+    EXPECT_EQ(entries(out), (QStringList{u"image-rs-smile.png"_s, u"libwmf-formula1.png"_s, u"pal8.png"_s}));
+    for (const QString &picture : {bitmap, icon, metafile}) {
+        const QString png = out + u'/' + QFileInfo(picture).completeBaseName() + u".png"_s;
+        EXPECT_TRUE(QImage(png, "png").convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                    == renderPicture(loadPictureFile(picture)))
+            << png.toStdString();
+    }
+}
+
+// An output of the folder that cannot be replaced fails that picture alone.
+TEST_F(RenderCliTest, ManyPicturesWithOneOutputThatCannotBeWritten)
+{
+    ASSERT_NO_FATAL_FAILURE(writeFile(u"pal8.png"_s, "not to be replaced"));
+    ASSERT_EQ(::chmod(QFile::encodeName(path(u"pal8.png"_s)).constData(), 0444), 0);
+    const QString bitmap = corpus(u"bmp/g/pal8.bmp"_s), icon = corpus(u"ico/g/image-rs-smile.ico"_s);
+    const ToolRun run = runTool({u"render"_s, u"--dir"_s, mDir.path(), bitmap, icon});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.startsWith(u"novu-skin: cannot write '%1/pal8.png': "_s.arg(mDir.path())))
+        << run.err.toStdString();
+    EXPECT_EQ(run.out, QString());
+    EXPECT_EQ(entries(), (QStringList{u"image-rs-smile.png"_s, u"pal8.png"_s}));
+    QFile kept(path(u"pal8.png"_s));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "not to be replaced");
+    EXPECT_EQ(QImage(path(u"image-rs-smile.png"_s), "png").size(), loadPictureFile(icon).size);
+}
+
 } // namespace
 } // namespace novu
