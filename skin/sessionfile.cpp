@@ -28,7 +28,7 @@ const QString coordinates = QStringLiteral("coordinates");
 const QString layoutValues = QStringLiteral("layoutValues");
 const QString outputName = QStringLiteral("outputName");
 const QString recentSkins = QStringLiteral("recentSkins");
-const QString zoom = QStringLiteral("zoom");
+const QString zoom = QStringLiteral("zoomFactor");
 const QString windowSize = QStringLiteral("windowSize");
 const QString width = QStringLiteral("width");
 const QString height = QStringLiteral("height");
@@ -100,8 +100,8 @@ QByteArray encode(const Session &session)
                   texts(session.values.data() + SkinProject::SlotCount, SkinProject::LayoutValueCount));
     object.insert(key::outputName, session.outputName);
     object.insert(key::recentSkins, QJsonArray::fromStringList(session.recentSkins));
-    if (session.zoom)
-        object.insert(key::zoom, *session.zoom);
+    if (session.zoomFactor)
+        object.insert(key::zoom, *session.zoomFactor);
     if (session.windowSize)
         object.insert(
             key::windowSize,
@@ -135,7 +135,7 @@ Session decode(const QByteArray &bytes, const QString &path)
             && !session.recentSkins.contains(recent.toString()))
             session.recentSkins << recent.toString();
     if (object.value(key::zoom).isDouble())
-        session.zoom = object.value(key::zoom).toDouble();
+        session.zoomFactor = object.value(key::zoom).toInt();
     const QJsonObject size = object.value(key::windowSize).toObject();
     if (size.value(key::width).isDouble() && size.value(key::height).isDouble())
         session.windowSize = QSize(size.value(key::width).toInt(), size.value(key::height).toInt());
@@ -144,42 +144,32 @@ Session decode(const QByteArray &bytes, const QString &path)
 
 std::optional<Session> read(const QString &path)
 {
-    int error = 0;
-    const auto bytes = fileaccess::readWhole(path, fileaccess::MaxWholeFileBytes, error);
+    const auto bytes = fileaccess::readWhole(path, fileaccess::MaxWholeFileBytes);
     if (!bytes) {
-        if (error == ENOENT)
+        if (bytes.error() == ENOENT)
             return std::nullopt;
-        refuse(path, fileaccess::reasonText(error));
+        refuse(path, bytes.status().reason());
     }
     return decode(*bytes, path);
 }
 
 void write(const QString &path, const Session &session)
 {
-    const auto fail = [&path](int error) {
-        throw IoError(
-            QStringLiteral("セッションファイル %1 に書き込めません（%2）").arg(path, fileaccess::reasonText(error)));
-    };
+    const QString failed = QStringLiteral("セッションファイル %1 に書き込めません（%2）");
     // A link stays a link: the file it points to is the one replaced.
     const QString target = fileaccess::resolveLinks(path);
     fileaccess::Folder folder(fileaccess::folderOf(target));
     if (!folder.isOpen())
-        fail(folder.error());
+        fileaccess::check(folder.error(), failed, path);
     const QString name = fileaccess::nameOf(target);
     std::optional<fileaccess::FileStamp> existing;
-    if (const auto refusal = folder.refusalToReplace(name, &existing); refusal != 0)
-        fail(refusal);
+    fileaccess::check(folder.refusalToReplace(name, &existing), failed, path);
     const QByteArray bytes = encode(session);
     fileaccess::NewFile temporary(folder, TemporaryName);
-    const auto mode = existing ? std::optional(existing->mode) : std::nullopt;
-    if (const auto status = temporary.create(mode); status != 0)
-        fail(status);
-    if (const auto status = temporary.write(bytes.constData(), bytes.size()); status != 0)
-        fail(status);
-    if (const auto status = temporary.finish(); status != 0)
-        fail(status);
-    if (const auto status = temporary.commit(name); status != 0)
-        fail(status);
+    fileaccess::check(temporary.create(existing ? std::optional(existing->mode) : std::nullopt), failed, path);
+    fileaccess::check(temporary.write(bytes.constData(), bytes.size()), failed, path);
+    fileaccess::check(temporary.finish(), failed, path);
+    fileaccess::check(temporary.commit(name), failed, path);
 }
 
 } // namespace sessionfile

@@ -23,8 +23,8 @@ struct Session
     std::array<QString, SkinProject::ValueCount> values; ///< value v at v-1
     std::array<QString, SkinProject::CoordCount> coords; ///< coordinate c at c-1
     QString outputName;
-    QStringList recentSkins; ///< skin info files, the newest first, at most MaxRecentSkins
-    std::optional<double> zoom;
+    QStringList recentSkins;       ///< skin info files, the newest first, at most MaxRecentSkins
+    std::optional<int> zoomFactor; ///< the previews' zoom, as the preview keeps it
     std::optional<QSize> windowSize;
 
     static constexpr int MaxRecentSkins = 8;

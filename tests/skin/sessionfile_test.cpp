@@ -38,7 +38,7 @@ Session everyTextDifferent()
     project.setOutputName(u"スキン 1"_s);
     Session session = Session::of(project);
     session.recentSkins = {u"/skins/a.txt"_s, u"/スキン/b.txt"_s};
-    session.zoom = 2.5;
+    session.zoomFactor = 3;
     session.windowSize = QSize(900, 500);
     return session;
 }
@@ -65,7 +65,7 @@ TEST_F(SessionFileTest, WrittenSessionReadsBackEqualAndLeavesNoTemporary)
     // Written again over itself: still the one file, now with the new texts.
     Session changed = session;
     changed.values[3] = u"/other.bmp"_s;
-    changed.zoom.reset();
+    changed.zoomFactor.reset();
     sessionfile::write(path(), changed);
     EXPECT_EQ(sessionfile::read(path()), changed);
     EXPECT_EQ(entries(), QStringList{sessionfile::fileName()});
