@@ -1,6 +1,7 @@
 #include "arguments.h"
 
 #include "console.h"
+#include "texts.h"
 
 namespace novu::cli {
 
@@ -11,19 +12,25 @@ bool isOption(const QString &arg)
     return arg.size() > 1 && arg.startsWith(u'-');
 }
 
-const FlagOption *flagNamed(const QList<FlagOption> &flags, const QString &arg)
+const Option *optionNamed(const Command &command, const QString &arg)
 {
-    for (const FlagOption &flag : flags) {
-        if (arg == QStringLiteral("--") + flag.name
-            || (!flag.letter.isNull() && arg == QStringLiteral("-") + flag.letter))
-            return &flag;
+    for (const Option *option : command.options) {
+        if (namesOption(*option, arg))
+            return option;
     }
     return nullptr;
 }
 
 } // namespace
 
-Arguments parseArguments(const QStringList &args, const QStringList &valueOptions, const QList<FlagOption> &flagOptions)
+bool namesOption(const Option &option, const QString &word)
+{
+    if (word.startsWith(u"--"))
+        return QStringView(word).mid(2) == QStringView(option.name);
+    return !option.letter.isNull() && word.size() == 2 && word.at(0) == u'-' && word.at(1) == option.letter;
+}
+
+Arguments parseArguments(const QStringList &args, const Command &command)
 {
     Arguments result;
     bool optionsEnded = false;
@@ -37,26 +44,26 @@ Arguments parseArguments(const QStringList &args, const QStringList &valueOption
             optionsEnded = true;
             continue;
         }
-        if (arg == u"-h" || arg == u"--help") {
+        if (namesOption(HelpOption, arg)) {
             result.help = true;
             continue;
         }
-        if (const FlagOption *flag = flagNamed(flagOptions, arg)) {
-            result.flags.insert(flag->name);
-            continue;
-        }
         const qsizetype equals = arg.indexOf(u'=');
-        const QString name = arg.mid(2, equals < 0 ? -1 : equals - 2);
-        if (arg.startsWith(u"--") && equals >= 0 && flagNamed(flagOptions, QStringLiteral("--") + name))
-            throw UsageError(QStringLiteral("option '--%1' doesn't allow an argument").arg(name));
-        if (!arg.startsWith(u"--") || !valueOptions.contains(name))
-            throw UsageError(QStringLiteral("unrecognized option '%1'").arg(arg));
-        if (equals >= 0) {
-            result.options.insert(name, arg.mid(equals + 1));
+        const QString name = equals < 0 ? arg : arg.left(equals);
+        const Option *option = arg.startsWith(u"--") ? optionNamed(command, name) : optionNamed(command, arg);
+        if (!option)
+            throw UsageError(NovuSkin::tr("unrecognized option '%1'").arg(arg));
+        const QString key = QStringView(option->name).toString();
+        if (option->isFlag()) {
+            if (equals >= 0)
+                throw UsageError(NovuSkin::tr("option '%1' doesn't allow an argument").arg(name));
+            result.flags.insert(key);
+        } else if (equals >= 0) {
+            result.options.insert(key, arg.mid(equals + 1));
         } else if (i + 1 < args.size()) {
-            result.options.insert(name, args.at(++i));
+            result.options.insert(key, args.at(++i));
         } else {
-            throw UsageError(QStringLiteral("option '--%1' requires an argument").arg(name));
+            throw UsageError(NovuSkin::tr("option '%1' requires an argument").arg(name));
         }
     }
     return result;

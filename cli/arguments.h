@@ -1,5 +1,7 @@
 #pragma once
 
+#include "commandtable.h"
+
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -16,25 +18,17 @@ struct Arguments
     QSet<QString> flags;             ///< the options without a value that were given
     bool help = false;
 
-    QString option(const QString &name) const { return options.value(name); }
-    bool has(const QString &name) const { return options.contains(name); }
-    bool flag(const QString &name) const { return flags.contains(name); }
+    QString option(const Option &option) const { return options.value(QStringView(option.name).toString()); }
+    bool has(const Option &option) const { return options.contains(QStringView(option.name).toString()); }
+    bool flag(const Option &option) const { return flags.contains(QStringView(option.name).toString()); }
 };
 
-/// Options that take no value: the long name, and the one-letter form after a single dash when it
-/// has one.
-struct FlagOption
-{
-    QString name;
-    QChar letter;
-};
+/// Whether the word is the option's long form or its one-letter form.
+bool namesOption(const Option &option, const QString &word);
 
-inline const FlagOption QuietFlag{QStringLiteral("quiet"), u'q'};
-inline const FlagOption JsonFlag{QStringLiteral("json"), {}};
-
-/// Throws UsageError for an option that is neither in valueOptions nor in flagOptions (other than
-/// -h/--help), a value option without its value, or a flag given a value.
-Arguments parseArguments(const QStringList &args, const QStringList &valueOptions,
-                         const QList<FlagOption> &flagOptions = {});
+/// Takes the command line apart by the command's options. Throws UsageError for an option the
+/// command does not take (other than -h/--help), a value option without its value, or a flag
+/// given a value.
+Arguments parseArguments(const QStringList &args, const Command &command);
 
 } // namespace novu::cli

@@ -2,7 +2,6 @@
 
 #include "arguments.h"
 #include "console.h"
-#include "help.h"
 #include "jsonline.h"
 #include "pictures.h"
 #include "skinpair.h"
@@ -212,13 +211,8 @@ void printJson(const QString &infoPath, const QString &imagePath, const QList<Pi
 
 } // namespace
 
-int runCheck(const QStringList &args)
+int runCheck(const Arguments &arguments)
 {
-    const Arguments arguments = parseArguments(args, {}, {JsonFlag});
-    if (arguments.help) {
-        printLine(commandHelp(QStringLiteral("check")));
-        return ExitOk;
-    }
     if (arguments.positional.isEmpty() || arguments.positional.size() > 2)
         throw UsageError(QStringLiteral("check needs INFO and at most one IMAGE"));
     const QString infoPath = arguments.positional.at(0);
@@ -238,7 +232,7 @@ int runCheck(const QStringList &args)
     } catch (const SkinError &error) {
         problems.append(reportText(error.text()));
     }
-    const bool json = arguments.flag(JsonFlag.name);
+    const bool json = arguments.flag(option::Json);
     if (json)
         printJson(infoPath, imagePath, pieces, problems);
     else if (!pieces.isEmpty())

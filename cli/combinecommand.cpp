@@ -2,7 +2,6 @@
 
 #include "arguments.h"
 #include "console.h"
-#include "help.h"
 #include "terminalprogress.h"
 
 #include "skin/errors.h"
@@ -17,10 +16,10 @@ namespace {
 
 void takeSlotPaths(const Arguments &arguments, const QString &folder, SkinProject &project)
 {
-    if (arguments.has(QStringLiteral("settings"))) {
+    if (arguments.has(option::Settings)) {
         if (!arguments.positional.isEmpty())
             throw UsageError(QStringLiteral("give the pictures either as arguments or by --settings, not both"));
-        const SettingsStore store(arguments.option(QStringLiteral("settings")), folder);
+        const SettingsStore store(arguments.option(option::Settings), folder);
         // A missing or unreadable file would read as 19 empty paths: say what is wrong instead.
         store.requireReadable();
         for (int n = 1; n <= SkinProject::SlotCount; ++n)
@@ -38,23 +37,16 @@ void takeSlotPaths(const Arguments &arguments, const QString &folder, SkinProjec
 
 } // namespace
 
-int runCombine(const QStringList &args)
+int runCombine(const Arguments &arguments)
 {
-    const Arguments arguments = parseArguments(
-        args, {QStringLiteral("settings"), QStringLiteral("info"), QStringLiteral("output"), QStringLiteral("dir")},
-        {QuietFlag});
-    if (arguments.help) {
-        printLine(commandHelp(QStringLiteral("combine")));
-        return ExitOk;
-    }
-    const QString folder = folderWithSeparator(arguments.option(QStringLiteral("dir")));
-    return runWithProgress(arguments.flag(QuietFlag.name), [&](ProgressObserver &progress) {
+    const QString folder = folderWithSeparator(arguments.option(option::Dir));
+    return runWithProgress(arguments.flag(option::Quiet), [&](ProgressObserver &progress) {
         SkinProject project;
         takeSlotPaths(arguments, folder, project);
-        if (arguments.has(QStringLiteral("info")))
-            infofile::read(arguments.option(QStringLiteral("info")), project);
-        if (arguments.has(QStringLiteral("output")))
-            project.setOutputName(arguments.option(QStringLiteral("output")));
+        if (arguments.has(option::Info))
+            infofile::read(arguments.option(option::Info), project);
+        if (arguments.has(option::Output))
+            project.setOutputName(arguments.option(option::Output));
         makeFolder(folder);
         SkinBuilder builder(folder);
         builder.combine(project, progress);

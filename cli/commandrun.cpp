@@ -1,29 +1,37 @@
 #include "commandrun.h"
 
+#include "arguments.h"
 #include "console.h"
+#include "help.h"
+#include "texts.h"
 
 #include <exception>
 
 namespace novu::cli {
 
-int runCommand(Runner runner, const QString &command, const QStringList &args)
+int runCommand(const Command &command, Runner runner, const QStringList &args)
 {
     try {
-        return runner(args);
+        const Arguments arguments = parseArguments(args, command);
+        if (arguments.help) {
+            printLine(commandHelp(command));
+            return ExitOk;
+        }
+        return runner(arguments);
     } catch (const UsageError &error) {
-        return usageFailure(error.text(), command);
+        return usageFailure(error.text(), &command);
     } catch (const std::exception &error) {
         printError(QString::fromLocal8Bit(error.what()));
         return ExitProblem;
     }
 }
 
-int usageFailure(const QString &message, const QString &command)
+int usageFailure(const QString &message, const Command *command)
 {
     printError(message);
-    const QString helpCall =
-        command.isEmpty() ? QStringLiteral("novu-skin --help") : QStringLiteral("novu-skin %1 --help").arg(command);
-    printError(QStringLiteral("Try '%1' for more information.").arg(helpCall));
+    const QString helpCall = command ? QStringLiteral("novu-skin %1 --help").arg(QStringView(command->name))
+                                     : QStringLiteral("novu-skin --help");
+    printError(NovuSkin::tr("Try '%1' for more information.").arg(helpCall));
     return ExitUsage;
 }
 

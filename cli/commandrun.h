@@ -1,17 +1,18 @@
 #pragma once
 
+#include "commandtable.h"
+
 #include <QString>
 #include <QStringList>
 
 namespace novu::cli {
 
-using Runner = int (*)(const QStringList &);
+/// Runs one command on the arguments after its name: takes them apart by the command's options
+/// and shows its help when asked, else runs it. A UsageError is reported with a pointer to the
+/// command's help (ExitUsage); any other exception, as a failure (ExitProblem).
+int runCommand(const Command &command, Runner runner, const QStringList &args);
 
-/// Runs one command on the arguments after its name: a UsageError is reported with a pointer to
-/// the command's help (ExitUsage); any other exception, as a failure (ExitProblem).
-int runCommand(Runner runner, const QString &command, const QStringList &args);
-
-/// Reports wrong usage, pointing to the help of the command (the program's when empty).
-int usageFailure(const QString &message, const QString &command);
+/// Reports wrong usage, pointing to the help of the command (the program's when nullptr).
+int usageFailure(const QString &message, const Command *command);
 
 } // namespace novu::cli

@@ -1,16 +1,18 @@
 #pragma once
 
-#include <QStringList>
+#include "arguments.h"
+
+#include <QString>
 
 namespace novu::cli {
 
-// Each takes the arguments after its name and returns the exit status; a command line that
-// does not fit throws UsageError.
-int runCombine(const QStringList &args);
-int runSplit(const QStringList &args);
-int runCheck(const QStringList &args);
-int runProbe(const QStringList &args);
-int runRender(const QStringList &args);
+// Each takes its command line, taken apart by its row of the command table, and returns the exit
+// status; a command line that does not fit throws UsageError.
+int runCombine(const Arguments &arguments);
+int runSplit(const Arguments &arguments);
+int runCheck(const Arguments &arguments);
+int runProbe(const Arguments &arguments);
+int runRender(const Arguments &arguments);
 
 /// The folder a --dir value names, as the core wants it: ending with a separator; the current
 /// folder when empty.

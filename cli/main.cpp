@@ -1,10 +1,12 @@
 // novu-skin: combine, split, check, probe and render skins from the command line, over the window's core.
 #include "application.h"
+#include "arguments.h"
 #include "commandrun.h"
 #include "commands.h"
 #include "console.h"
 #include "help.h"
 #include "picturecommands.h"
+#include "texts.h"
 
 #include <QString>
 #include <QStringList>
@@ -15,21 +17,15 @@ namespace novu::cli {
 
 namespace {
 
-Runner runnerFor(const QString &command)
-{
-    if (command == u"combine")
-        return &runCombine;
-    if (command == u"split")
-        return &runSplit;
-    return nullptr;
-}
+constexpr RunnerEntry ProgramRunners[] = {{u"combine", &runCombine}, {u"split", &runSplit}};
+static_assert(coversModule(ProgramRunners, Module::Program));
 
 int run(const QStringList &args, ApplicationSlot &slot)
 {
     if (args.isEmpty())
-        return usageFailure(QStringLiteral("missing command"), {});
+        return usageFailure(NovuSkin::tr("missing command"), nullptr);
     const QString &first = args.first();
-    if (first == u"--help" || first == u"-h") {
+    if (namesOption(HelpOption, first)) {
         printLine(programHelp());
         return ExitOk;
     }
@@ -37,12 +33,12 @@ int run(const QStringList &args, ApplicationSlot &slot)
         printLine(versionText());
         return ExitOk;
     }
-    if (isPictureCommand(first))
-        return runPictureCommand(first, args.mid(1), slot);
-    const Runner runner = runnerFor(first);
-    if (!runner)
-        return usageFailure(QStringLiteral("unknown command '%1'").arg(first), {});
-    return runCommand(runner, first, args.mid(1));
+    const Command *command = findCommand(first);
+    if (!command)
+        return usageFailure(NovuSkin::tr("unknown command '%1'").arg(first), nullptr);
+    if (command->module == Module::Pictures)
+        return runPictureCommand(*command, args.mid(1), slot);
+    return runCommand(*command, runnerOf(ProgramRunners, *command), args.mid(1));
 }
 
 } // namespace

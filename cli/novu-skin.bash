@@ -1,6 +1,8 @@
 # bash completion for novu-skin: its commands, each command's options, and the files each
 # argument takes (pictures for combine and probe, the skin info file then its image for split
-# and check, a picture then a PNG file for render, folders for --dir).
+# and check, a picture then a PNG file for render, folders for --dir). tests/cli/help_cli_test.cpp
+# checks it against the command table (cli/commandtable.h): a command or option added there is
+# added here too.
 
 # Adds the folders, and the files whose extension is one of the given ones in any letter case.
 _novu_skin_files()

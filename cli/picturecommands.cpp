@@ -1,6 +1,7 @@
 #include "picturecommands.h"
 
 #include "console.h"
+#include "texts.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -27,12 +28,7 @@ QString modulePath()
 
 } // namespace
 
-bool isPictureCommand(const QString &command)
-{
-    return command == u"probe" || command == u"check" || command == u"render";
-}
-
-int runPictureCommand(const QString &command, const QStringList &args, ApplicationSlot &slot)
+int runPictureCommand(const Command &command, const QStringList &args, ApplicationSlot &slot)
 {
     const QString path = modulePath();
     // Never closed: the application it may have made lives on in the slot.
@@ -40,7 +36,7 @@ int runPictureCommand(const QString &command, const QStringList &args, Applicati
     void *entry = module ? ::dlsym(module, PictureCommandEntryName) : nullptr;
     if (!entry) {
         printError(
-            QStringLiteral("cannot load the picture commands (%1): %2").arg(path, QString::fromLocal8Bit(::dlerror())));
+            NovuSkin::tr("cannot load the picture commands (%1): %2").arg(path, QString::fromLocal8Bit(::dlerror())));
         return ExitProblem;
     }
     return reinterpret_cast<PictureCommandEntry>(entry)(command, args, slot);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "application.h"
+#include "commandtable.h"
 
 #include <QString>
 #include <QStringList>
@@ -11,15 +12,12 @@ namespace novu::cli {
 // one of them runs: pictures need Qt Gui, and loading its libraries alone would take twice as
 // long as starting any other command.
 
-/// Whether the command is one of the module's.
-bool isPictureCommand(const QString &command);
-
-/// Loads the module and runs the command there (with its usage errors handled as in main);
-/// ExitProblem with a message when the module cannot be loaded.
-int runPictureCommand(const QString &command, const QStringList &args, ApplicationSlot &slot);
+/// Loads the module and runs the command, one of the module's, there (with its usage errors
+/// handled as in main); ExitProblem with a message when the module cannot be loaded.
+int runPictureCommand(const Command &command, const QStringList &args, ApplicationSlot &slot);
 
 /// The module's entry, found by this name.
-using PictureCommandEntry = int (*)(const QString &command, const QStringList &args, ApplicationSlot &slot);
+using PictureCommandEntry = int (*)(const Command &command, const QStringList &args, ApplicationSlot &slot);
 inline constexpr char PictureCommandEntryName[] = "novu_skin_picture_command";
 inline constexpr char PictureModuleName[] = "novu-skin-pictures.so";
 

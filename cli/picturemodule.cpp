@@ -1,20 +1,26 @@
 // The picture commands' module: its one entry runs probe, check or render in the run's application.
 #include "commandrun.h"
 #include "commands.h"
+#include "console.h"
 #include "picturecommands.h"
 #include "pictures.h"
 
+namespace {
+
+using namespace novu::cli;
+
+constexpr RunnerEntry PictureRunners[] = {{u"probe", &runProbe}, {u"check", &runCheck}, {u"render", &runRender}};
+static_assert(coversModule(PictureRunners, Module::Pictures));
+
+} // namespace
+
 extern "C" __attribute__((visibility("default"))) int
-novu_skin_picture_command(const QString &command, const QStringList &args, novu::cli::ApplicationSlot &slot)
+novu_skin_picture_command(const Command &command, const QStringList &args, ApplicationSlot &slot)
 {
-    using namespace novu::cli;
     static_assert(std::is_same_v<decltype(&novu_skin_picture_command), PictureCommandEntry>);
     useApplicationSlot(slot);
-    const Runner runner = command == u"probe" ? &runProbe
-        : command == u"check"                 ? &runCheck
-        : command == u"render"                ? &runRender
-                                              : nullptr;
+    const Runner runner = runnerOf(PictureRunners, command);
     if (!runner)
-        return usageFailure(QStringLiteral("unknown command '%1'").arg(command), {});
-    return runCommand(runner, command, args);
+        return ExitProblem; // main sends only the module's commands
+    return runCommand(command, runner, args);
 }

@@ -2,7 +2,6 @@
 
 #include "arguments.h"
 #include "console.h"
-#include "help.h"
 #include "jsonline.h"
 #include "pictures.h"
 
@@ -10,16 +9,11 @@
 
 namespace novu::cli {
 
-int runProbe(const QStringList &args)
+int runProbe(const Arguments &arguments)
 {
-    const Arguments arguments = parseArguments(args, {}, {JsonFlag});
-    if (arguments.help) {
-        printLine(commandHelp(QStringLiteral("probe")));
-        return ExitOk;
-    }
     if (arguments.positional.isEmpty())
         throw UsageError(QStringLiteral("probe needs at least one PICTURE"));
-    const bool json = arguments.flag(JsonFlag.name);
+    const bool json = arguments.flag(option::Json);
     int status = ExitOk;
     for (const QString &path : arguments.positional) {
         try {

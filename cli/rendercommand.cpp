@@ -2,7 +2,6 @@
 
 #include "arguments.h"
 #include "console.h"
-#include "help.h"
 #include "jsonline.h"
 #include "pictures.h"
 
@@ -179,18 +178,13 @@ int renderInto(const QString &dir, const QStringList &pictures, bool json)
 
 } // namespace
 
-int runRender(const QStringList &args)
+int runRender(const Arguments &arguments)
 {
-    const Arguments arguments = parseArguments(args, {QStringLiteral("dir")}, {JsonFlag});
-    if (arguments.help) {
-        printLine(commandHelp(QStringLiteral("render")));
-        return ExitOk;
-    }
-    const bool json = arguments.flag(JsonFlag.name);
-    if (arguments.has(QStringLiteral("dir"))) {
+    const bool json = arguments.flag(option::Json);
+    if (arguments.has(option::Dir)) {
         if (arguments.positional.isEmpty())
             throw UsageError(QStringLiteral("render --dir needs at least one PICTURE"));
-        return renderInto(arguments.option(QStringLiteral("dir")), arguments.positional, json);
+        return renderInto(arguments.option(option::Dir), arguments.positional, json);
     }
     if (arguments.positional.size() != 2)
         throw UsageError(QStringLiteral("render needs PICTURE and OUT, or --dir DIR and PICTURE..."));

@@ -2,7 +2,6 @@
 
 #include "arguments.h"
 #include "console.h"
-#include "help.h"
 #include "skinpair.h"
 #include "terminalprogress.h"
 
@@ -56,24 +55,19 @@ void checkImageSize(const QString &imagePath, const ReadStats &stats)
 
 } // namespace
 
-int runSplit(const QStringList &args)
+int runSplit(const Arguments &arguments)
 {
-    const Arguments arguments = parseArguments(args, {QStringLiteral("dir")}, {QuietFlag});
-    if (arguments.help) {
-        printLine(commandHelp(QStringLiteral("split")));
-        return ExitOk;
-    }
     if (arguments.positional.isEmpty() || arguments.positional.size() > 2)
         throw UsageError(QStringLiteral("split needs INFO and at most one IMAGE"));
     const QString infoPath = arguments.positional.at(0);
     const QString imagePath = arguments.positional.value(1, imagePathBeside(infoPath));
-    return runWithProgress(arguments.flag(QuietFlag.name), [&](ProgressObserver &progress) {
+    return runWithProgress(arguments.flag(option::Quiet), [&](ProgressObserver &progress) {
         const infofile::StatsReading reading = infofile::readStats(infofile::splitLines(infofile::readBytes(infoPath)));
         for (const QString &problem : reading.problems)
             printError(QStringLiteral("%1: %2").arg(infoPath, problem));
         if (!reading.problems.isEmpty())
             return ExitProblem;
-        const QString folder = folderWithSeparator(arguments.option(QStringLiteral("dir")));
+        const QString folder = folderWithSeparator(arguments.option(option::Dir));
         checkOutputs(folder, {imagePath, infoPath});
         checkImageSize(imagePath, reading.stats);
         makeFolder(folder);

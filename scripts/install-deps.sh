@@ -9,22 +9,27 @@
 set -euo pipefail
 
 # Building and running (Qt's own dialogs take their texts in the user's language from
-# qt6-translations-l10n; the window loads the font configuration with fontconfig's own library).
+# qt6-translations-l10n; the programs' own translations are made by lrelease, from qt6-l10n-tools,
+# through CMake's Qt6LinguistTools in qt6-tools-dev; the window loads the font configuration with
+# fontconfig's own library).
 packages=(
   cmake make g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-qpa-plugins qt6-translations-l10n
+  qt6-tools-dev qt6-l10n-tools
   libfontconfig-dev
   fonts-ipafont-gothic
   xdg-utils
 )
 # Tests (GoogleTest, Qt Test is in qt6-base-dev), benchmarks, sanitizer runtimes, clang for the
-# fuzzers, Xvfb for screenshots, the validators of the installed files and lintian for the package.
+# fuzzers, Xvfb for screenshots, the validators of the installed files and lintian for the package,
+# man-db for the man pages' check, and clang-format (Debian's, whose version the check is pinned to).
 test_packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth
   fonts-dejavu-core  # the metafile text tests draw Latin, Greek, Cyrillic, Hebrew and Arabic in DejaVu Sans
   desktop-file-utils appstream lintian
+  man-db clang-format
 )
 # The package: its dependencies are found by dpkg-shlibdeps.
 package_packages=(dpkg-dev)

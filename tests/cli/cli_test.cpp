@@ -649,32 +649,6 @@ TEST_F(CliTest, ProbeShowsSizesAndTheWindowsErrors)
     EXPECT_EQ(errors, expected);
 }
 
-TEST(CliHelpTest, HelpAndVersion)
-{
-    const ToolRun help = runTool({QStringLiteral("--help")});
-    EXPECT_EQ(help.exitCode, 0);
-    EXPECT_TRUE(help.out.startsWith(QStringLiteral("Usage: novu-skin COMMAND")));
-    EXPECT_TRUE(help.out.contains(QStringLiteral("使い方: novu-skin")));
-    EXPECT_EQ(help.err, QString());
-
-    for (const QString &command : {QStringLiteral("combine"), QStringLiteral("split"), QStringLiteral("check"),
-                                   QStringLiteral("probe"), QStringLiteral("render")}) {
-        const ToolRun run = runTool({command, QStringLiteral("--help")});
-        EXPECT_EQ(run.exitCode, 0) << command.toStdString();
-        EXPECT_TRUE(run.out.startsWith(QStringLiteral("Usage: novu-skin ") + command)) << command.toStdString();
-        EXPECT_TRUE(run.out.contains(QStringLiteral("使い方: novu-skin ") + command)) << command.toStdString();
-    }
-
-    // GNU style: the name and version, the copyright, the licence.
-    const ToolRun version = runTool({QStringLiteral("--version")});
-    EXPECT_EQ(version.exitCode, 0);
-    const QStringList lines = version.out.split(u'\n');
-    ASSERT_GE(lines.size(), 3) << version.out.toStdString();
-    EXPECT_EQ(lines.at(0), QStringLiteral("novu-skin (NOVU skin builder) " NOVU_VERSION));
-    EXPECT_TRUE(lines.at(1).startsWith(QStringLiteral("Copyright (c) 20"))) << version.out.toStdString();
-    EXPECT_EQ(lines.at(2), QStringLiteral("License MIT: <https://opensource.org/licenses/MIT>."));
-}
-
 // Output that does not reach standard output is a failure, told on standard error.
 struct FullOutputCase
 {
@@ -813,93 +787,6 @@ TEST(CliStartTest, OnlyThePictureCommandsLoadQtGui)
     EXPECT_FALSE(loadsGui({QStringLiteral("split"), QStringLiteral("--help")}));
     EXPECT_TRUE(loadsGui({QStringLiteral("probe"), corpus(QStringLiteral("bmp/g/pal8.bmp"))}));
 }
-
-// The man page and the shell completion name every option the help names.
-TEST(CliHelpTest, ManPageAndCompletionNameEveryOption)
-{
-    const QString manPage = QString::fromUtf8(readFile(QStringLiteral(NOVU_SOURCE_DIR "/cli/novu-skin.1.in")));
-    const QString completion = QString::fromUtf8(readFile(QStringLiteral(NOVU_SOURCE_DIR "/cli/novu-skin.bash")));
-    ASSERT_FALSE(manPage.isEmpty());
-    ASSERT_FALSE(completion.isEmpty());
-    static const QRegularExpression option(QStringLiteral("(?<![\\w-])(--?[a-z][a-z-]*)"));
-    for (const QString &command : {QStringLiteral("combine"), QStringLiteral("split"), QStringLiteral("check"),
-                                   QStringLiteral("probe"), QStringLiteral("render")}) {
-        const QString help = runTool({command, QStringLiteral("--help")}).out;
-        EXPECT_TRUE(manPage.contains(QStringLiteral(".B ") + command)) << command.toStdString();
-        EXPECT_TRUE(completion.contains(command)) << command.toStdString();
-        for (const QRegularExpressionMatch &match : option.globalMatch(help)) {
-            const QString name = match.captured(1);
-            QString roff = name;
-            roff.replace(u'-', QStringLiteral("\\-"));
-            EXPECT_TRUE(manPage.contains(roff)) << command.toStdString() << " " << name.toStdString();
-            EXPECT_TRUE(completion.contains(name)) << command.toStdString() << " " << name.toStdString();
-        }
-    }
-}
-
-// The bash completion, run as bash runs it: the words typed so far, the completions offered.
-struct CompletionCase
-{
-    const char *name;
-    std::vector<const char *> words; ///< after "novu-skin"; the last is the one being completed
-    std::vector<const char *> offered;
-};
-
-void PrintTo(const CompletionCase &row, std::ostream *os)
-{
-    *os << row.name;
-}
-
-class CompletionTest : public testing::TestWithParam<CompletionCase>
-{ };
-
-TEST_P(CompletionTest, OffersWhatTheCommandTakes)
-{
-    QTemporaryDir folder;
-    for (const char *file : {"body.BMP", "logo.emf", "notes.txt", "skin.txt", "skin.bmp", "tavi.ini", "shot.PNG"})
-        writeFile(folder.filePath(QLatin1String(file)), "x");
-    QDir(folder.path()).mkdir(QStringLiteral("pieces"));
-    if (::testing::Test::HasFatalFailure())
-        return;
-    QStringList quoted{QStringLiteral("novu-skin")};
-    for (const char *word : GetParam().words)
-        quoted.append(u'\'' + QString::fromUtf8(word) + u'\'');
-    QStringList offered;
-    for (const char *word : GetParam().offered)
-        offered.append(QString::fromUtf8(word));
-    const QString script = QStringLiteral("source '%1'; COMP_WORDS=(%2); COMP_CWORD=%3; _novu_skin; "
-                                          "printf '%s\\n' \"${COMPREPLY[@]}\" | LC_ALL=C sort")
-                               .arg(QStringLiteral(NOVU_SOURCE_DIR "/cli/novu-skin.bash"), quoted.join(u' '))
-                               .arg(quoted.size() - 1);
-    QProcess bash;
-    bash.setWorkingDirectory(folder.path());
-    bash.start(QStringLiteral("bash"), {QStringLiteral("-c"), script});
-    ASSERT_TRUE(bash.waitForFinished(60000));
-    EXPECT_EQ(QString::fromUtf8(bash.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts), offered)
-        << QString::fromUtf8(bash.readAllStandardError()).toStdString();
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Words, CompletionTest,
-    testing::Values(
-        CompletionCase{"Commands", {""}, {"--help", "--version", "check", "combine", "probe", "render", "split"}},
-        CompletionCase{"CommandByItsStart", {"c"}, {"check", "combine"}},
-        CompletionCase{"RenderOptions", {"render", "-"}, {"--dir", "--help", "--json"}},
-        CompletionCase{"RenderIntoAFolderTakesOnlyPictures",
-                       {"render", "--dir", "pieces", "logo.emf", ""},
-                       {"body.BMP", "logo.emf", "pieces", "skin.bmp"}},
-        CompletionCase{"RenderPicture", {"render", ""}, {"body.BMP", "logo.emf", "pieces", "skin.bmp"}},
-        CompletionCase{"RenderOutput", {"render", "logo.emf", ""}, {"pieces", "shot.PNG"}},
-        CompletionCase{"NothingAfterRenderOutput", {"render", "logo.emf", "shot.PNG", ""}, {}},
-        CompletionCase{
-            "CombineOptions", {"combine", "--"}, {"--dir", "--help", "--info", "--output", "--quiet", "--settings"}},
-        CompletionCase{"CheckOptions", {"check", "-"}, {"--help", "--json"}},
-        CompletionCase{"PicturesAnyCase", {"probe", ""}, {"body.BMP", "logo.emf", "pieces", "skin.bmp"}},
-        CompletionCase{"SettingsFile", {"combine", "--settings", ""}, {"pieces", "tavi.ini"}},
-        CompletionCase{"InfoThenImage", {"split", ""}, {"notes.txt", "pieces", "skin.txt"}},
-        CompletionCase{"ImageAfterInfo", {"check", "skin.txt", "s"}, {"skin.bmp"}},
-        CompletionCase{"NothingAfterImage", {"check", "skin.txt", "skin.bmp", ""}, {}},
-        CompletionCase{"DirIsAFolder", {"split", "skin.txt", "--dir", ""}, {"pieces"}}));
 
 } // namespace
 } // namespace novu

@@ -5,6 +5,7 @@
 #include "skin/skinproject.h"
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -17,10 +18,36 @@ struct ToolRun
     QString err;
 };
 
-inline ToolRun runTool(const QStringList &args, const QString &workingFolder = {})
+/// The language of a run's messages, as the user's environment chooses it. The tests never take the
+/// machine's: a run is English unless a case asks otherwise.
+struct Language
+{
+    const char *language = nullptr; ///< LANGUAGE
+    const char *lcAll = nullptr;    ///< LC_ALL
+    const char *lang = "C.UTF-8";   ///< LANG
+};
+
+inline QProcessEnvironment environmentFor(const Language &language)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
+        environment.remove(QLatin1String(name));
+    const auto set = [&](const char *name, const char *value) {
+        if (value)
+            environment.insert(QLatin1String(name), QString::fromUtf8(value));
+    };
+    set("LANGUAGE", language.language);
+    set("LC_ALL", language.lcAll);
+    set("LANG", language.lang);
+    return environment;
+}
+
+inline ToolRun runTool(const QStringList &args, const QString &workingFolder = {}, const Language &language = {},
+                       const QString &program = QStringLiteral(NOVU_SKIN_EXE))
 {
     QProcess process;
-    process.setProgram(QStringLiteral(NOVU_SKIN_EXE));
+    process.setProgram(program);
+    process.setProcessEnvironment(environmentFor(language));
     process.setArguments(args);
     if (!workingFolder.isEmpty())
         process.setWorkingDirectory(workingFolder);

@@ -1,0 +1,237 @@
+// novu-skin's help, completion and man page, checked against its command table.
+#include "cli/commandtable.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "qtprinters.h"
+#include "toolrun.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <ostream>
+
+namespace novu {
+namespace {
+
+using namespace clitest;
+using cli::ArgumentKind;
+using cli::Commands;
+
+QString nameOf(const cli::Command &command)
+{
+    return QStringView(command.name).toString();
+}
+
+QString longForm(const cli::Option &option)
+{
+    return QStringLiteral("--") + QStringView(option.name).toString();
+}
+
+QString readSource(const char *relative)
+{
+    QFile file(QStringLiteral(NOVU_SOURCE_DIR "/") + QLatin1String(relative));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+TEST(CliHelpTest, ProgramHelpNamesEveryCommandAndVersionIsGnuStyle)
+{
+    const ToolRun help = runTool({QStringLiteral("--help")});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.out.startsWith(QStringLiteral("Usage: novu-skin COMMAND"))) << help.out.toStdString();
+    EXPECT_EQ(help.err, QString());
+    for (const cli::Command &command : Commands)
+        EXPECT_TRUE(help.out.contains(QStringLiteral("\n  ") + nameOf(command) + u' '))
+            << nameOf(command).toStdString();
+
+    const ToolRun version = runTool({QStringLiteral("--version")});
+    EXPECT_EQ(version.exitCode, 0);
+    const QStringList lines = version.out.split(u'\n');
+    ASSERT_GE(lines.size(), 3) << version.out.toStdString();
+    EXPECT_EQ(lines.at(0), QStringLiteral("novu-skin (NOVU skin builder) " NOVU_VERSION));
+    EXPECT_TRUE(lines.at(1).startsWith(QStringLiteral("Copyright (c) 20"))) << version.out.toStdString();
+    EXPECT_EQ(lines.at(2), QStringLiteral("License MIT: <https://opensource.org/licenses/MIT>."));
+}
+
+// Each command's help shows its usage with every option of its row, and lists each option.
+TEST(CliHelpTest, CommandHelpShowsTheOptionsOfItsRow)
+{
+    for (const cli::Command &command : Commands) {
+        const QString name = nameOf(command);
+        const ToolRun run = runTool({name, QStringLiteral("--help")});
+        EXPECT_EQ(run.exitCode, 0) << name.toStdString();
+        // The usage line, and the other form's below it.
+        const QString usage = run.out.section(u'\n', 0, command.otherForm ? 1 : 0);
+        EXPECT_TRUE(usage.startsWith(QStringLiteral("Usage: novu-skin ") + name)) << usage.toStdString();
+        for (const cli::Option *option : command.options) {
+            const QString inUsage = option->letter.isNull() ? longForm(*option) : QStringLiteral("-") + option->letter;
+            const bool switchesForm = command.otherForm && command.otherForm->option == option;
+            EXPECT_TRUE(usage.contains((switchesForm ? u' ' : u'[') + inUsage))
+                << usage.toStdString() << " lacks " << inUsage.toStdString();
+            EXPECT_TRUE(run.out.contains(
+                QStringLiteral("\n  ")
+                + (option->letter.isNull() ? longForm(*option) : QStringLiteral("-%1, ").arg(option->letter))))
+                << name.toStdString() << " lists no " << longForm(*option).toStdString();
+        }
+        // And takes no other.
+        const ToolRun other = runTool({name, QStringLiteral("--colour")});
+        EXPECT_EQ(other.exitCode, 2) << name.toStdString();
+    }
+}
+
+// The man page names every command and every option of each.
+TEST(CliHelpTest, ManPageNamesEveryCommandAndOption)
+{
+    const QString manPage = readSource("cli/novu-skin.1.in");
+    ASSERT_FALSE(manPage.isEmpty());
+    for (const cli::Command &command : Commands) {
+        EXPECT_TRUE(manPage.contains(QStringLiteral(".B ") + nameOf(command))) << nameOf(command).toStdString();
+        for (const cli::Option *option : command.options) {
+            QString roff = longForm(*option);
+            roff.replace(u'-', QStringLiteral("\\-"));
+            EXPECT_TRUE(manPage.contains(roff)) << nameOf(command).toStdString() << " " << roff.toStdString();
+        }
+    }
+}
+
+// The bash completion, run as bash runs it: the words typed so far (the last is the one being
+// completed), in a folder holding a file of every kind; the completions offered, sorted.
+class Completion
+{
+public:
+    Completion()
+    {
+        for (const char *file : {"body.BMP", "logo.emf", "notes.txt", "skin.txt", "skin.bmp", "tavi.ini", "shot.PNG"}) {
+            QFile out(mFolder.filePath(QLatin1String(file)));
+            EXPECT_TRUE(out.open(QIODevice::WriteOnly) && out.write("x") == 1) << file;
+        }
+        EXPECT_TRUE(QDir(mFolder.path()).mkdir(QStringLiteral("pieces")));
+    }
+
+    QStringList offered(const QStringList &words) const
+    {
+        QStringList quoted{QStringLiteral("novu-skin")};
+        for (const QString &word : words)
+            quoted.append(u'\'' + word + u'\'');
+        const QString script = QStringLiteral("source '%1'; COMP_WORDS=(%2); COMP_CWORD=%3; _novu_skin; "
+                                              "printf '%s\\n' \"${COMPREPLY[@]}\" | LC_ALL=C sort")
+                                   .arg(QStringLiteral(NOVU_SOURCE_DIR "/cli/novu-skin.bash"), quoted.join(u' '))
+                                   .arg(quoted.size() - 1);
+        QProcess bash;
+        bash.setWorkingDirectory(mFolder.path());
+        bash.start(QStringLiteral("bash"), {QStringLiteral("-c"), script});
+        EXPECT_TRUE(bash.waitForFinished(60000));
+        EXPECT_EQ(bash.readAllStandardError(), QByteArray());
+        return QString::fromUtf8(bash.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    }
+
+private:
+    QTemporaryDir mFolder;
+};
+
+// What the completion offers for an argument of each kind in the folder above.
+QStringList filesOf(ArgumentKind kind)
+{
+    static const std::map<ArgumentKind, QStringList> files{
+        {ArgumentKind::Text, {}},
+        {ArgumentKind::Folder, {QStringLiteral("pieces")}},
+        {ArgumentKind::Picture,
+         {QStringLiteral("body.BMP"), QStringLiteral("logo.emf"), QStringLiteral("pieces"),
+          QStringLiteral("skin.bmp")}},
+        {ArgumentKind::InfoFile, {QStringLiteral("notes.txt"), QStringLiteral("pieces"), QStringLiteral("skin.txt")}},
+        {ArgumentKind::Image, {QStringLiteral("body.BMP"), QStringLiteral("pieces"), QStringLiteral("skin.bmp")}},
+        {ArgumentKind::Settings, {QStringLiteral("pieces"), QStringLiteral("tavi.ini")}},
+        {ArgumentKind::Png, {QStringLiteral("pieces"), QStringLiteral("shot.PNG")}},
+    };
+    return files.at(kind);
+}
+
+// Each argument after the words is completed as its kind, then nothing more unless the last repeats.
+void expectArguments(const Completion &completion, QStringList words, std::span<const ArgumentKind> arguments,
+                     bool lastRepeats)
+{
+    for (const ArgumentKind kind : arguments) {
+        EXPECT_EQ(completion.offered(words + QStringList{QString()}), filesOf(kind)) << words.size();
+        words.append(QStringLiteral("x"));
+    }
+    const QStringList beyond = lastRepeats ? filesOf(arguments.back()) : QStringList();
+    EXPECT_EQ(completion.offered(words + QStringList{QString()}), beyond) << "after the last argument";
+}
+
+// Every command, option and argument of the table is completed as the table says.
+TEST(CliCompletionTest, FollowsTheCommandTable)
+{
+    const Completion completion;
+    QStringList commands{QStringLiteral("--help"), QStringLiteral("--version")};
+    for (const cli::Command &command : Commands)
+        commands.append(nameOf(command));
+    commands.sort();
+    EXPECT_EQ(completion.offered({QString()}), commands);
+
+    for (const cli::Command &command : Commands) {
+        const QString name = nameOf(command);
+        SCOPED_TRACE(name.toStdString());
+        QStringList options{QStringLiteral("--help")};
+        for (const cli::Option *option : command.options) {
+            options.append(longForm(*option));
+            if (!option->letter.isNull())
+                options.append(QStringLiteral("-") + option->letter);
+            if (!option->isFlag()) {
+                EXPECT_EQ(completion.offered({name, longForm(*option), QString()}), filesOf(option->value))
+                    << longForm(*option).toStdString();
+            }
+        }
+        options.sort();
+        EXPECT_EQ(completion.offered({name, QStringLiteral("-")}), options);
+
+        expectArguments(completion, {name}, command.arguments, command.lastRepeats);
+        if (const cli::OtherForm *form = command.otherForm) {
+            SCOPED_TRACE("the other form");
+            expectArguments(completion, {name, longForm(*form->option), QStringLiteral("x")}, form->arguments,
+                            form->lastRepeats);
+        }
+    }
+}
+
+// What the table cannot say: completion by a word's start, and an option's value skipped.
+struct CompletionCase
+{
+    const char *name;
+    QStringList words;
+    QStringList offered;
+};
+
+void PrintTo(const CompletionCase &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class CompletionTest : public testing::TestWithParam<CompletionCase>
+{ };
+
+TEST_P(CompletionTest, OffersWhatTheCommandTakes)
+{
+    EXPECT_EQ(Completion().offered(GetParam().words), GetParam().offered);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, CompletionTest,
+    testing::Values(
+        CompletionCase{
+            "CommandByItsStart", {QStringLiteral("c")}, {QStringLiteral("check"), QStringLiteral("combine")}},
+        CompletionCase{"LongOptionsByTheirStart",
+                       {QStringLiteral("combine"), QStringLiteral("--")},
+                       {QStringLiteral("--dir"), QStringLiteral("--help"), QStringLiteral("--info"),
+                        QStringLiteral("--output"), QStringLiteral("--quiet"), QStringLiteral("--settings")}},
+        CompletionCase{"ImageByItsStart",
+                       {QStringLiteral("check"), QStringLiteral("skin.txt"), QStringLiteral("s")},
+                       {QStringLiteral("skin.bmp")}},
+        CompletionCase{"ValueOfAnOptionIsNoArgument",
+                       {QStringLiteral("split"), QStringLiteral("--dir"), QStringLiteral("pieces"), QString()},
+                       {QStringLiteral("notes.txt"), QStringLiteral("pieces"), QStringLiteral("skin.txt")}}));
+
+} // namespace
+} // namespace novu
