@@ -12,11 +12,9 @@
 #include "skin/infofile.h"
 #include "skin/numbers.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QSize>
-#include <QTemporaryDir>
 
 #include <optional>
 
@@ -83,36 +81,21 @@ struct Piece
     QStringList problems;
 };
 
-class PieceChecker
+// Decoded from memory, as the window loads a file of the kind: nothing is written for it.
+void checkPiece(const QByteArray &bytes, Piece &piece)
 {
-public:
-    void check(const QByteArray &bytes, Piece &piece)
-    {
-        piece.kind = pictureKindOf(bytes);
-        if (piece.kind.isEmpty()) {
-            piece.problems.append(bytes.isEmpty() ? QStringLiteral("the piece is empty")
-                                                  : QStringLiteral("the piece is no bmp, ico, emf or wmf picture"));
-            return;
-        }
-        // The loader picks the kind by the file name, as in the window.
-        const QString path = mFolder.filePath(QStringLiteral("slot%1.%2").arg(piece.slot).arg(piece.kind));
-        QFile file(path);
-        if (!mFolder.isValid() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()
-            || !file.flush()) {
-            piece.problems.append(QStringLiteral("cannot write a temporary copy of the piece"));
-            return;
-        }
-        file.close();
-        try {
-            piece.size = loadPicture(path).size;
-        } catch (const SkinError &error) {
-            piece.problems.append(reportText(error.text()));
-        }
+    piece.kind = pictureKindOf(bytes);
+    if (piece.kind.isEmpty()) {
+        piece.problems.append(bytes.isEmpty() ? QStringLiteral("the piece is empty")
+                                              : QStringLiteral("the piece is no bmp, ico, emf or wmf picture"));
+        return;
     }
-
-private:
-    QTemporaryDir mFolder;
-};
+    try {
+        piece.size = loadPicture(bytes, piece.kind).size;
+    } catch (const SkinError &error) {
+        piece.problems.append(reportText(error.text()));
+    }
+}
 
 // The piece's bytes, or nothing (with the reason in problems) when they cannot all be read.
 std::optional<QByteArray> readPiece(fileaccess::InputFile &image, std::int64_t offset, std::int64_t length,
@@ -150,7 +133,6 @@ QList<Piece> checkImage(const QString &imagePath, const ReadStats &stats, QStrin
                             .arg(needed));
     }
     QList<Piece> pieces;
-    PieceChecker checker;
     std::int64_t offset = 0;
     for (int n = 1; n <= SkinProject::SlotCount; ++n) {
         Piece &piece = pieces.emplace_back();
@@ -160,7 +142,7 @@ QList<Piece> checkImage(const QString &imagePath, const ReadStats &stats, QStrin
         if (offset + piece.length > size)
             piece.problems.append(QStringLiteral("the piece runs past the end of the image"));
         else if (const auto bytes = readPiece(image, offset, piece.length, piece.problems))
-            checker.check(*bytes, piece);
+            checkPiece(*bytes, piece);
         offset += piece.length;
     }
     return pieces;

@@ -8,8 +8,12 @@ namespace {
 
 ApplicationSlot *gSlot = nullptr;
 
-void needGuiApplication()
+// Metafiles draw their text with fonts, which needs the Gui application.
+void needGuiApplicationFor(const QString &kind)
 {
+    const QString lower = kind.toLower();
+    if (lower != u"emf" && lower != u"wmf")
+        return;
     if (!gSlot || qobject_cast<QGuiApplication *>(gSlot->application.get()))
         return;
     // One application object at a time: the core one goes before the Gui one is made.
@@ -28,10 +32,14 @@ void useApplicationSlot(ApplicationSlot &slot)
 
 Picture loadPicture(const QString &path)
 {
-    const QString extension = pictureExtension(path).toLower();
-    if (extension == u"emf" || extension == u"wmf")
-        needGuiApplication();
+    needGuiApplicationFor(pictureExtension(path));
     return loadPictureFile(path);
+}
+
+Picture loadPicture(const QByteArray &bytes, const QString &kind)
+{
+    needGuiApplicationFor(kind);
+    return loadPictureBytes(bytes, kind);
 }
 
 } // namespace novu::cli

@@ -14,4 +14,7 @@ void useApplicationSlot(ApplicationSlot &slot);
 /// Loads a picture as the window does, first making the application the picture needs.
 Picture loadPicture(const QString &path);
 
+/// Loads bytes in memory as loadPicture() loads a file of the kind (its extension) holding them.
+Picture loadPicture(const QByteArray &bytes, const QString &kind);
+
 } // namespace novu::cli

@@ -73,14 +73,18 @@ const Kind Kinds[] = {
     {QLatin1String("wmf"), &isMetafile, &loadWindowsMetafile, nullptr, &pictureerrors::invalidMetafile},
 };
 
-const Kind &kindOf(const QString &path)
+const Kind &kindNamed(const QString &extension)
 {
-    const QString extension = pictureExtension(path);
     const QString lower = extension.toLower();
     for (const Kind &kind : Kinds)
         if (lower == kind.extension)
             return kind;
     throw PictureError(pictureerrors::unknownExtension(extension));
+}
+
+const Kind &kindOf(const QString &path)
+{
+    return kindNamed(pictureExtension(path));
 }
 
 PictureError cannotOpen(const QString &path)
@@ -136,6 +140,14 @@ Picture loadPictureFile(const QString &path)
         || !file.open(input.descriptor(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
         throw cannotOpen(path);
     return readOpenFile(file, path, kind);
+}
+
+Picture loadPictureBytes(const QByteArray &bytes, const QString &extension)
+{
+    const Kind &kind = kindNamed(extension);
+    if (bytes.size() > MaxPictureFileBytes)
+        throw PictureError(kind.invalid());
+    return kind.readBytes(bytes);
 }
 
 } // namespace novu

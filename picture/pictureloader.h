@@ -21,4 +21,8 @@ QString pictureKindOf(QByteArrayView bytes);
 /// "ビットマップイメージが不正です" or the kind's own error.
 Picture loadPictureFile(const QString &path);
 
+/// Loads bytes held in memory as loadPictureFile() loads a file holding them whose extension is
+/// extension (a piece of a skin image file, read without a copy on disk).
+Picture loadPictureBytes(const QByteArray &bytes, const QString &extension);
+
 } // namespace novu

@@ -520,6 +520,27 @@ TEST_F(CliTest, CheckPassesForACombinedPairAndShowsEachPieceAsProbeSeesItsPictur
     EXPECT_TRUE(rows.first().size == u"127 x 64");
 }
 
+// The pieces are decoded in memory: a temporary folder that takes no files changes nothing, and
+// nothing is left in it (Qt's runtime folder, which Gui makes there when none is set, aside).
+TEST_F(CliTest, CheckWritesNothingEvenForTemporaryFiles)
+{
+    combine(slotPictures(), mDir.path());
+    const QString closed = makeFolder(QStringLiteral("closed"));
+    ASSERT_TRUE(QFile::setPermissions(closed, QFile::ReadOwner | QFile::ExeOwner));
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), closed);
+    const QString runtime = makeFolder(QStringLiteral("runtime"));
+    ASSERT_TRUE(QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(NOVU_SKIN_EXE), {QStringLiteral("check"), path(QStringLiteral("out.txt"))});
+    ASSERT_TRUE(process.waitForFinished(120000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    EXPECT_TRUE(QDir(closed).isEmpty());
+    QFile::setPermissions(closed, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
 // A damaged pair: what is changed, and the problem check must name.
 struct DamageCase
 {
