@@ -122,8 +122,62 @@ inline constexpr auto LayoutLabels = std::to_array<LabelPlace>({
 /// The colour button beside the title font colour field.
 inline constexpr Place ColourButton{"Button23", {120, 296, 33, 25}, u"色"};
 
-/// The layout value fields stand where their rows (LayoutValueRows) place them, this high.
+/// A layout value's field: its name, and its left, top and width on the tab of its text area.
+struct LayoutField
+{
+    LayoutValue value;
+    const char *name;
+    int left, top, width;
+};
+/// Every layout value's field, in the order of the values (LayoutValueRows), all this high.
 inline constexpr int LayoutFieldHeight = 20;
+// clang-format off
+inline constexpr auto LayoutFields = std::to_array<LayoutField>({
+    {LayoutValue::ListNameX, "Edit58", 72, 128, 25},
+    {LayoutValue::ListNameY, "Edit59", 112, 128, 25},
+    {LayoutValue::ListNameWidth, "Edit62", 192, 128, 25},
+    {LayoutValue::ListNameHeight, "Edit63", 232, 128, 25},
+    {LayoutValue::ListX, "Edit60", 72, 152, 25},
+    {LayoutValue::ListY, "Edit61", 112, 152, 25},
+    {LayoutValue::ListWidth, "Edit64", 192, 152, 25},
+    {LayoutValue::ListHeight, "Edit65", 232, 152, 25},
+    {LayoutValue::LyricsX, "Edit66", 120, 112, 25},
+    {LayoutValue::LyricsY, "Edit67", 163, 112, 25},
+    {LayoutValue::LyricsWidth, "Edit68", 120, 136, 25},
+    {LayoutValue::LyricsHeight, "Edit69", 163, 136, 25},
+    {LayoutValue::TitleFontSize, "Edit70", 64, 272, 25},
+    {LayoutValue::TitleFontColour, "Edit71", 64, 296, 49},
+    {LayoutValue::TitleX, "Edit73", 248, 272, 25},
+    {LayoutValue::TitleY, "Edit74", 296, 272, 25},
+    {LayoutValue::TitleWidth, "Edit75", 248, 296, 25},
+    {LayoutValue::TitleHeight, "Edit76", 296, 296, 25},
+});
+// clang-format on
+
+namespace detail {
+constexpr bool fieldsFollowTheValues()
+{
+    if (LayoutFields.size() != LayoutValueRows.size())
+        return false;
+    for (std::size_t i = 0; i < LayoutFields.size(); ++i)
+        if (LayoutFields[i].value != LayoutValueRows[i].value)
+            return false;
+    return true;
+}
+} // namespace detail
+static_assert(detail::fieldsFollowTheValues(), "one field for each layout value, in the values' order");
+
+/// The field of layout value v.
+constexpr const LayoutField &fieldOf(LayoutValue v)
+{
+    return LayoutFields[static_cast<std::size_t>(number(v) - SkinProject::FirstLayoutValue)];
+}
+
+/// The tab a layout value's field is on: its text area's.
+inline Page pageOf(const LayoutField &field)
+{
+    return SkinProject::pageOfValue(number(field.value));
+}
 
 /// The preview panels, one per tab; the first is 401 wide, the others 409.
 // clang-format off

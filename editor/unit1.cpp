@@ -86,17 +86,16 @@ struct FieldLabels
     std::vector<const LabelPlace *> headings; ///< left to right
 };
 
-bool onRowOf(const LabelPlace &label, const LayoutValueRow &field)
+bool onRowOf(const LabelPlace &label, const LayoutField &field)
 {
-    return label.page == pageOf(field.area) && label.at.y() >= field.top
-        && label.at.y() < field.top + LayoutFieldHeight;
+    return label.page == pageOf(field) && label.at.y() >= field.top && label.at.y() < field.top + LayoutFieldHeight;
 }
 
 /// The field a label stands for: the next control to its right on its row, if that is a field.
-const LayoutValueRow *fieldAfter(const LabelPlace &label)
+const LayoutField *fieldAfter(const LabelPlace &label)
 {
-    const LayoutValueRow *next = nullptr;
-    for (const LayoutValueRow &field : LayoutValueRows)
+    const LayoutField *next = nullptr;
+    for (const LayoutField &field : LayoutFields)
         if (onRowOf(label, field) && field.left > label.at.x() && (!next || field.left < next->left))
             next = &field;
     if (!next)
@@ -107,13 +106,13 @@ const LayoutValueRow *fieldAfter(const LabelPlace &label)
     return next;
 }
 
-FieldLabels labelsOf(const LayoutValueRow &field)
+FieldLabels labelsOf(const LayoutField &field)
 {
     FieldLabels labels;
     for (const LabelPlace &label : LayoutLabels) {
         if (!onRowOf(label, field) || label.at.x() >= field.left)
             continue;
-        const LayoutValueRow *after = fieldAfter(label);
+        const LayoutField *after = fieldAfter(label);
         if (after == &field)
             labels.own = &label;
         else if (!after)
@@ -307,10 +306,10 @@ void TForm1::buildSlotRows()
 
 void TForm1::buildLayoutFields()
 {
-    for (const LayoutValueRow &row : LayoutValueRows) {
-        const QRect box(row.left, row.top, row.width, LayoutFieldHeight);
-        mFieldTable[number(row.value) - 1] =
-            newEdit(sheet(pageOf(row.area)), QLatin1String(row.field), box, mProject.value(row.value));
+    for (const LayoutField &field : LayoutFields) {
+        const QRect box(field.left, field.top, field.width, LayoutFieldHeight);
+        mFieldTable[number(field.value) - 1] =
+            newEdit(sheet(pageOf(field)), QLatin1String(field.name), box, mProject.value(field.value));
     }
     mButton23 =
         newButton(sheet(Page::Main), QLatin1String(ColourButton.name), ColourButton.box, text(ColourButton.text));
@@ -322,7 +321,7 @@ void TForm1::buildLabels()
         newLabel(sheet(label.page), QLatin1String(label.name), label.at, text(label.text));
 
     // A layout value field is read by its labels: "表示枠位置 x", "リスト名 サイズ y", "FONT色".
-    for (const LayoutValueRow &row : LayoutValueRows) {
+    for (const LayoutField &row : LayoutFields) {
         const FieldLabels labels = labelsOf(row);
         QStringList words;
         for (const LabelPlace *heading : labels.headings)

@@ -48,50 +48,41 @@ constexpr Page pageOf(TextArea area)
     return area == TextArea::TitleFrame ? Page::Main : area == TextArea::LyricsFrame ? Page::Lyrics : Page::List;
 }
 
-/// One layout value: its number, its field in the window (name, left and top on its tab, width),
-/// what it sets on the preview, its default text and how messages name it.
+/// One layout value: its number, what it sets on its text area, its default text and how messages
+/// name it. Where its field stands in the window is the window's own table (editor/formlayout.h).
 struct LayoutValueRow
 {
     LayoutValue value;
-    const char *field;
-    int left, top, width;
     TextArea area;
     AreaProperty property;
     const char16_t *defaultText;
     const char16_t *description;
 };
 
-/// Every layout value, in value-number order. The list group follows the meaning (name field x, y,
-/// width, height, then list field), not the numbers in the fields' names.
+/// Every layout value, in value-number order. The list group follows the meaning (name x, y,
+/// width, height, then the list's), not the numbers of the window's fields.
+// clang-format off
 inline constexpr auto LayoutValueRows = std::to_array<LayoutValueRow>({
-    {LayoutValue::ListNameX, "Edit58", 72, 128, 25, TextArea::ListName, AreaProperty::Left, u"0", u"リスト名の x"},
-    {LayoutValue::ListNameY, "Edit59", 112, 128, 25, TextArea::ListName, AreaProperty::Top, u"0", u"リスト名の y"},
-    {LayoutValue::ListNameWidth, "Edit62", 192, 128, 25, TextArea::ListName, AreaProperty::Width, u"145",
-     u"リスト名のサイズ x"},
-    {LayoutValue::ListNameHeight, "Edit63", 232, 128, 25, TextArea::ListName, AreaProperty::Height, u"20",
-     u"リスト名のサイズ y"},
-    {LayoutValue::ListX, "Edit60", 72, 152, 25, TextArea::List, AreaProperty::Left, u"0", u"リストの x"},
-    {LayoutValue::ListY, "Edit61", 112, 152, 25, TextArea::List, AreaProperty::Top, u"0", u"リストの y"},
-    {LayoutValue::ListWidth, "Edit64", 192, 152, 25, TextArea::List, AreaProperty::Width, u"145", u"リストのサイズ x"},
-    {LayoutValue::ListHeight, "Edit65", 232, 152, 25, TextArea::List, AreaProperty::Height, u"20", u"リストのサイズ y"},
-    {LayoutValue::LyricsX, "Edit66", 120, 112, 25, TextArea::LyricsFrame, AreaProperty::Left, u"0",
-     u"歌詞表示枠位置 x"},
-    {LayoutValue::LyricsY, "Edit67", 163, 112, 25, TextArea::LyricsFrame, AreaProperty::Top, u"0", u"歌詞表示枠位置 y"},
-    {LayoutValue::LyricsWidth, "Edit68", 120, 136, 25, TextArea::LyricsFrame, AreaProperty::Width, u"0",
-     u"歌詞表示枠サイズ x"},
-    {LayoutValue::LyricsHeight, "Edit69", 163, 136, 25, TextArea::LyricsFrame, AreaProperty::Height, u"0",
-     u"歌詞表示枠サイズ y"},
-    {LayoutValue::TitleFontSize, "Edit70", 64, 272, 25, TextArea::TitleFrame, AreaProperty::FontSize, u"9",
-     u"FONTサイズ"},
-    {LayoutValue::TitleFontColour, "Edit71", 64, 296, 49, TextArea::TitleFrame, AreaProperty::FontColour, u"0",
-     u"FONT色"},
-    {LayoutValue::TitleX, "Edit73", 248, 272, 25, TextArea::TitleFrame, AreaProperty::Left, u"0", u"表示枠位置 x"},
-    {LayoutValue::TitleY, "Edit74", 296, 272, 25, TextArea::TitleFrame, AreaProperty::Top, u"0", u"表示枠位置 y"},
-    {LayoutValue::TitleWidth, "Edit75", 248, 296, 25, TextArea::TitleFrame, AreaProperty::Width, u"135",
-     u"表示枠サイズ x"},
-    {LayoutValue::TitleHeight, "Edit76", 296, 296, 25, TextArea::TitleFrame, AreaProperty::Height, u"12",
-     u"表示枠サイズ y"},
+    {LayoutValue::ListNameX, TextArea::ListName, AreaProperty::Left, u"0", u"リスト名の x"},
+    {LayoutValue::ListNameY, TextArea::ListName, AreaProperty::Top, u"0", u"リスト名の y"},
+    {LayoutValue::ListNameWidth, TextArea::ListName, AreaProperty::Width, u"145", u"リスト名のサイズ x"},
+    {LayoutValue::ListNameHeight, TextArea::ListName, AreaProperty::Height, u"20", u"リスト名のサイズ y"},
+    {LayoutValue::ListX, TextArea::List, AreaProperty::Left, u"0", u"リストの x"},
+    {LayoutValue::ListY, TextArea::List, AreaProperty::Top, u"0", u"リストの y"},
+    {LayoutValue::ListWidth, TextArea::List, AreaProperty::Width, u"145", u"リストのサイズ x"},
+    {LayoutValue::ListHeight, TextArea::List, AreaProperty::Height, u"20", u"リストのサイズ y"},
+    {LayoutValue::LyricsX, TextArea::LyricsFrame, AreaProperty::Left, u"0", u"歌詞表示枠位置 x"},
+    {LayoutValue::LyricsY, TextArea::LyricsFrame, AreaProperty::Top, u"0", u"歌詞表示枠位置 y"},
+    {LayoutValue::LyricsWidth, TextArea::LyricsFrame, AreaProperty::Width, u"0", u"歌詞表示枠サイズ x"},
+    {LayoutValue::LyricsHeight, TextArea::LyricsFrame, AreaProperty::Height, u"0", u"歌詞表示枠サイズ y"},
+    {LayoutValue::TitleFontSize, TextArea::TitleFrame, AreaProperty::FontSize, u"9", u"FONTサイズ"},
+    {LayoutValue::TitleFontColour, TextArea::TitleFrame, AreaProperty::FontColour, u"0", u"FONT色"},
+    {LayoutValue::TitleX, TextArea::TitleFrame, AreaProperty::Left, u"0", u"表示枠位置 x"},
+    {LayoutValue::TitleY, TextArea::TitleFrame, AreaProperty::Top, u"0", u"表示枠位置 y"},
+    {LayoutValue::TitleWidth, TextArea::TitleFrame, AreaProperty::Width, u"135", u"表示枠サイズ x"},
+    {LayoutValue::TitleHeight, TextArea::TitleFrame, AreaProperty::Height, u"12", u"表示枠サイズ y"},
 });
+// clang-format on
 
 /// Everything the user edits to make one skin, held as texts exactly as entered and addressed by
 /// number: value 1-19 are the slot paths, 20-37 the layout values; coordinate 2n-1 is the x and 2n

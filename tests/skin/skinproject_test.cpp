@@ -38,10 +38,9 @@ TEST(SkinProject, LayoutValuesByNameKeepTheirNumbers)
     EXPECT_EQ(SkinProject::ValueCount, 37);
     EXPECT_EQ(number(LayoutValue::ListNameX), 20);
     EXPECT_EQ(number(LayoutValue::TitleHeight), 37);
-    // Value 22 is the list name field's width, in Edit62, not the list field's left.
+    // Value 22 is the list name's width, not the list's left.
     const LayoutValueRow &row = SkinProject::layoutRow(22);
     EXPECT_EQ(row.value, LayoutValue::ListNameWidth);
-    EXPECT_STREQ(row.field, "Edit62");
     EXPECT_EQ(row.area, TextArea::ListName);
     EXPECT_EQ(row.property, AreaProperty::Width);
     EXPECT_EQ(SkinProject::describeValue(33), u"FONT色");

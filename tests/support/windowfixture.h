@@ -190,7 +190,7 @@ protected:
     PictureBox *image(int n) const { return child<PictureBox>(slotControls(n).image); }
     /// A slot's x and y as its fields show them, read as numbers.
     QPoint coordinates(int n) const { return {xField(n)->text().toInt(), yField(n)->text().toInt()}; }
-    QLineEdit *field(LayoutValue v) const { return child<QLineEdit>(SkinProject::layoutRow(number(v)).field); }
+    QLineEdit *field(LayoutValue v) const { return child<QLineEdit>(formlayout::fieldOf(v).name); }
 
     /// Shows the tab of slot n's row at once, without a click.
     void showTabOf(int n) const
