@@ -32,6 +32,7 @@ ZoomCommand zoomCommandOfKey(int key, Qt::KeyboardModifiers modifiers)
     case Qt::Key_Equal: return ZoomCommand::In;
     case Qt::Key_Minus: return ZoomCommand::Out;
     case Qt::Key_0: return ZoomCommand::Actual;
+    case Qt::Key_9: return ZoomCommand::Fit;
     default: return ZoomCommand::None;
     }
 }

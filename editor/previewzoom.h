@@ -10,7 +10,7 @@ namespace novu {
 enum class ZoomCommand { None, In, Out, Actual, Fit };
 
 /// Ctrl+plus (also Ctrl+= and Ctrl+Shift+=, where plus sits on most keyboards) zooms in, Ctrl+minus
-/// out, Ctrl+0 shows 1:1; keypad keys count the same. Fit has no key of its own here.
+/// out, Ctrl+0 shows 1:1, Ctrl+9 fits the body to the view; keypad keys count the same.
 ZoomCommand zoomCommandOfKey(int key, Qt::KeyboardModifiers modifiers);
 
 /// The zoom of one preview: a whole factor, so that every skin pixel is a square of whole view

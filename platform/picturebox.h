@@ -6,9 +6,10 @@
 
 namespace novu {
 
-/// A preview image: shows the last picture loaded into it, drawn opaque at its natural size.
-/// Auto-sizes to a loaded picture whose width and height are both above 0, keeping its position.
-/// Without a picture it keeps its box (105 x 105 by default), draws nothing and still takes presses.
+/// A preview image: shows the last picture loaded into it, drawn opaque, each of its pixels a
+/// square of zoom x zoom screen pixels, never smoothed. Auto-sizes to a loaded picture whose width
+/// and height are both above 0, keeping its position. Without a picture it keeps its box (105 x 105
+/// by default, times the zoom), draws nothing and still takes presses.
 class PictureBox : public QWidget
 {
     Q_OBJECT
@@ -21,12 +22,23 @@ public:
 
     bool hasPicture() const;
     const Picture &picture() const { return mPicture; }
+    /// The box in picture pixels: the picture's size, or the empty box's.
+    QSize naturalSize() const { return mNaturalSize; }
+
+    /// Shows each picture pixel as a square of factor x factor screen pixels (1 or more); the box
+    /// follows, keeping its position.
+    void setZoom(int factor);
+    int zoom() const { return mZoom; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     Picture mPicture;
+    /// The picture's drawing at its own size, made once per load: each paint only copies from it.
+    QImage mDrawn;
+    QSize mNaturalSize;
+    int mZoom = 1;
 };
 
 } // namespace novu

@@ -30,7 +30,7 @@ struct KeyCase
     ZoomCommand expected;
 };
 
-TEST(ZoomKeys, CtrlPlusMinusAndZeroZoomAndNothingElseDoes)
+TEST(ZoomKeys, CtrlPlusMinusZeroAndNineZoomAndNothingElseDoes)
 {
     const KeyCase cases[] = {
         {"ctrlPlus", Qt::Key_Plus, Qt::ControlModifier, ZoomCommand::In},
@@ -42,6 +42,7 @@ TEST(ZoomKeys, CtrlPlusMinusAndZeroZoomAndNothingElseDoes)
         {"ctrlZero", Qt::Key_0, Qt::ControlModifier, ZoomCommand::Actual},
         {"plusAlone", Qt::Key_Plus, Qt::NoModifier, ZoomCommand::None},
         {"altPlus", Qt::Key_Plus, Qt::ControlModifier | Qt::AltModifier, ZoomCommand::None},
+        {"ctrlNine", Qt::Key_9, Qt::ControlModifier, ZoomCommand::Fit},
         {"ctrlOne", Qt::Key_1, Qt::ControlModifier, ZoomCommand::None},
         {"ctrlZ", Qt::Key_Z, Qt::ControlModifier, ZoomCommand::None},
     };

@@ -85,6 +85,27 @@ TEST_F(PictureBoxTest, AnEmptyPictureReplacesTheOldOneButNotTheBox)
     EXPECT_EQ(mPanel.grab().toImage().pixelColor(50, 50), QColor(Qt::red));
 }
 
+TEST_F(PictureBoxTest, AZoomShowsEachPixelAsASharpSquareAndTheBoxFollows)
+{
+    mBox->setZoom(3);
+    EXPECT_EQ(mBox->geometry(), QRect(10, 20, 315, 315)) << "the empty box";
+    mBox->loadFromFile(copyOf(QStringLiteral("bmp/g/rgb24.bmp"), QStringLiteral("a.bmp")));
+    const QSize size = mBox->picture().size;
+    EXPECT_EQ(mBox->geometry(), QRect(QPoint(10, 20), size * 3)) << "a load keeps the zoom";
+    mBox->setZoom(8);
+    EXPECT_EQ(mBox->geometry(), QRect(QPoint(10, 20), size * 8));
+    EXPECT_EQ(mBox->naturalSize(), size);
+    const QImage source = mBox->picture().image.convertToFormat(QImage::Format_RGB32);
+    const QImage shot = mBox->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shot.size(), size * 8);
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            ASSERT_EQ(shot.pixel(x, y), source.pixel(x / 8, y / 8)) << "smoothed at " << x << "," << y;
+    mBox->setZoom(0);
+    EXPECT_EQ(mBox->zoom(), 1);
+    EXPECT_EQ(mBox->geometry(), QRect(QPoint(10, 20), size));
+}
+
 // Records presses that reach the box through the window's own routing of mouse input.
 class PressCounter : public QObject
 {
