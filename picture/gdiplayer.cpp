@@ -3,6 +3,7 @@
 #include "picture/codepages.h"
 #include "picture/dib.h"
 #include "picture/renderlimits.h"
+#include "picture/scanlinefill.h"
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -24,6 +25,15 @@ constexpr int MaxClipRects = 4096;
 constexpr int MaxRegionRuns = 200000;
 constexpr double MaxPenWidth = 10000;   // image pixels
 constexpr qint64 MaxPatternSide = 4096; // pixels of a one-bit pattern brush
+// What drawing costs against the work budget, in pixels filled: each record, each point of a
+// shape, each crossing of an edge with a pixel row, each pixel a line passes (dashes cost the
+// dasher's work too) and each clip rectangle a row is cut by.
+constexpr double OperationCost = 64;
+constexpr double ElementCost = 16;
+constexpr double CrossingCost = 8;
+constexpr double StrokeCost = 2;
+constexpr double DashedStrokeCost = 6;
+constexpr double ClipRectCost = 2;
 // A right-to-left run is stretched to its stored extent, at most this much either way: GDI only
 // spaces the glyphs, and Qt's glyph cache crashes on glyphs drawn thousands of times wider than high.
 constexpr double MaxTextStretch = 8;
@@ -145,6 +155,8 @@ GdiPlayer::GdiPlayer(QPainter &painter, const QTransform &deviceToImage, QSizeF 
 {
     mImageRect =
         QRect(QPoint(0, 0), painter.device() ? QSize(painter.device()->width(), painter.device()->height()) : QSize());
+    if (painter.device() && painter.device()->devType() == QInternal::Image)
+        mCanvas = static_cast<QImage *>(painter.device());
     mDc.brush.style = BrushSolid;
     mDc.brush.color = DefaultBrushColor;
     if (mFixedViewport) {
@@ -397,15 +409,29 @@ void GdiPlayer::deleteObject(quint32 index)
 
 // ---- Painting ------------------------------------------------------------------------------
 
+bool GdiPlayer::charge(double cost)
+{
+    mWorkLeft -= cost;
+    if (mWorkLeft < 0)
+        mOutOfWork = true;
+    return !mOutOfWork;
+}
+
+double GdiPlayer::clipCost(const QRectF &visible) const
+{
+    // Every row drawn through a clip of many rectangles is cut by the ones it crosses.
+    const int rects = mDc.clip ? mDc.clip->rectCount() : 1;
+    if (rects <= 1 || visible.isEmpty())
+        return 0;
+    return std::ceil(visible.height()) * std::min(double(rects), std::ceil(visible.width())) * ClipRectCost;
+}
+
 bool GdiPlayer::spendArea(const QRectF &imageBounds, double elements)
 {
     if (!sane(imageBounds))
         return false;
     const QRectF visible = imageBounds.intersected(QRectF(mImageRect));
-    mWorkLeft -= visible.width() * visible.height() + 16 * elements + 64;
-    if (mWorkLeft < 0)
-        mOutOfWork = true;
-    return !mOutOfWork;
+    return charge(visible.width() * visible.height() + clipCost(visible) + ElementCost * elements + OperationCost);
 }
 
 bool GdiPlayer::spend(const QPainterPath &path, int paintWhat, bool deviceSpace)
@@ -413,25 +439,19 @@ bool GdiPlayer::spend(const QPainterPath &path, int paintWhat, bool deviceSpace)
     const QRectF bounds = deviceSpace ? path.boundingRect() : mTransform.mapRect(path.boundingRect());
     if (!sane(bounds.adjusted(-1, -1, 1, 1)))
         return false;
-    const double elements = path.elementCount();
-    double cost = 0;
-    if (paintWhat & Fill) {
-        const QRectF visible = bounds.intersected(QRectF(mImageRect));
-        cost += visible.width() * visible.height();
-    }
-    if (paintWhat & Stroke) {
-        const double penWidth =
-            std::clamp(std::abs(mDc.pen.cosmetic ? mDc.pen.width : mDc.pen.width * lineScale()), 1.0, MaxPenWidth);
-        const QRectF visible =
-            bounds.adjusted(-penWidth, -penWidth, penWidth, penWidth).intersected(QRectF(mImageRect));
-        // Every segment is at most as long as the visible box is wide and high.
-        cost += std::min(visible.width() * visible.height() * 4,
-                         elements * (visible.width() + visible.height()) * penWidth);
-    }
-    mWorkLeft -= cost + 16 * elements + 64;
-    if (mWorkLeft < 0)
-        mOutOfWork = true;
-    return !mOutOfWork;
+    // A fill counts its own work, edge by edge and row by row (fillWithBrush).
+    if (!(paintWhat & Stroke) || (mDc.pen.style & PenStyleMask) == PenNull)
+        return charge(OperationCost);
+    const double penWidth =
+        std::clamp(std::abs(mDc.pen.cosmetic ? mDc.pen.width : mDc.pen.width * lineScale()), 1.0, MaxPenWidth);
+    const QRectF visible = bounds.adjusted(-penWidth, -penWidth, penWidth, penWidth).intersected(QRectF(mImageRect));
+    // Each pixel along the line is touched once for every pixel of the pen's width; a line that
+    // leaves the picture is cut at its edge, so no more than its visible part counts.
+    const double length = deviceSpace ? path.length() : mTransform.map(path).length();
+    const double pixels = std::min(length, (visible.width() + visible.height()) * double(path.elementCount()));
+    const bool dashed = (mDc.pen.style & PenStyleMask) != PenSolid;
+    return charge(pixels * penWidth * (dashed ? DashedStrokeCost : StrokeCost) + clipCost(visible)
+                  + ElementCost * double(path.elementCount()) + OperationCost);
 }
 
 QPen GdiPlayer::qtPen(bool deviceSpace) const
@@ -470,48 +490,70 @@ QPen GdiPlayer::qtPen(bool deviceSpace) const
     return pen;
 }
 
-void GdiPlayer::fillWithBrush(const QPainterPath &path, const BrushInfo &brush, bool deviceSpace)
+QImage GdiPlayer::brushTile(const BrushInfo &brush)
 {
-    mPainter.setPen(Qt::NoPen);
     switch (brush.style) {
-    case BrushNull: return;
+    case BrushNull: return QImage();
     case BrushHatched: {
+        if (brush.hatch >= 6)
+            break;
+        // GDI's hatches repeat every 8 pixels from the device's origin.
         static constexpr Qt::BrushStyle hatches[] = {Qt::HorPattern,   Qt::VerPattern,   Qt::FDiagPattern,
                                                      Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
-        if (mDc.bkMode == BkOpaque) {
-            mPainter.setBrush(mDc.bkColor);
-            mPainter.drawPath(path);
-        }
-        mPainter.setBrush(QBrush(brush.color, brush.hatch < 6 ? hatches[brush.hatch] : Qt::SolidPattern));
-        break;
+        QImage tile(8, 8, QImage::Format_ARGB32);
+        tile.fill(mDc.bkMode == BkOpaque ? mDc.bkColor : QColor(Qt::transparent));
+        QPainter painter(&tile);
+        painter.fillRect(tile.rect(), QBrush(brush.color, hatches[brush.hatch]));
+        return tile;
     }
     case BrushPattern:
     case BrushDibPattern:
-    case BrushDibPatternPt:
-        if (!brush.pattern.isNull()) {
-            QImage tile = brush.pattern;
-            if (brush.monochrome && tile.format() == QImage::Format_Mono) {
-                const QRgb text = mDc.textColor.rgb(), background = mDc.bkColor.rgb();
-                if (brush.colouredTile.isNull() || brush.tileColours[0] != text || brush.tileColours[1] != background) {
-                    if (!spendArea(QRectF(tile.rect()), 1))
-                        return;
-                    tile.setColorTable({text, background});
-                    brush.colouredTile = tile.convertToFormat(QImage::Format_RGB32);
-                    brush.tileColours[0] = text;
-                    brush.tileColours[1] = background;
-                }
-                tile = brush.colouredTile;
-            }
-            QBrush texture(tile);
-            if (!deviceSpace)
-                texture.setTransform(mTransform.inverted()); // patterns lie in device pixels
-            mPainter.setBrush(texture);
+    case BrushDibPatternPt: {
+        if (brush.pattern.isNull())
             break;
+        if (brush.monochrome && brush.pattern.format() == QImage::Format_Mono) {
+            const QRgb text = mDc.textColor.rgb(), background = mDc.bkColor.rgb();
+            if (brush.colouredTile.isNull() || brush.tileColours[0] != text || brush.tileColours[1] != background) {
+                if (!spendArea(QRectF(brush.pattern.rect()), 1))
+                    return QImage();
+                QImage tile = brush.pattern;
+                tile.setColorTable({text, background});
+                brush.colouredTile = tile.convertToFormat(QImage::Format_ARGB32);
+                brush.tileColours[0] = text;
+                brush.tileColours[1] = background;
+            }
+            return brush.colouredTile;
         }
-        [[fallthrough]];
-    default: mPainter.setBrush(brush.color); break;
+        if (brush.pattern.format() == QImage::Format_ARGB32)
+            return brush.pattern;
+        if (!spendArea(QRectF(brush.pattern.rect()), 1))
+            return QImage();
+        return brush.pattern.convertToFormat(QImage::Format_ARGB32);
     }
-    mPainter.drawPath(path);
+    default: break;
+    }
+    QImage tile(1, 1, QImage::Format_ARGB32);
+    tile.fill(brush.color);
+    return tile;
+}
+
+void GdiPlayer::fillWithBrush(const QPainterPath &path, const BrushInfo &brush, bool deviceSpace, PixelOp op)
+{
+    if (brush.style == BrushNull || !mCanvas)
+        return;
+    const QList<QPolygonF> polygons = deviceSpace ? path.toSubpathPolygons() : path.toSubpathPolygons(mTransform);
+    const ScanlineFill shape(std::vector<QPolygonF>(polygons.begin(), polygons.end()),
+                             path.fillRule() == Qt::WindingFill, mImageRect);
+    const QRect extent = shape.extent();
+    if (extent.isEmpty())
+        return;
+    const double pixels = double(extent.width()) * double(extent.height());
+    if (!charge(CrossingCost * double(shape.crossings()) + pixels + clipCost(QRectF(extent))
+                + ElementCost * double(path.elementCount())))
+        return;
+    const QImage tile = brushTile(brush);
+    if (!tile.isNull())
+        fillSpans(*mCanvas, shape, mDc.clip.value_or(QRegion(mImageRect)), tile, op);
 }
 
 void GdiPlayer::paint(const QPainterPath &path, int paintWhat, bool deviceSpace)
@@ -524,7 +566,10 @@ void GdiPlayer::paint(const QPainterPath &path, int paintWhat, bool deviceSpace)
                                                                   : QPainter::CompositionMode_SourceOver;
     mPainter.setCompositionMode(mode);
     if (paintWhat & Fill)
-        fillWithBrush(path, mDc.brush, deviceSpace);
+        fillWithBrush(path, mDc.brush, deviceSpace,
+                      mDc.rop2 == Rop2XorPen    ? PixelOp::Xor
+                          : mDc.rop2 == Rop2Not ? PixelOp::Invert
+                                                : PixelOp::Copy);
     if (paintWhat & Stroke) {
         const QPen pen = qtPen(deviceSpace);
         if (pen.style() != Qt::NoPen) {
@@ -964,22 +1009,14 @@ void GdiPlayer::patBlt(QRectF box, quint32 rop)
     path.addRect(box.normalized());
     if (!spend(path, Fill, false))
         return;
-    mPainter.setTransform(mTransform);
     switch (rop) {
-    case Blackness: mPainter.fillPath(path, Qt::black); break;
-    case Whiteness: mPainter.fillPath(path, Qt::white); break;
-    case DstInvert:
-        mPainter.setCompositionMode(QPainter::RasterOp_NotDestination);
-        mPainter.fillPath(path, Qt::black);
-        break;
-    case PatInvert:
-        mPainter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-        fillWithBrush(path, mDc.brush, false);
-        break;
+    case Blackness: fillWithBrush(path, stockBrush(BrushSolid, Qt::black), false, PixelOp::Copy); break;
+    case Whiteness: fillWithBrush(path, stockBrush(BrushSolid, Qt::white), false, PixelOp::Copy); break;
+    case DstInvert: fillWithBrush(path, stockBrush(BrushSolid, Qt::black), false, PixelOp::Invert); break;
+    case PatInvert: fillWithBrush(path, mDc.brush, false, PixelOp::Xor); break;
     case DstCopy: break;
-    default: fillWithBrush(path, mDc.brush, false); break; // PATCOPY and the rest
+    default: fillWithBrush(path, mDc.brush, false, PixelOp::Copy); break; // PATCOPY and the rest
     }
-    mPainter.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
 void GdiPlayer::fillDeviceRects(const std::vector<QRectF> &rects, std::optional<quint32> brushIndex)
@@ -1004,8 +1041,7 @@ void GdiPlayer::fillDeviceRects(const std::vector<QRectF> &rects, std::optional<
         path.addRect(mDeviceToImage.mapRect(r));
     if (!spend(path, Fill, true))
         return;
-    mPainter.setTransform(QTransform());
-    fillWithBrush(path, brush, true);
+    fillWithBrush(path, brush, true, PixelOp::Copy);
 }
 
 // ---- Paths ---------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "picture/bytereader.h"
+#include "picture/scanlinefill.h"
 
 #include <QColor>
 #include <QFont>
@@ -307,10 +308,13 @@ private:
     QTransform pageTransform() const;
     void draw(const QPainterPath &logical, int paint, bool continuesFigure = false);
     void paint(const QPainterPath &path, int paint, bool deviceSpace);
+    bool charge(double cost);
+    double clipCost(const QRectF &visible) const;
     bool spend(const QPainterPath &path, int paint, bool deviceSpace);
     bool spendArea(const QRectF &imageBounds, double elements);
+    QImage brushTile(const BrushInfo &brush);
     QPen qtPen(bool deviceSpace) const;
-    void fillWithBrush(const QPainterPath &path, const BrushInfo &brush, bool deviceSpace);
+    void fillWithBrush(const QPainterPath &path, const BrushInfo &brush, bool deviceSpace, PixelOp op);
     bool setRasterOp(quint32 rop);
     enum ArcShape { OpenArc, ChordShape, PieShape };
     QPainterPath arcPath(QRectF box, QPointF start, QPointF end, ArcShape shape) const;
@@ -323,6 +327,7 @@ private:
     bool usable() const { return mUsable && !mOutOfWork; }
 
     QPainter &mPainter;
+    QImage *mCanvas = nullptr; // the painter's image, which fills write into directly
     QTransform mDeviceToImage;
     QSizeF mPixelsPerMm;
     std::optional<QRectF> mFixedViewport;

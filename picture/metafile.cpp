@@ -36,7 +36,9 @@ QImage makeCanvas(QSize size)
 {
     if (size.width() <= 0 || size.height() <= 0)
         return QImage();
-    const double scale = std::min({1.0, double(MaxCanvasSide) / size.width(), double(MaxCanvasSide) / size.height()});
+    const double pixels = double(size.width()) * double(size.height());
+    const double scale = std::min({1.0, double(MaxCanvasSide) / size.width(), double(MaxCanvasSide) / size.height(),
+                                   std::sqrt(double(MaxCanvasPixels) / pixels)});
     const int width = std::max(1, int(std::lround(size.width() * scale)));
     const int height = std::max(1, int(std::lround(size.height() * scale)));
     QImage image(width, height, QImage::Format_RGB32);

@@ -13,8 +13,9 @@ namespace novu::metafile {
 Picture readEnhancedMetafile(const QByteArray &bytes);
 Picture readWindowsMetafile(const QByteArray &bytes);
 
-/// The image a picture of this size is drawn into: opaque white, at most 4096 pixels a side
-/// (a larger picture is drawn scaled down; its size stays the real one). Null for an empty size.
+/// The image a picture of this size is drawn into: opaque white, at most MaxCanvasSide pixels a
+/// side and MaxCanvasPixels in all (renderlimits.h; a larger picture is drawn scaled down, its
+/// size stays the real one). Null for an empty size.
 QImage makeCanvas(QSize size);
 
 /// A length in units of 1/unitsPerInch inch as pixels at 96 dpi, rounded half up.
