@@ -44,6 +44,9 @@ void PictureBox::loadFromFile(const QString &path)
     Picture loaded = loadPictureFile(path); // throws before anything changes
     mPicture = std::move(loaded);
     mDrawn = drawingOf(mPicture);
+    // A picture without see-through pixels covers its whole box: Qt then paints nothing beneath
+    // it, which at a high zoom, with parts over parts, is most of the work of a drag step.
+    setAttribute(Qt::WA_OpaquePaintEvent, !mDrawn.isNull() && !mDrawn.hasAlphaChannel());
     if (mPicture.size.width() > 0 && mPicture.size.height() > 0) {
         mNaturalSize = mPicture.size;
         resize(mNaturalSize * mZoom);
