@@ -7,7 +7,7 @@ BUILD ?= build
 JOBS  ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all run test build test-build deps test-deps sanitize clean package
+.PHONY: all run test build test-build deps test-deps sanitize clean package windows
 
 all: build
 
@@ -44,8 +44,13 @@ package: build
 sanitize:
 	@$(MAKE) --no-print-directory test BUILD=build-sanitize CMAKE_FLAGS="$(CMAKE_FLAGS) -DNOVU_SANITIZE=ON -DNOVU_BENCH=OFF"
 
+# Both programs and the tests for 64-bit Windows, in build-windows/: Qt for MinGW-w64 is built
+# once into the user's cache folder (scripts/windows.sh says how).
+windows:
+	@JOBS=$(JOBS) scripts/windows.sh build
+
 # Removes what the build made, never what the program wrote: the settings file and the skins
 # in the program folder (build/app) stay.
 clean:
 	-@[ ! -f $(BUILD)/CMakeCache.txt ] || cmake --build $(BUILD) --target clean
-	rm -rf build-sanitize build-fuzz
+	rm -rf build-sanitize build-fuzz build-windows

@@ -1,5 +1,7 @@
 #include "console.h"
 
+#include "skin/system.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -11,9 +13,7 @@ namespace {
 // Whether the whole line reached the stream's file.
 bool writeLine(std::FILE *stream, const QString &line)
 {
-    const QByteArray bytes = (line + u'\n').toLocal8Bit();
-    const size_t size = static_cast<size_t>(bytes.size());
-    const bool written = std::fwrite(bytes.constData(), 1, size, stream) == size;
+    const bool written = system::writeText(stream, line + u'\n');
     return std::fflush(stream) == 0 && written;
 }
 

@@ -20,7 +20,8 @@ QString folderWithSeparator(const QString &dir)
 void makeFolder(const QString &folder)
 {
     std::error_code error;
-    std::filesystem::create_directories(QFile::encodeName(folder).toStdString(), error);
+    // A path of UTF-16 characters, which stays whole on Windows too.
+    std::filesystem::create_directories(std::filesystem::path(folder.toStdU16String()), error);
     if (error) {
         throw IoError(
             QStringLiteral("cannot create the folder '%1': %2").arg(folder, fileaccess::reasonText(error.value())));

@@ -8,6 +8,8 @@
 #include "picturecommands.h"
 #include "texts.h"
 
+#include "skin/system.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -59,9 +61,7 @@ int main(int argc, char **argv)
     // Metafiles draw their text with fonts, which needs a Gui application but never a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QStringList args;
-    for (int i = 1; i < argc; ++i)
-        args.append(QString::fromLocal8Bit(argv[i]));
+    const QStringList args = novu::system::arguments(argc, argv);
     novu::cli::ApplicationSlot slot(argv[0]);
     slot.application = std::make_unique<QCoreApplication>(slot.argc, slot.argv);
     QCoreApplication::setApplicationName(QStringLiteral("novu-skin"));

@@ -3,12 +3,12 @@
 #include "console.h"
 #include "texts.h"
 
+#include "skin/system.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-#include <dlfcn.h>
 
 namespace novu::cli {
 
@@ -19,11 +19,11 @@ namespace {
 QString modulePath()
 {
     const QDir programFolder(QCoreApplication::applicationDirPath());
-    const QString beside = programFolder.filePath(QLatin1String(PictureModuleName));
+    const QString file = QLatin1String(PictureModuleName) + QLatin1String(system::ModuleSuffix);
+    const QString beside = programFolder.filePath(file);
     if (QFileInfo::exists(beside))
         return beside;
-    return QDir::cleanPath(
-        programFolder.filePath(QStringLiteral(NOVU_MODULE_FROM_BIN "/") + QLatin1String(PictureModuleName)));
+    return QDir::cleanPath(programFolder.filePath(QStringLiteral(NOVU_MODULE_FROM_BIN "/") + file));
 }
 
 } // namespace
@@ -32,11 +32,10 @@ int runPictureCommand(const Command &command, const QStringList &args, Applicati
 {
     const QString path = modulePath();
     // Never closed: the application it may have made lives on in the slot.
-    void *module = ::dlopen(QFile::encodeName(path).constData(), RTLD_LAZY | RTLD_LOCAL);
-    void *entry = module ? ::dlsym(module, PictureCommandEntryName) : nullptr;
+    QString reason;
+    void *entry = system::moduleEntry(path, PictureCommandEntryName, reason);
     if (!entry) {
-        printError(
-            NovuSkin::tr("cannot load the picture commands (%1): %2").arg(path, QString::fromLocal8Bit(::dlerror())));
+        printError(NovuSkin::tr("cannot load the picture commands (%1): %2").arg(path, reason));
         return ExitProblem;
     }
     return reinterpret_cast<PictureCommandEntry>(entry)(command, args, slot);

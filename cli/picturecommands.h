@@ -19,6 +19,7 @@ int runPictureCommand(const Command &command, const QStringList &args, Applicati
 /// The module's entry, found by this name.
 using PictureCommandEntry = int (*)(const Command &command, const QStringList &args, ApplicationSlot &slot);
 inline constexpr char PictureCommandEntryName[] = "novu_skin_picture_command";
-inline constexpr char PictureModuleName[] = "novu-skin-pictures.so";
+/// The module's file name, without the system's ending (system::ModuleSuffix).
+inline constexpr char PictureModuleName[] = "novu-skin-pictures";
 
 } // namespace novu::cli

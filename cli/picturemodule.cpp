@@ -14,8 +14,8 @@ static_assert(coversModule(PictureRunners, Module::Pictures));
 
 } // namespace
 
-extern "C" __attribute__((visibility("default"))) int
-novu_skin_picture_command(const Command &command, const QStringList &args, ApplicationSlot &slot)
+extern "C" Q_DECL_EXPORT int novu_skin_picture_command(const Command &command, const QStringList &args,
+                                                       ApplicationSlot &slot)
 {
     static_assert(std::is_same_v<decltype(&novu_skin_picture_command), PictureCommandEntry>);
     useApplicationSlot(slot);

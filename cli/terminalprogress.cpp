@@ -3,11 +3,11 @@
 #include "console.h"
 
 #include "skin/errors.h"
+#include "skin/system.h"
 
 #include <QCoreApplication>
 
 #include <cstdio>
-#include <unistd.h>
 
 namespace novu::cli {
 
@@ -17,7 +17,7 @@ constexpr int BarWidth = 38;
 
 } // namespace
 
-TerminalProgress::TerminalProgress(bool quiet) : mEnabled(!quiet && isatty(STDERR_FILENO) == 1) { }
+TerminalProgress::TerminalProgress(bool quiet) : mEnabled(!quiet && system::isTerminal(stderr)) { }
 
 TerminalProgress::~TerminalProgress()
 {

@@ -1,5 +1,7 @@
 #include "picture/codepages.h"
 
+#include "codepageconverter.h"
+
 #include "skin/cp932.h"
 
 #include <QFontDatabase>
@@ -7,8 +9,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <iconv.h>
 #include <map>
 
 namespace novu::metafile {
@@ -91,49 +91,14 @@ QString asciiOnly(const QByteArray &bytes)
     return text;
 }
 
-/// An open conversion to UTF-16, closed on leaving.
-class Converter
-{
-public:
-    explicit Converter(const char *from) : mCd(iconv_open("UTF-16LE", from)) { }
-    ~Converter()
-    {
-        if (ok())
-            iconv_close(mCd);
-    }
-    Converter(const Converter &) = delete;
-    Converter &operator=(const Converter &) = delete;
-    bool ok() const { return mCd != iconv_t(-1); }
-
-    /// Converts as much as it can; the bytes it stops at are left in `in`.
-    bool convert(const char *&in, size_t &inLeft, QString &out)
-    {
-        char16_t chunk[256];
-        char *at = reinterpret_cast<char *>(chunk);
-        size_t outLeft = sizeof chunk;
-        char *from = const_cast<char *>(in);
-        const size_t result = iconv(mCd, in ? &from : nullptr, in ? &inLeft : nullptr, &at, &outLeft);
-        const int error = errno;
-        out.append(QStringView(chunk, qsizetype((sizeof chunk - outLeft) / sizeof(char16_t))));
-        in = from;
-        if (result != size_t(-1))
-            return true;
-        return error == E2BIG && outLeft < sizeof chunk; // room ran out: more to come
-    }
-    void reset() { iconv(mCd, nullptr, nullptr, nullptr, nullptr); }
-
-private:
-    iconv_t mCd;
-};
-
 using ByteTable = std::array<char16_t, 256>;
 
 /// Each byte read on its own, so that one byte stays one character as on Windows (the
 /// converter would otherwise join a letter and a following mark of 1255 and 1258 into one).
-ByteTable singleByteTable(const char *iconvName)
+ByteTable singleByteTable(const CodePageName &page)
 {
     ByteTable table;
-    Converter converter(iconvName);
+    CodePageConverter converter(page.codePage, page.iconvName);
     for (int b = 0; b < 256; ++b) {
         table[size_t(b)] = b < 0x80 ? char16_t(b) : char16_t(QChar::ReplacementCharacter);
         if (!converter.ok() || b < 0x80)
@@ -159,16 +124,16 @@ const ByteTable *tableOf(int codePage)
         std::map<int, ByteTable> made;
         for (const CodePageName &page : CodePageNames)
             if (!page.doubleByte)
-                made.emplace(page.codePage, singleByteTable(page.iconvName));
+                made.emplace(page.codePage, singleByteTable(page));
         return made;
     }();
     const auto found = tables.find(codePage);
     return found == tables.end() ? nullptr : &found->second;
 }
 
-QString decodeDoubleByte(const QByteArray &bytes, const char *iconvName)
+QString decodeDoubleByte(const QByteArray &bytes, const CodePageName &page)
 {
-    Converter converter(iconvName);
+    CodePageConverter converter(page.codePage, page.iconvName);
     if (!converter.ok())
         return asciiOnly(bytes);
     QString text;
@@ -215,7 +180,7 @@ QString decodeCodePage(const QByteArray &bytes, int codePage)
         if (page.codePage != codePage)
             continue;
         if (page.doubleByte)
-            return decodeDoubleByte(bytes, page.iconvName);
+            return decodeDoubleByte(bytes, page);
         const ByteTable &table = *tableOf(codePage);
         QString text;
         text.reserve(bytes.size());

@@ -1,21 +1,14 @@
 #include "programfolder.h"
 
+#include "skin/system.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
-
-#include <unistd.h>
 
 namespace novu {
 
 namespace {
-
-bool mayWrite(const QString &folder)
-{
-    // access() asks the kernel, so a read-only mount counts as well as the permission bits.
-    return ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
-}
 
 QString executableFolder()
 {
@@ -34,7 +27,7 @@ QString chooseProgramFolder(const QString &executableFolder, const QString &user
     // An installed copy shares its bin folder with every other program of the prefix, even where
     // the user may write it (root, a prefix in the home folder): its files belong to the user.
     const bool installed = QFileInfo(installedDocumentFolder(executableFolder)).isDir();
-    if (!installed && mayWrite(executableFolder))
+    if (!installed && system::mayWriteFolder(executableFolder))
         return withTrailingSeparator(executableFolder);
     // When the folder cannot be made, every write names the file it could not write there.
     QDir().mkpath(userFolder);
@@ -43,8 +36,7 @@ QString chooseProgramFolder(const QString &executableFolder, const QString &user
 
 QString userDataFolder()
 {
-    return withTrailingSeparator(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
-        + QStringLiteral("novu-skin-tool/");
+    return system::userDataRoot() + QStringLiteral("novu-skin-tool/");
 }
 
 QString installedDocumentFolder(const QString &executableFolder)

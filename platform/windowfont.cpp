@@ -6,7 +6,9 @@
 #include <QPalette>
 #include <QWidget>
 
+#ifndef _WIN32
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <system_error>
 
@@ -85,11 +87,13 @@ void applyFormLook(QWidget *form)
 
 FontConfigurationLoad::FontConfigurationLoad()
 {
+#ifndef _WIN32 // Windows has no font configuration to load: its fonts are the system's
     try {
         mThread = std::thread([] { FcInit(); });
     } catch (const std::system_error &) {
         // No thread to spare: the font database loads the configuration when it is first asked.
     }
+#endif
 }
 
 FontConfigurationLoad::~FontConfigurationLoad()

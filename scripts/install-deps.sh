@@ -3,6 +3,8 @@
 # the Makefile can call it every time.
 #   scripts/install-deps.sh          what building and running the program need (make, make run)
 #   scripts/install-deps.sh --package  also what the Debian package needs (make package)
+#   scripts/install-deps.sh --windows  also what the Windows build, its tests under Wine and its
+#                                    packages need (scripts/windows.sh: make windows ...)
 #   scripts/install-deps.sh --test   also what the tests, the sanitizer build, fuzzing, the
 #                                    screenshots and the checks of the installed files and the
 #                                    package need (make test, CI)
@@ -33,12 +35,22 @@ test_packages=(
 )
 # The package: its dependencies are found by dpkg-shlibdeps.
 package_packages=(dpkg-dev)
+# Windows: the cross compilers (posix threads, which std::thread and Qt need), ninja and apt-get
+# source's dpkg-source for Qt's own build, GoogleTest's source, Wine (wine64 runs the programs),
+# NSIS for the installer and zip for the portable copy.
+windows_packages=(
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+  ninja-build dpkg-dev googletest
+  wine wine64
+  nsis zip
+)
 
 case "${1:-}" in
   --test) packages+=("${test_packages[@]}" "${package_packages[@]}") ;;
   --package) packages+=("${package_packages[@]}") ;;
+  --windows) packages+=("${test_packages[@]}" "${package_packages[@]}" "${windows_packages[@]}") ;;
   "") ;;
-  *) echo "usage: $0 [--test|--package]" >&2; exit 2 ;;
+  *) echo "usage: $0 [--test|--package|--windows]" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -99,7 +99,9 @@ QString reasonText(int reason)
     case EISDIR: return QStringLiteral("フォルダーです");
     case ENOTDIR: return QStringLiteral("パスの途中にフォルダーでないものがあります");
     case ENOSPC: return QStringLiteral("ディスクの空き容量が足りません");
+#ifdef EDQUOT // not on Windows
     case EDQUOT: return QStringLiteral("ディスクの使用量の制限を超えました");
+#endif
     case EFBIG: return QStringLiteral("ファイルが大きすぎます");
     case EROFS: return QStringLiteral("読み取り専用のファイルシステムです");
     case ENAMETOOLONG: return QStringLiteral("名前が長すぎます");
@@ -118,7 +120,9 @@ QString reasonText(int reason)
     case EMLINK: return QStringLiteral("リンクが多すぎます");
     case EOPNOTSUPP: return QStringLiteral("このファイルシステムではできない操作です");
     case ENOMEM: return QStringLiteral("メモリーが足りません");
+#ifdef ESTALE // not on Windows
     case ESTALE: return QStringLiteral("ネットワーク上のファイルがなくなりました");
+#endif
     case EINTR: return QStringLiteral("中断されました");
     case EBADF: return QStringLiteral("ファイルが開いていません");
     default: return QStringLiteral("システムエラー %1").arg(reason);
