@@ -55,7 +55,7 @@ Status kindRefusal(os::Kind kind)
     case os::Kind::Pipe: return IsPipe;
     case os::Kind::Device: return IsDevice;
     case os::Kind::Socket: return IsSocket;
-    case os::Kind::Link:
+    case os::Kind::Link: return IsLink;
     case os::Kind::Other: return NotAFile;
     }
     return NotAFile;
@@ -93,6 +93,7 @@ QString reasonText(int reason)
     case InUse: return QStringLiteral("ほかのプログラムが同じフォルダーに書き込み中です");
     case WriteStopped: return QStringLiteral("書き込みが途中で止まりました");
     case BadName: return QStringLiteral("名前に使えない文字（NUL）を含みます");
+    case IsLink: return QStringLiteral("シンボリックリンクで、ふつうのファイルではありません");
     case ENOENT: return QStringLiteral("ファイルまたはフォルダーが見つかりません");
     case EACCES:
     case EPERM: return QStringLiteral("アクセスが拒否されました");
@@ -213,7 +214,31 @@ InputFile::InputFile(const QString &path)
             mError = kindRefusal(info.kind).error();
         return;
     }
-    Descriptor fd(handle);
+    take(Descriptor(handle));
+}
+
+InputFile::InputFile(const Folder &folder, const QString &name)
+{
+    if (const Status bad = nameCheck(name); !bad.ok()) {
+        mError = bad.error();
+        return;
+    }
+    os::Handle handle = os::NoHandle;
+    if (const Status status = sys(Call::Open, [&] { return os::openForReadingAt(folder.descriptor(), name, handle); });
+        !status.ok()) {
+        mError = status.error();
+        // Say what stands there rather than "too many links" or "no such device".
+        os::Info info;
+        if ((mError == ELOOP || mError == ENXIO)
+            && sys(Call::Stat, [&] { return os::infoAt(folder.descriptor(), name, os::Follow::NoLinks, info); }).ok())
+            mError = info.kind == os::Kind::Link ? int(IsLink) : kindRefusal(info.kind).error();
+        return;
+    }
+    take(Descriptor(handle));
+}
+
+void InputFile::take(Descriptor fd)
+{
     os::Info info;
     if (const Status status = sys(Call::Stat, [&] { return os::infoOf(fd.get(), info); }); !status.ok()) {
         mError = status.error();
@@ -294,9 +319,29 @@ Folder::Folder(const QString &path) : mPath(path)
         mError = status.error();
 }
 
+Folder::Folder(const Folder &parent, const QString &name) : mPath(parent.pathOf(name))
+{
+    if (const Status bad = nameCheck(name); !bad.ok()) {
+        mError = bad.error();
+        return;
+    }
+    os::Handle handle = os::NoHandle;
+    const Status status = sys(Call::Open, [&] { return os::openFolderAt(parent.descriptor(), name, handle); });
+    if (status.ok())
+        mFd = Descriptor(handle);
+    else
+        mError = status.error();
+}
+
 QString Folder::pathOf(const QString &name) const
 {
     return mPath.endsWith(u'/') ? mPath + name : mPath + u'/' + name;
+}
+
+bool Folder::sameFolder(const Folder &other) const
+{
+    const auto mine = stamp(QStringLiteral(".")), theirs = other.stamp(QStringLiteral("."));
+    return mine && theirs ? mine->sameFile(*theirs) : mPath == other.mPath;
 }
 
 Status Folder::lock()
@@ -341,9 +386,14 @@ Status Folder::renameInto(const QString &from, Folder &other, const QString &to)
 
 Status Folder::link(const QString &from, const QString &to)
 {
+    return linkInto(from, *this, to);
+}
+
+Status Folder::linkInto(const QString &from, Folder &other, const QString &to)
+{
     if (const Status bad = nameCheck(from + to); !bad.ok())
         return bad;
-    return sys(Call::Link, [&] { return os::linkAt(mFd.get(), from, to); });
+    return sys(Call::Link, [&] { return os::linkAt(mFd.get(), from, other.mFd.get(), to); });
 }
 
 Status Folder::remove(const QString &name)
@@ -481,49 +531,89 @@ Status NewFile::create(std::optional<std::uint32_t> mode, Lock lock)
 {
     if (const Status bad = nameCheck(mName); !bad.ok())
         return bad;
-    const os::Handle folder = mFolder.descriptor();
-    // With a lock, the temporary we locked may have been renamed into place by the process that
-    // held it before us: then it is no temporary any more, and we start again on a new one.
-    for (int attempt = 0; attempt < 16; ++attempt) {
+    if (lock == Lock::Wait) {
+        if (const Status status = createWaiting(); !status.ok())
+            return status;
+    } else {
+        // A leftover of the name is removed, never opened: it may be a link, or a second name of
+        // somebody's file, which writing would change. unlink never follows a link.
+        if (const Status removed = mFolder.remove(mName); !removed.ok())
+            return removed;
         os::Handle handle = os::NoHandle;
-        if (const Status status = sys(Call::Open, [&] { return os::createAt(folder, mName, false, handle); });
+        if (const Status status =
+                sys(Call::Open, [&] { return os::createAt(mFolder.descriptor(), mName, true, handle); });
             !status.ok())
             return status;
-        Descriptor fd(handle);
+        mFd = Descriptor(handle);
         mOwned = true;
-        os::Info info;
-        if (lock == Lock::Wait) {
-            if (const Status status = retried(Call::Lock, [&] { return os::lock(fd.get(), true); });
-                !status.ok() && status.error() != ENOLCK && status.error() != EOPNOTSUPP)
-                return status;
+    }
+    os::Info info;
+    if (const Status status = sys(Call::Stat, [&] { return os::infoOf(mFd.get(), info); }); !status.ok())
+        return status;
+    const std::uint32_t wanted = mode ? (*mode & 0777) : os::newFilePermissions();
+    if (info.permissions != wanted) {
+        if (const Status status = sys(Call::Chmod, [&] { return os::setPermissions(mFd.get(), wanted); }); !status.ok())
+            return status;
+    }
+    return {};
+}
+
+Status NewFile::createWaiting()
+{
+    const os::Handle folder = mFolder.descriptor();
+    const auto named = [&](const os::Info &opened) {
+        os::Info now;
+        return sys(Call::Stat, [&] { return os::infoAt(folder, mName, os::Follow::NoLinks, now); }).ok()
+            && now.device == opened.device && now.inode == opened.inode;
+    };
+    const auto lockFile = [&](const Descriptor &fd) {
+        const Status status = retried(Call::Lock, [&] { return os::lock(fd.get(), true); });
+        return status.ok() || status.error() == ENOLCK || status.error() == EOPNOTSUPP ? Status() : status;
+    };
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        os::Handle handle = os::NoHandle;
+        const Status created = sys(Call::Open, [&] { return os::createAt(folder, mName, true, handle); });
+        if (created.ok()) {
+            Descriptor fd(handle);
+            if (const Status locked = lockFile(fd); !locked.ok())
+                return locked;
+            // Another writer may have taken our new file for a stale one before we locked it.
+            os::Info info;
             if (const Status status = sys(Call::Stat, [&] { return os::infoOf(fd.get(), info); }); !status.ok())
                 return status;
-            os::Info named;
-            if (const Status status =
-                    sys(Call::Stat, [&] { return os::infoAt(folder, mName, os::Follow::NoLinks, named); });
-                !status.ok()) {
-                if (status.error() != ENOENT)
-                    return status;
+            if (!named(info))
                 continue;
-            }
-            if (named.device != info.device || named.inode != info.inode)
-                continue;
-        } else if (const Status status = sys(Call::Stat, [&] { return os::infoOf(fd.get(), info); }); !status.ok()) {
-            return status;
+            mFd = std::move(fd);
+            mOwned = true;
+            mLocked = true;
+            return {};
         }
-        if (const Status refusal = kindRefusal(info.kind); !refusal.ok())
-            return refusal;
-        if (const Status status = sys(Call::Truncate, [&] { return os::truncate(fd.get()); }); !status.ok())
-            return status;
-        const std::uint32_t wanted = mode ? (*mode & 0777) : os::newFilePermissions();
-        if (info.permissions != wanted) {
-            if (const Status status = sys(Call::Chmod, [&] { return os::setPermissions(fd.get(), wanted); });
-                !status.ok())
-                return status;
+        if (created.error() != EEXIST)
+            return created;
+        // Someone's temporary: a writer at work holds its lock until it is renamed or removed, so
+        // once we hold it, a file still under the name is a leftover. What no writer made (a link,
+        // a second name of another file, a pipe) is a leftover at once.
+        os::Handle existing = os::NoHandle;
+        const Status opened = sys(Call::Open, [&] { return os::openForReadingAt(folder, mName, existing); });
+        if (!opened.ok() && opened.error() != ENOENT) {
+            if (const Status removed = mFolder.remove(mName); !removed.ok())
+                return removed;
+            continue;
         }
-        mFd = std::move(fd);
-        mLocked = lock == Lock::Wait;
-        return {};
+        if (!opened.ok())
+            continue;
+        Descriptor fd(existing);
+        os::Info info;
+        if (const Status status = sys(Call::Stat, [&] { return os::infoOf(fd.get(), info); }); !status.ok())
+            return status;
+        if (info.kind == os::Kind::File && info.links == 1) {
+            if (const Status locked = lockFile(fd); !locked.ok())
+                return locked;
+        }
+        if (named(info)) {
+            if (const Status removed = mFolder.remove(mName); !removed.ok())
+                return removed;
+        }
     }
     return InUse;
 }

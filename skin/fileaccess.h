@@ -33,6 +33,7 @@ enum Reason : int {
     InUse = -8,        ///< another Combine or Split writes into the same folder
     WriteStopped = -9, ///< a write that stored nothing and reported no error
     BadName = -10,     ///< a name with a NUL character, which no file system holds
+    IsLink = -11,      ///< a symbolic link where the program keeps a file of its own
 };
 
 /// The skin info file and the settings file are read whole: real ones are a few KB, so anything
@@ -183,6 +184,8 @@ class InputFile
 {
 public:
     explicit InputFile(const QString &path);
+    /// A name in a folder held open; a link is refused, never followed.
+    InputFile(const class Folder &folder, const QString &name);
 
     bool isOpen() const { return mFd.isValid(); }
     int error() const { return mError; }
@@ -197,6 +200,8 @@ public:
     qint64 readAt(char *data, qint64 size, qint64 offset);
 
 private:
+    void take(Descriptor fd);
+
     Descriptor mFd;
     int mError = 0;
     FileStamp mStamp;
@@ -212,6 +217,9 @@ class Folder
 {
 public:
     explicit Folder(const QString &path);
+    /// A folder inside parent by a bare name; a link of that name is refused (ELOOP or ENOTDIR),
+    /// never followed.
+    Folder(const Folder &parent, const QString &name);
 
     bool isOpen() const { return mFd.isValid(); }
     Status error() const { return mError; }
@@ -219,6 +227,8 @@ public:
     const QString &path() const { return mPath; }
     /// path() and a name in it.
     QString pathOf(const QString &name) const;
+    /// Whether other is this very folder, by whatever path either was opened.
+    bool sameFolder(const Folder &other) const;
 
     /// Takes the folder for this process until it is closed: InUse when another holds it.
     Status lock();
@@ -228,6 +238,7 @@ public:
     Status rename(const QString &from, const QString &to);
     Status renameInto(const QString &from, Folder &other, const QString &to);
     Status link(const QString &from, const QString &to);
+    Status linkInto(const QString &from, Folder &other, const QString &to);
     /// Ok also when there was nothing of that name.
     Status remove(const QString &name);
     Status makeFolder(const QString &name);
@@ -275,16 +286,18 @@ protected:
 class NewFile : public OutputFile
 {
 public:
-    /// name: the temporary's name in folder; stale files of that name are reused and emptied.
+    /// name: the temporary's name in folder. The temporary is always a new file: whatever has the
+    /// name before (a leftover, a link, a second name of another file) is removed, never opened.
     NewFile(Folder &folder, QString name);
     ~NewFile();
     NewFile(const NewFile &) = delete;
     NewFile &operator=(const NewFile &) = delete;
 
     enum class Lock { None, Wait };
-    /// Creates or empties the temporary, with the mode given (that of the file it replaces) or the
-    /// mode a new file gets. Lock::Wait holds the temporary under an exclusive lock until it is
-    /// renamed or removed, so that two processes writing the same temporary take turns.
+    /// Creates the temporary, with the mode given (that of the file it replaces) or the mode a new
+    /// file gets. Lock::Wait holds the temporary under an exclusive lock until it is renamed or
+    /// removed, so that two processes writing the same temporary take turns: one whose writer is
+    /// still at work is waited for, not removed.
     Status create(std::optional<std::uint32_t> mode, Lock lock = Lock::None);
     /// fdatasync, then close unless locked (a locked temporary closes once renamed).
     Status finish();
@@ -302,6 +315,8 @@ public:
     Status discard();
 
 private:
+    Status createWaiting();
+
     Folder &mFolder;
     QString mName;
     bool mOwned = false;

@@ -16,6 +16,12 @@
 
 namespace novu::fileaccess::os {
 
+/// A name as the system stores it, and back. On POSIX the locale's encoding (UTF-8), with every
+/// byte that does not decode kept as the reserved code point U+F700 + byte, so that a name in
+/// another encoding (a Shift-JIS path the older program stored) comes back byte for byte.
+QByteArray encodeName(const QString &name);
+QString decodeName(const QByteArray &bytes);
+
 /// An open file or folder: a descriptor, or whatever the system hands out, widened.
 using Handle = std::intptr_t;
 inline constexpr Handle NoHandle = -1;
@@ -43,6 +49,8 @@ enum class Follow { Links, NoLinks };
 // Opening. Every open is without blocking (a pipe does not wait for a writer), gives no
 // controlling terminal, and is not inherited by programs started later.
 int openForReading(const QString &path, Handle &handle);
+/// A name inside a folder, for reading; a final link is refused (ELOOP).
+int openForReadingAt(Handle folder, const QString &name, Handle &handle);
 int openFolder(const QString &path, Handle &handle);
 /// A folder inside a folder; a final link is refused (ELOOP or ENOTDIR).
 int openFolderAt(Handle folder, const QString &name, Handle &handle);
@@ -89,8 +97,8 @@ int lock(Handle handle, bool wait);
 
 // Names in folders.
 int renameAt(Handle fromFolder, const QString &from, Handle toFolder, const QString &to);
-/// A second name for a file (no link is followed).
-int linkAt(Handle folder, const QString &from, const QString &to);
+/// A second name for a file, in the same or another folder (no link is followed).
+int linkAt(Handle fromFolder, const QString &from, Handle toFolder, const QString &to);
 /// Removes a name that is no folder (a link itself, never what it points to).
 int removeAt(Handle folder, const QString &name);
 int removeFolderAt(Handle folder, const QString &name);

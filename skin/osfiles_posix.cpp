@@ -1,7 +1,5 @@
 #include "skin/osfiles.h"
 
-#include <QFile>
-
 #include <cerrno>
 #include <fcntl.h>
 #include <fstream>
@@ -17,7 +15,36 @@ namespace {
 
 QByteArray encoded(const QString &name)
 {
-    return QFile::encodeName(name.isEmpty() ? QStringLiteral(".") : name);
+    return encodeName(name.isEmpty() ? QStringLiteral(".") : name);
+}
+
+// The same reserved range as the skin info file's undecodable bytes: it survives Qt's widgets.
+constexpr char16_t ReservedBase = 0xF700;
+
+/// The length of the UTF-8 sequence at bytes[i], or 0 when none starts there (overlong forms,
+/// surrogates and code points beyond U+10FFFF included).
+qsizetype utf8Length(const QByteArray &bytes, qsizetype i)
+{
+    const auto at = [&](qsizetype k) { return k < bytes.size() ? quint8(bytes[k]) : 0u; };
+    const auto continuation = [&](qsizetype k) { return (at(k) & 0xC0) == 0x80; };
+    const unsigned b = at(i);
+    if (b < 0x80)
+        return 1;
+    if (b >= 0xC2 && b <= 0xDF)
+        return continuation(i + 1) ? 2 : 0;
+    if (b >= 0xE0 && b <= 0xEF) {
+        const unsigned c = at(i + 1);
+        if ((b == 0xE0 && c < 0xA0) || (b == 0xED && c >= 0xA0))
+            return 0;
+        return continuation(i + 1) && continuation(i + 2) ? 3 : 0;
+    }
+    if (b >= 0xF0 && b <= 0xF4) {
+        const unsigned c = at(i + 1);
+        if ((b == 0xF0 && c < 0x90) || (b == 0xF4 && c >= 0x90))
+            return 0;
+        return continuation(i + 1) && continuation(i + 2) && continuation(i + 3) ? 4 : 0;
+    }
+    return 0;
 }
 
 int fd(Handle handle)
@@ -79,9 +106,50 @@ constexpr int OpenFlags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 
 } // namespace
 
+QByteArray encodeName(const QString &name)
+{
+    QByteArray out;
+    out.reserve(name.size());
+    qsizetype from = 0;
+    for (qsizetype i = 0; i <= name.size(); ++i) {
+        const bool reserved =
+            i < name.size() && name[i].unicode() >= ReservedBase + 0x80 && name[i].unicode() <= ReservedBase + 0xFF;
+        if (i < name.size() && !reserved)
+            continue;
+        out += QStringView(name).sliced(from, i - from).toUtf8();
+        if (reserved)
+            out += char(name[i].unicode() - ReservedBase);
+        from = i + 1;
+    }
+    return out;
+}
+
+QString decodeName(const QByteArray &bytes)
+{
+    QString out;
+    out.reserve(bytes.size());
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < bytes.size();) {
+        if (const qsizetype length = utf8Length(bytes, i)) {
+            i += length;
+            continue;
+        }
+        out += QString::fromUtf8(bytes.constData() + from, i - from);
+        out += QChar(char16_t(ReservedBase + quint8(bytes[i])));
+        from = ++i;
+    }
+    out += QString::fromUtf8(bytes.constData() + from, bytes.size() - from);
+    return out;
+}
+
 int openForReading(const QString &path, Handle &handle)
 {
     return opened(::open(encoded(path).constData(), O_RDONLY | OpenFlags), handle);
+}
+
+int openForReadingAt(Handle folder, const QString &name, Handle &handle)
+{
+    return opened(::openat(fd(folder), encoded(name).constData(), O_RDONLY | O_NOFOLLOW | OpenFlags), handle);
 }
 
 int openFolder(const QString &path, Handle &handle)
@@ -146,7 +214,7 @@ int readLink(const QString &path, QString &target)
         return errno;
     if (size_t(length) >= buffer.size())
         return ENAMETOOLONG;
-    target = QFile::decodeName(QByteArray(buffer.data(), qsizetype(length)));
+    target = decodeName(QByteArray(buffer.data(), qsizetype(length)));
     return 0;
 }
 
@@ -258,9 +326,9 @@ int renameAt(Handle fromFolder, const QString &from, Handle toFolder, const QStr
     return result(::renameat(fd(fromFolder), encoded(from).constData(), fd(toFolder), encoded(to).constData()));
 }
 
-int linkAt(Handle folder, const QString &from, const QString &to)
+int linkAt(Handle fromFolder, const QString &from, Handle toFolder, const QString &to)
 {
-    return result(::linkat(fd(folder), encoded(from).constData(), fd(folder), encoded(to).constData(), 0));
+    return result(::linkat(fd(fromFolder), encoded(from).constData(), fd(toFolder), encoded(to).constData(), 0));
 }
 
 int removeAt(Handle folder, const QString &name)

@@ -1,9 +1,9 @@
 #include "skin/pairjournal.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include "skin/errors.h"
+
 #include <QList>
+#include <QStringList>
 
 #include <cerrno>
 
@@ -15,127 +15,129 @@ using fileaccess::FileStamp;
 using fileaccess::Folder;
 using fileaccess::Status;
 
-// The record is a run of fields, each ended by a NUL (which no path holds): the header, then a
-// "D" field per folder holding temporaries, then the commit: "C", image folder, image name, info
-// folder, info name, the new image's device and inode, whether a backup was linked, and "E". A
-// record torn by a crash ends early and counts only as far as it is whole.
-const QByteArray Header = QByteArrayLiteral("novu-pair 1");
-constexpr qsizetype CommitFields = 9;
+// The record is a run of fields, each ended by a NUL (which no name holds): the header, a "T"
+// field per temporary created (name, device, inode), then the commit: "C", the image's name and
+// its temporary's device, inode and size, the same for the info file (an empty name for a half in
+// another folder), whether the image existed, whether a backup was linked and the backup's device
+// and inode, and "E". A record torn by a crash ends early and counts only as far as it is whole.
+const QByteArray Header = QByteArrayLiteral("novu-pair 2");
+constexpr qsizetype CommitFields = 14;
+// A journal of this program is a few hundred bytes.
+constexpr qint64 MaxJournalBytes = 64 << 10;
+
+struct Recorded
+{
+    QString name;
+    std::uint64_t device = 0, inode = 0;
+    qint64 size = -1; ///< -1: not known when it was recorded
+};
+
+struct Commit
+{
+    std::optional<Recorded> image, info;
+    bool imageExisted = false;
+    std::optional<Recorded> backup;
+};
+
+struct Record
+{
+    QList<Recorded> temporaries;
+    std::optional<Commit> commit;
+};
 
 QByteArray field(const QByteArray &text)
 {
     return text + '\0';
 }
 
-QByteArray pathField(const QString &path)
+QByteArray number(std::uint64_t value)
 {
-    return field(QFile::encodeName(path));
+    return field(QByteArray::number(qulonglong(value)));
 }
 
-QString absolute(const QString &folder)
+bool isTemporaryName(const QString &name)
 {
-    return QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    return name == PairJournal::ImageTemporary || name == PairJournal::InfoTemporary;
 }
 
-struct Commit
+/// A target's name as a journal may give it: one name in the folder, none of the program's own.
+bool isTargetName(const QString &name)
 {
-    QString imageFolder, imageName, infoFolder, infoName;
-    FileStamp newImage;
-};
+    return !name.isEmpty() && name != u"." && name != u".." && !name.contains(u'/') && !name.contains(QChar(0))
+        && !name.startsWith(QStringLiteral(".novu-"));
+}
 
-struct Record
-{
-    QStringList folders;
-    std::optional<Commit> commit;
-};
-
-Record parse(const QByteArray &bytes)
+/// Nothing when the bytes are no journal of this program, or name anything outside the folder.
+std::optional<Record> parse(const QByteArray &bytes)
 {
     Record record;
+    // A journal torn within its header holds no record yet.
+    if (QByteArray(Header + '\0').startsWith(bytes))
+        return record;
     QList<QByteArray> fields = bytes.split('\0');
     fields.removeLast(); // what follows the last NUL: nothing, or a torn field
     if (fields.isEmpty() || fields.front() != Header)
-        return record;
-    for (qsizetype i = 1; i < fields.size(); ++i) {
+        return std::nullopt;
+    bool ok = true;
+    const auto unsignedAt = [&](qsizetype i) {
+        bool good = false;
+        const qulonglong value = fields[i].toULongLong(&good);
+        ok = ok && good;
+        return std::uint64_t(value);
+    };
+    const auto half = [&](qsizetype i) -> std::optional<Recorded> {
+        const QString name = fileaccess::os::decodeName(fields[i]);
+        if (name.isEmpty())
+            return std::nullopt;
+        ok = ok && isTargetName(name);
+        return Recorded{name, unsignedAt(i + 1), unsignedAt(i + 2), qint64(unsignedAt(i + 3))};
+    };
+    for (qsizetype i = 1; i < fields.size();) {
         const QByteArray &f = fields[i];
-        if (f.startsWith('D')) {
-            record.folders.append(QFile::decodeName(f.mid(1)));
+        if (f == "T" && i + 3 < fields.size()) {
+            const QString name = fileaccess::os::decodeName(fields[i + 1]);
+            if (!isTemporaryName(name))
+                return std::nullopt;
+            record.temporaries.append({name, unsignedAt(i + 2), unsignedAt(i + 3)});
+            i += 4;
         } else if (f == "C" && i + CommitFields - 1 < fields.size() && fields[i + CommitFields - 1] == "E") {
             Commit c;
-            c.imageFolder = QFile::decodeName(fields[i + 1]);
-            c.imageName = QFile::decodeName(fields[i + 2]);
-            c.infoFolder = QFile::decodeName(fields[i + 3]);
-            c.infoName = QFile::decodeName(fields[i + 4]);
-            c.newImage.device = fields[i + 5].toULongLong();
-            c.newImage.inode = fields[i + 6].toULongLong();
+            c.image = half(i + 1);
+            c.info = half(i + 5);
+            c.imageExisted = fields[i + 9] == "1";
+            if (fields[i + 10] == "1")
+                c.backup = Recorded{PairJournal::ImageBackup, unsignedAt(i + 11), unsignedAt(i + 12)};
+            if (!c.image && !c.info)
+                return std::nullopt;
             record.commit = c;
             break;
+        } else if (f == "T" || f == "C") {
+            break; // torn
         } else {
-            break;
+            return std::nullopt;
         }
     }
+    if (!ok)
+        return std::nullopt;
     return record;
 }
 
-bool exists(const Folder &folder, const QString &name, Status &error)
+bool sameFile(const FileStamp &file, const Recorded &recorded)
 {
-    const auto stamp = folder.stamp(name);
-    error = stamp.ok() || stamp.error() == ENOENT ? Status() : stamp.status();
-    return stamp.ok();
+    return file.device == recorded.device && file.inode == recorded.inode;
 }
 
-/// Puts the pair of an interrupted commit in order: which step it reached is read from what is
-/// there, since the record cannot say.
-Status settle(const Commit &c)
+/// A file as this program left it: a regular file of this user, the one recorded, of the size
+/// recorded, with no second name through which someone else could have put it there.
+bool isOurs(const std::optional<FileStamp> &file, const Recorded &recorded)
 {
-    Folder image(c.imageFolder), info(c.infoFolder);
-    if (!image.isOpen() || !info.isOpen()) {
-        // A folder that is gone holds nothing more to settle.
-        const Status error = image.isOpen() ? info.error() : image.error();
-        return error.error() == ENOENT ? Status() : error;
-    }
-    Status error;
-    if (exists(image, PairJournal::ImageTemporary, error)) {
-        // Not renamed yet: the old pair is whole. (The temporaries go with the folders' sweep.)
-        return {};
-    }
-    if (!error.ok())
-        return error;
-    const auto inPlace = image.stamp(c.imageName);
-    if (inPlace && inPlace->sameFile(c.newImage)) {
-        // The new image is in place: the info file follows it.
-        if (exists(info, PairJournal::InfoTemporary, error)) {
-            if (const Status renamed = info.rename(PairJournal::InfoTemporary, c.infoName); !renamed.ok())
-                return renamed;
-        } else if (!error.ok()) {
-            return error;
-        }
-        if (const Status synced = image.sync(); !synced.ok())
-            return synced;
-        if (c.infoFolder != c.imageFolder)
-            return info.sync();
-        return {};
-    }
-    // Undone already (the old image put back, or a first image removed): what is left goes.
-    return inPlace.ok() || inPlace.error() == ENOENT ? Status() : inPlace.status();
-}
-
-/// Removes the fixed-name files of a Combine from a folder; the first failure.
-Status sweep(const QString &path)
-{
-    Folder folder(path);
-    if (!folder.isOpen())
-        return folder.error().error() == ENOENT ? Status() : folder.error();
-    for (const QString &name : {PairJournal::InfoTemporary, PairJournal::ImageTemporary, PairJournal::ImageBackup}) {
-        if (const Status removed = folder.remove(name); !removed.ok())
-            return removed;
-    }
-    return {};
+    return file && file->kind == fileaccess::os::Kind::File && file->owner == fileaccess::os::currentUser()
+        && sameFile(*file, recorded) && (recorded.size < 0 || file->size == recorded.size) && file->links == 1;
 }
 
 } // namespace
 
-PairJournal::PairJournal(Folder &programFolder) : mProgram(programFolder) { }
+PairJournal::PairJournal(Folder &folder) : mFolder(folder) { }
 
 PairJournal::~PairJournal()
 {
@@ -143,21 +145,142 @@ PairJournal::~PairJournal()
         finish();
 }
 
-Status PairJournal::recover()
+void PairJournal::recover()
 {
-    const auto bytes = fileaccess::readWhole(mProgram.pathOf(JournalName), fileaccess::MaxWholeFileBytes);
-    if (!bytes)
-        return bytes.error() == ENOENT ? Status() : bytes.status();
-    const Record record = parse(*bytes);
+    const QString journal = mFolder.pathOf(JournalName);
+    const auto refuse = [&](const QString &why) {
+        throw IoError(QStringLiteral("前回中断された結合の記録 %1 は使えません（%2）、ファイルは何も変更していません。"
+                                     "中身を確かめてから %1 を取り除いてください")
+                          .arg(journal, why));
+    };
+    const auto unprovable = [&](const QString &why, const QStringList &left) {
+        QStringList paths;
+        for (const QString &name : left)
+            if (!name.isEmpty())
+                paths.append(mFolder.pathOf(name));
+        throw IoError(
+            QStringLiteral("前回中断された結合で新しいスキン画像ファイルと情報ファイルがそろったかを確かめられ"
+                           "ません（%1）、ファイルは何も変更していません。二つのファイルを確かめてから "
+                           "%2 を取り除いてください")
+                .arg(why, paths.join(QStringLiteral("、"))));
+    };
+    const auto here = [&](const QString &name) -> std::optional<FileStamp> {
+        auto stamp = mFolder.stamp(name);
+        if (!stamp && stamp.error() != ENOENT)
+            fileaccess::check(stamp.status(), QStringLiteral("%1 を調べられません（%2）"), mFolder.pathOf(name));
+        return stamp.optional();
+    };
+
+    Record record;
+    const std::optional<FileStamp> journalFile = here(JournalName);
+    if (journalFile) {
+        if (journalFile->kind == fileaccess::os::Kind::Link)
+            refuse(fileaccess::reasonText(fileaccess::IsLink));
+        if (journalFile->kind != fileaccess::os::Kind::File) {
+            fileaccess::InputFile probe(mFolder, JournalName);
+            refuse(probe.status().reason());
+        }
+        if (journalFile->owner != fileaccess::os::currentUser() || journalFile->links != 1)
+            refuse(QStringLiteral("このプログラムがこのユーザーのために書いたものではありません"));
+        fileaccess::InputFile in(mFolder, JournalName);
+        fileaccess::check(in.status(), QStringLiteral("前回中断された結合の記録 %1 を開けません（%2）"), journal);
+        if (in.stamp().size > MaxJournalBytes)
+            refuse(QStringLiteral("このプログラムの記録にしては大きすぎます"));
+        QByteArray bytes(qsizetype(MaxJournalBytes + 1), Qt::Uninitialized);
+        const qint64 got = in.read(bytes.data(), bytes.size());
+        fileaccess::check(got < 0 ? in.status() : Status(),
+                          QStringLiteral("前回中断された結合の記録 %1 を読み込めません（%2）"), journal);
+        bytes.truncate(qsizetype(got));
+        const auto parsed = parse(bytes);
+        if (!parsed)
+            refuse(QStringLiteral("このプログラムの記録ではないか、フォルダーの外のものを指しています"));
+        record = *parsed;
+    }
+
+    const auto imageTemp = here(ImageTemporary), infoTemp = here(InfoTemporary), backup = here(ImageBackup);
+    const auto recordedTemporary = [&](const QString &name) -> std::optional<Recorded> {
+        for (const Recorded &t : std::as_const(record.temporaries))
+            if (t.name == name)
+                return t;
+        return std::nullopt;
+    };
+    // A leftover backup is removed only while it is a second name of a file, or the backup this
+    // program recorded: never somebody's only copy of a file.
+    const auto backupRemovable = [&](const std::optional<Recorded> &recorded) {
+        return !backup || backup->links > 1
+            || (recorded && sameFile(*backup, *recorded) && backup->owner == fileaccess::os::currentUser());
+    };
+    QStringList toRemove{ImageTemporary, InfoTemporary, ImageBackup};
+
     if (record.commit) {
-        if (const Status settled = settle(*record.commit); !settled.ok())
-            return settled;
+        const Commit &c = *record.commit;
+        if (c.image && imageTemp) {
+            // Not renamed yet: the old pair is whole, and what is left are our temporaries.
+            if (!isOurs(imageTemp, *c.image) || (c.info && infoTemp && !isOurs(infoTemp, *c.info))
+                || !backupRemovable(c.backup))
+                refuse(QStringLiteral("記録にある一時ファイルが記録と違います"));
+        } else if (c.image) {
+            const auto image = here(c.image->name);
+            if (isOurs(image, *c.image)) {
+                // The new image is in place: the info file follows it.
+                if (!c.info)
+                    unprovable(QStringLiteral("情報ファイルはほかのフォルダーにあります"), {JournalName});
+                if (infoTemp) {
+                    if (!isOurs(infoTemp, *c.info))
+                        unprovable(QStringLiteral("%1 が記録と違います").arg(mFolder.pathOf(InfoTemporary)),
+                                   {JournalName});
+                    fileaccess::check(mFolder.rename(InfoTemporary, c.info->name),
+                                      QStringLiteral("情報ファイル %1 を新しくできません（%2）"),
+                                      mFolder.pathOf(c.info->name));
+                    fileaccess::check(mFolder.sync(), QStringLiteral("フォルダー %1 をディスクに書き込めません（%2）"),
+                                      mFolder.path());
+                } else if (!isOurs(here(c.info->name), *c.info)) {
+                    unprovable(QStringLiteral("情報ファイル %1 が記録と違います").arg(mFolder.pathOf(c.info->name)),
+                               {JournalName, ImageBackup});
+                }
+                if (!backupRemovable(c.backup))
+                    toRemove.removeAll(ImageBackup);
+            } else {
+                // Undone (the earlier image put back, or a first image removed), or moved since.
+                const bool undone = c.backup ? image && sameFile(*image, *c.backup) : !c.imageExisted && !image;
+                if (!undone)
+                    unprovable(QStringLiteral("スキン画像ファイル %1 が記録と違います、移されたか置き換えられています")
+                                   .arg(mFolder.pathOf(c.image->name)),
+                               {JournalName, InfoTemporary, ImageBackup});
+                if (infoTemp && !isOurs(infoTemp, *c.info))
+                    refuse(QStringLiteral("記録にある一時ファイルが記録と違います"));
+                if (!backupRemovable(c.backup))
+                    toRemove.removeAll(ImageBackup);
+            }
+        } else {
+            // Only the info half is here: whether the image beside it was renamed cannot be seen.
+            if (infoTemp)
+                unprovable(QStringLiteral("スキン画像ファイルはほかのフォルダーにあります"),
+                           {JournalName, InfoTemporary});
+            if (!isOurs(here(c.info->name), *c.info))
+                unprovable(QStringLiteral("情報ファイル %1 が記録と違います").arg(mFolder.pathOf(c.info->name)),
+                           {JournalName});
+        }
+    } else {
+        // No whole commit record: the renames had not begun, unless the journal was cut after
+        // them. The image's temporary goes with its rename, so without it, a new info file or a
+        // backup that is the earlier image's only name may be all that is left of either pair.
+        const bool imageHalfHere = !journalFile || recordedTemporary(ImageTemporary).has_value()
+            || recordedTemporary(InfoTemporary) == std::nullopt;
+        if (imageHalfHere && !imageTemp && (infoTemp || (backup && backup->links == 1)))
+            unprovable(journalFile ? QStringLiteral("記録が途中で切れています") : QStringLiteral("記録がありません"),
+                       {journalFile ? JournalName : QString(), infoTemp ? InfoTemporary : QString(),
+                        backup ? ImageBackup : QString()});
+        if (!backupRemovable(std::nullopt))
+            unprovable(QStringLiteral("%1 のほかに名前がありません").arg(mFolder.pathOf(ImageBackup)), {ImageBackup});
     }
-    for (const QString &folder : record.folders) {
-        if (const Status swept = sweep(folder); !swept.ok())
-            return swept;
-    }
-    return mProgram.remove(JournalName);
+
+    for (const QString &name : std::as_const(toRemove))
+        fileaccess::check(mFolder.remove(name), QStringLiteral("前回中断された結合の %1 を消せません（%2）"),
+                          mFolder.pathOf(name));
+    if (journalFile)
+        fileaccess::check(mFolder.remove(JournalName), QStringLiteral("前回中断された結合の記録 %1 を消せません（%2）"),
+                          journal);
 }
 
 Status PairJournal::append(const QByteArray &record)
@@ -165,49 +288,57 @@ Status PairJournal::append(const QByteArray &record)
     return mFile->write(record.constData(), record.size());
 }
 
-Status PairJournal::begin(const QString &folder)
+Status PairJournal::begin()
 {
-    mFile = std::make_unique<fileaccess::NewFile>(mProgram, JournalName);
-    mFolders = {absolute(folder)};
+    mFile = std::make_unique<fileaccess::NewFile>(mFolder, JournalName);
     if (const Status created = mFile->create(std::nullopt); !created.ok())
         return created;
-    return append(field(Header) + 'D' + pathField(mFolders.front()));
+    return append(field(Header));
 }
 
-Status PairJournal::noteFolder(const QString &folder)
+Status PairJournal::noteTemporary(const QString &name, const FileStamp &stamp)
 {
-    const QString path = absolute(folder);
-    if (mFolders.contains(path))
-        return {};
-    mFolders.append(path);
-    return append('D' + pathField(path));
+    return append(field("T") + field(fileaccess::os::encodeName(name)) + number(stamp.device) + number(stamp.inode));
 }
 
-Status PairJournal::commit(Folder &imageFolder, const QString &imageName, const FileStamp &newImage, Folder &infoFolder,
-                           const QString &infoName, bool imageExists)
+Status PairJournal::commit(const std::optional<Half> &image, const std::optional<Half> &info, bool imageExists)
 {
-    if (imageExists) {
-        if (const Status removed = imageFolder.remove(ImageBackup); !removed.ok())
+    if (image && imageExists) {
+        if (const Status removed = mFolder.remove(ImageBackup); !removed.ok())
             return removed;
         // Without links (some file systems have none) a failed info rename cannot be undone; the
         // record then lets the next Combine finish the pair instead.
-        mHasBackup = imageFolder.link(imageName, ImageBackup).ok();
+        if (mFolder.link(image->name, ImageBackup).ok()) {
+            const auto stamp = mFolder.stamp(ImageBackup);
+            if (!stamp)
+                return stamp.status();
+            mBackup = *stamp;
+        }
     }
-    const QByteArray record = field("C") + pathField(absolute(imageFolder.path())) + pathField(imageName)
-        + pathField(absolute(infoFolder.path())) + pathField(infoName)
-        + field(QByteArray::number(qulonglong(newImage.device))) + field(QByteArray::number(qulonglong(newImage.inode)))
-        + field(mHasBackup ? "1" : "0") + field("E");
+    const auto half = [](const std::optional<Half> &h) {
+        if (!h)
+            return field({}) + number(0) + number(0) + number(0);
+        return field(fileaccess::os::encodeName(h->name)) + number(h->temporary.device) + number(h->temporary.inode)
+            + number(std::uint64_t(h->temporary.size));
+    };
+    const QByteArray record = field("C") + half(image) + half(info) + field(imageExists ? "1" : "0")
+        + field(mBackup ? "1" : "0") + number(mBackup ? mBackup->device : 0) + number(mBackup ? mBackup->inode : 0)
+        + field("E");
     if (const Status appended = append(record); !appended.ok())
         return appended;
     if (const Status synced = mFile->sync(); !synced.ok())
         return synced;
-    return mProgram.sync();
+    return mFolder.sync();
 }
 
 void PairJournal::finish()
 {
-    for (const QString &folder : std::as_const(mFolders)) {
-        if (!sweep(folder).ok()) {
+    if (mBackup) {
+        // The journal goes only once the backup is gone: without it, the backup would be a file
+        // nobody can account for.
+        const auto backup = mFolder.stamp(ImageBackup);
+        const bool ours = backup && backup->device == mBackup->device && backup->inode == mBackup->inode;
+        if ((!backup && backup.error() != ENOENT) || (ours && !mFolder.remove(ImageBackup).ok())) {
             mFile->release(); // the next recovery removes what is left
             mFile.reset();
             return;

@@ -3,23 +3,28 @@
 #include "skin/fileaccess.h"
 
 #include <QString>
-#include <QStringList>
 
 #include <memory>
+#include <optional>
 
 namespace novu {
 
 /// What makes replacing the skin pair crash-consistent. The image and the info file are each
-/// written whole under a temporary name beside their targets and synced; then this journal, in the
-/// program folder, records the pair and is synced; then the two renames follow each other with
-/// nothing between them. Whenever the process dies, the folder holds the old pair, the new pair,
-/// or the new image with the old info file and this record, from which the next Combine finishes
-/// the pair (or undoes it, had the undo of a failure begun). Before that record exists the
-/// journal lists the folders holding temporaries, so that the next Combine removes them.
+/// written whole under a temporary name beside their targets and synced; then this journal, in
+/// the folder being written, records the pair and is synced; then the two renames follow each
+/// other with nothing between them. Whenever the process dies, the folder holds the old pair, the
+/// new pair, or the new image with the old info file and this record, from which the next Combine
+/// into the folder finishes the pair (or sees it undone).
 ///
-/// The temporaries and the backup have fixed short names, so a name that Combine wrote once it can
-/// write again, and a recovery knows them. The program folder is locked while a Combine runs, so
-/// two running programs never share them.
+/// Everything here is a bare name in that one folder, held open: the journal names no other
+/// folder, and the files it names are trusted only as far as they are provably those this program
+/// made (a regular file of this user, with the device, inode and size recorded). A journal that
+/// is not that, or a state it cannot account for, is refused with a message naming it, and
+/// nothing is changed: whatever the user may need stays.
+///
+/// The pair's two halves lie in different folders only when links point them there; each folder
+/// then has a journal of its own for its half, and a crash between the two renames is reported by
+/// the next Combine instead of being finished.
 class PairJournal
 {
 public:
@@ -29,45 +34,48 @@ public:
     /// A second name of the image being replaced, so that a failed info rename can put it back.
     static inline const QString ImageBackup = QStringLiteral(".novu-old");
 
-    explicit PairJournal(fileaccess::Folder &programFolder);
+    /// folder: the folder written, locked by the caller for the whole Combine.
+    explicit PairJournal(fileaccess::Folder &folder);
     ~PairJournal();
     PairJournal(const PairJournal &) = delete;
     PairJournal &operator=(const PairJournal &) = delete;
 
-    /// Finishes or undoes an interrupted Combine and removes what it left.
-    fileaccess::Status recover();
+    /// Finishes or undoes an interrupted Combine in the folder and removes what it left. Throws
+    /// IoError naming the journal or the file, changing nothing, when that cannot be proved safe.
+    void recover();
 
-    /// Starts this Combine's journal, listing the folder of its first temporary.
-    fileaccess::Status begin(const QString &folder);
-    /// Lists another folder that will hold a temporary.
-    fileaccess::Status noteFolder(const QString &folder);
+    /// Starts this Combine's journal.
+    fileaccess::Status begin();
+    /// Records a temporary just created in the folder, so that a recovery knows it as ours.
+    fileaccess::Status noteTemporary(const QString &name, const fileaccess::FileStamp &stamp);
 
-    /// The pair about to be renamed into place: the image temporary is in imageFolder, the info
-    /// temporary in infoFolder. When the image exists, a backup name is linked to it first. Writes
-    /// and syncs the record.
-    fileaccess::Status commit(fileaccess::Folder &imageFolder, const QString &imageName,
-                              const fileaccess::FileStamp &newImage, fileaccess::Folder &infoFolder,
-                              const QString &infoName, bool imageExists);
+    /// One half of the pair in this folder: its target's bare name and its complete temporary.
+    struct Half
+    {
+        QString name;
+        fileaccess::FileStamp temporary;
+    };
+    /// The pair about to be renamed into place; a half that is in another folder is nothing. When
+    /// the image here exists, a backup name is linked to it first. Writes and syncs the record.
+    fileaccess::Status commit(const std::optional<Half> &image, const std::optional<Half> &info, bool imageExists);
 
     /// Whether commit() kept a backup of the replaced image.
-    bool hasBackup() const { return mHasBackup; }
+    bool hasBackup() const { return mBackup.has_value(); }
 
-    /// After both renames, or after a failure that changed nothing or was undone: removes the
-    /// temporaries, the backup and the journal. Anything that cannot be removed is left with the
-    /// journal to the next recovery, and not reported: the pair is whole either way.
+    /// After the renames, or after a failure that changed nothing or was undone: removes the
+    /// backup and the journal (the temporaries are their writers' to remove). What cannot be
+    /// removed is left with the journal to the next recovery: the pair is whole either way.
     void finish();
-    /// Leaves the journal (and its temporaries) for the next recovery: a failure left the pair in
-    /// a state only it can finish.
+    /// Leaves the journal for the next recovery: a failure left the pair in a state only it can
+    /// finish.
     void keep() { mKept = true; }
 
 private:
     fileaccess::Status append(const QByteArray &record);
 
-    fileaccess::Folder &mProgram;
+    fileaccess::Folder &mFolder;
     std::unique_ptr<fileaccess::NewFile> mFile;
-    /// The folders that may hold this Combine's temporaries, as absolute paths.
-    QStringList mFolders;
-    bool mHasBackup = false;
+    std::optional<fileaccess::FileStamp> mBackup;
     bool mKept = false;
 };
 

@@ -124,45 +124,188 @@ const QString CannotCreateImage = QStringLiteral("スキン画像ファイル %1
 const QString CannotCreateInfo = QStringLiteral("情報ファイル %1 を作成できません（%2）");
 const QString CannotCreatePiece = QStringLiteral("ファイル %1 を作成できません（%2）");
 const QString CannotOpen = QStringLiteral("ファイル %1 を開けません（%2）");
+const QString CannotCreateTemporary = QStringLiteral("%1 %2 の一時ファイル %3 を作成できません（%4）");
 
 std::optional<fileaccess::FileStamp> stampOfPath(const QString &path)
 {
     return fileaccess::stampOf(path).optional();
 }
 
-/// The staging folder of novu-skin's split, beside the pieces: the names in it, and its removal
-/// (after every run, and before one, when an interrupted run left it).
+/// The staging folder of novu-skin's split, beside the pieces, held open by its bare name (a link
+/// of that name is removed, never followed). The new pieces are written there; then a commit
+/// record listing them is synced, and only then are they renamed into place. A run that dies
+/// during the renames is finished by the next one, which finds the record: every piece new.
+/// Without a record the renames never began, and every earlier piece is still in place.
 class StagedPieces
 {
 public:
     static inline const QString StagingName = QStringLiteral(".novu-split");
+    static inline const QString CommitName = QStringLiteral("commit");
 
     explicit StagedPieces(fileaccess::Folder &folder) : mFolder(folder) { }
-    ~StagedPieces() { clear(); }
+    ~StagedPieces()
+    {
+        if (!mKept)
+            clear();
+    }
     StagedPieces(const StagedPieces &) = delete;
     StagedPieces &operator=(const StagedPieces &) = delete;
 
     static QString pieceName(int n) { return QStringLiteral("ss%1.bmp").arg(n); }
-    static QString staged(const QString &name) { return StagingName + u'/' + name; }
     static QString backupName(int n) { return QStringLiteral("ss%1.old").arg(n); }
 
-    /// Removes the staging folder and what it holds.
+    /// Finishes the renames of a run that died during them, then removes what it left. Throws
+    /// IoError, changing nothing, when what is there is not what this program left.
+    void recover()
+    {
+        const QString path = mFolder.pathOf(StagingName);
+        const auto refuse = [&](const QString &why) {
+            throw IoError(
+                QStringLiteral("前回中断された解凍のフォルダー %1 は使えません（%2）、ファイルは何も変更していません。"
+                               "中身を確かめてから %1 を取り除いてください")
+                    .arg(path, why));
+        };
+        const auto kind = mFolder.stamp(StagingName);
+        if (!kind) {
+            if (kind.error() != ENOENT)
+                fileaccess::check(kind.status(), QStringLiteral("%1 を調べられません（%2）"), path);
+            return;
+        }
+        if (kind->kind == fileaccess::os::Kind::Link) {
+            // Only the link goes: what it points to is not ours.
+            fileaccess::check(mFolder.remove(StagingName), QStringLiteral("%1 を消せません（%2）"), path);
+            return;
+        }
+        if (kind->kind != fileaccess::os::Kind::Folder || kind->owner != fileaccess::os::currentUser())
+            refuse(kind->kind != fileaccess::os::Kind::Folder
+                       ? QStringLiteral("フォルダーではありません")
+                       : QStringLiteral("このプログラムがこのユーザーのために作ったものではありません"));
+        open();
+        fileaccess::check(mStaging->error(), QStringLiteral("%1 を開けません（%2）"), path);
+        if (const auto record = readCommit(refuse)) {
+            // Check every piece before the first rename, so that a refusal changes nothing.
+            std::array<bool, SkinProject::SlotCount> staged{};
+            for (int n = 1; n <= SkinProject::SlotCount; ++n) {
+                const fileaccess::FileStamp &want = (*record)[std::size_t(n - 1)];
+                const auto there = mStaging->stamp(pieceName(n));
+                const auto placed = mFolder.stamp(pieceName(n));
+                staged[std::size_t(n - 1)] = there.ok();
+                const auto &piece = there ? there : placed;
+                if (!piece || piece->kind != fileaccess::os::Kind::File || !piece->sameFile(want)
+                    || piece->size != want.size || piece->owner != fileaccess::os::currentUser())
+                    refuse(QStringLiteral("%1 が記録と違います").arg(mFolder.pathOf(pieceName(n))));
+            }
+            for (int n = 1; n <= SkinProject::SlotCount; ++n) {
+                if (staged[std::size_t(n - 1)])
+                    fileaccess::check(mStaging->renameInto(pieceName(n), mFolder, pieceName(n)),
+                                      QStringLiteral("ファイル %1 に書き込めません（%2）"),
+                                      mFolder.pathOf(pieceName(n)));
+            }
+            fileaccess::check(mFolder.sync(), QStringLiteral("フォルダー %1 をディスクに書き込めません（%2）"),
+                              mFolder.path());
+        }
+        fileaccess::check(clear(), QStringLiteral("前回中断された解凍のフォルダー %1 を消せません（%2）"), path);
+    }
+
+    /// Makes the staging folder, new, and holds it open.
+    fileaccess::Status create()
+    {
+        if (const fileaccess::Status made = mFolder.makeFolder(StagingName); !made.ok())
+            return made;
+        open();
+        return mStaging->error();
+    }
+
+    fileaccess::Folder &staging() { return *mStaging; }
+    /// Leaves the staging folder to the next run, which finishes the renames.
+    void keep() { mKept = true; }
+    /// Drops the commit record: the renames are being undone.
+    fileaccess::Status withdraw() { return mStaging->remove(CommitName); }
+
+    /// Records the staged pieces as complete and syncs the record: from now on a recovery
+    /// finishes the renames.
+    fileaccess::Status commit(const std::array<fileaccess::FileStamp, SkinProject::SlotCount> &pieces)
+    {
+        QByteArray record = CommitHeader + '\0';
+        for (const fileaccess::FileStamp &piece : pieces)
+            record += QByteArray::number(qulonglong(piece.device)) + '\0' + QByteArray::number(qulonglong(piece.inode))
+                + '\0' + QByteArray::number(piece.size) + '\0';
+        record += "E";
+        record += '\0';
+        fileaccess::NewFile file(*mStaging, CommitName);
+        fileaccess::Status status = file.create(std::nullopt);
+        if (status.ok())
+            status = file.write(record.constData(), record.size());
+        if (status.ok())
+            status = file.finish();
+        if (status.ok())
+            file.release();
+        if (status.ok())
+            status = mStaging->sync();
+        return status;
+    }
+
+    /// Removes the staging folder and what it holds: only the names this program puts there.
     fileaccess::Status clear()
     {
-        fileaccess::Folder staging(mFolder.pathOf(StagingName));
-        if (!staging.isOpen())
-            return staging.error().error() == ENOENT ? fileaccess::Status() : staging.error();
+        if (!mStaging) {
+            const auto there = mFolder.stamp(StagingName);
+            if (!there)
+                return there.error() == ENOENT ? fileaccess::Status() : there.status();
+            open();
+        }
+        if (!mStaging->isOpen())
+            return mStaging->error();
         for (int n = 1; n <= SkinProject::SlotCount; ++n) {
             for (const QString &name : {pieceName(n), backupName(n)}) {
-                if (const fileaccess::Status status = staging.remove(name); !status.ok())
+                if (const fileaccess::Status status = mStaging->remove(name); !status.ok())
                     return status;
             }
         }
+        if (const fileaccess::Status status = mStaging->remove(CommitName); !status.ok())
+            return status;
+        mStaging.reset();
         return mFolder.removeFolder(StagingName);
     }
 
 private:
+    static inline const QByteArray CommitHeader = QByteArrayLiteral("novu-split 1");
+
+    void open() { mStaging.emplace(mFolder, StagingName); }
+
+    /// The commit record, or nothing when there is none or it is torn (then it was never synced,
+    /// and no rename began).
+    template <typename Refuse>
+    std::optional<std::array<fileaccess::FileStamp, SkinProject::SlotCount>> readCommit(const Refuse &refuse)
+    {
+        const auto stamp = mStaging->stamp(CommitName);
+        if (!stamp)
+            return std::nullopt;
+        if (stamp->kind != fileaccess::os::Kind::File || stamp->owner != fileaccess::os::currentUser()
+            || stamp->links != 1 || stamp->size > 4096)
+            refuse(QStringLiteral("%1 はこのプログラムの記録ではありません").arg(mStaging->pathOf(CommitName)));
+        fileaccess::InputFile in(*mStaging, CommitName);
+        QByteArray bytes(4097, Qt::Uninitialized);
+        const qint64 got = in.isOpen() ? in.read(bytes.data(), bytes.size()) : -1;
+        fileaccess::check(got < 0 ? in.status() : fileaccess::Status(), QStringLiteral("%1 を読み込めません（%2）"),
+                          mStaging->pathOf(CommitName));
+        bytes.truncate(qsizetype(got));
+        const QList<QByteArray> fields = bytes.split('\0');
+        constexpr qsizetype Fields = 1 + 3 * SkinProject::SlotCount + 1;
+        if (fields.size() < Fields + 1 || fields.front() != CommitHeader || fields[Fields - 1] != "E")
+            return std::nullopt;
+        std::array<fileaccess::FileStamp, SkinProject::SlotCount> pieces;
+        for (int n = 0; n < SkinProject::SlotCount; ++n) {
+            pieces[std::size_t(n)].device = fields[1 + 3 * n].toULongLong();
+            pieces[std::size_t(n)].inode = fields[2 + 3 * n].toULongLong();
+            pieces[std::size_t(n)].size = fields[3 + 3 * n].toLongLong();
+        }
+        return pieces;
+    }
+
     fileaccess::Folder &mFolder;
+    std::optional<fileaccess::Folder> mStaging;
+    bool mKept = false;
 };
 
 } // namespace
@@ -204,65 +347,97 @@ void SkinBuilder::combine(SkinProject &project, ProgressObserver &progress)
     RunningGuard running(mRunning);
     step(progress, 0);
 
-    checkOutputName(project.outputName());
-    const QString imageFile = imagePath(project);
-    fileaccess::Folder program(mProgramFolder);
-    check(program.error(), CannotCreateImage, imageFile);
-    check(program.lock(), CannotCreateImage, imageFile);
-    PairJournal journal(program);
-    check(journal.recover(), QStringLiteral("フォルダー %1 で前回中断された結合を片付けられません（%2）"),
-          mProgramFolder);
-
+    // The output name is taken once, now, for both files: a name edited while the slots are
+    // copied must not give an image of one name and an info file of another.
+    const QString outputName = project.outputName();
+    checkOutputName(outputName);
+    const QString imageFile = mProgramFolder + outputName + QStringLiteral(".bmp");
+    const QString infoFile = mProgramFolder + outputName + QStringLiteral(".txt");
     Target image(imageFile);
     image.require(CannotCreateImage, imageFile);
-    check(journal.begin(image.folder.path()), CannotCreateImage, imageFile);
+    Target info(infoFile);
+    if (!info.folder.isOpen())
+        info.require(CannotCreateInfo, infoFile);
+    const bool oneFolder = image.folder.sameFolder(info.folder);
+
+    // The folders actually written are locked (not the program folder), so that any two
+    // Combines that would write the same files take turns.
+    check(image.folder.lock(), CannotCreateImage, imageFile);
+    if (!oneFolder)
+        check(info.folder.lock(), CannotCreateInfo, infoFile);
+    PairJournal imageJournal(image.folder);
+    std::optional<PairJournal> otherJournal;
+    if (!oneFolder)
+        otherJournal.emplace(info.folder);
+    PairJournal &infoJournal = oneFolder ? imageJournal : *otherJournal;
+    imageJournal.recover();
+    if (!oneFolder)
+        infoJournal.recover();
+    check(imageJournal.begin(), CannotCreateImage, imageFile);
+
     fileaccess::NewFile imageTemp(image.folder, PairJournal::ImageTemporary);
-    check(imageTemp.create(image.mode()), CannotCreateImage, imageFile);
-    const fileaccess::FileStamp temporary = check(imageTemp.stamp(), CannotCreateImage, imageFile);
+    const QString imageTempPath = image.folder.pathOf(PairJournal::ImageTemporary);
+    check(imageTemp.create(image.mode()), CannotCreateTemporary, ImageWhat, imageFile, imageTempPath);
+    const fileaccess::FileStamp temporary =
+        check(imageTemp.stamp(), CannotCreateTemporary, ImageWhat, imageFile, imageTempPath);
+    check(imageJournal.noteTemporary(PairJournal::ImageTemporary, temporary), CannotCreateImage, imageFile);
     const ImageIdentity identity{imageFile, image.existing, temporary};
 
     for (int n = 1; n <= SkinProject::SlotCount; ++n) {
         step(progress, n);
         appendSlot(n, project.slotPath(n), imageTemp, identity);
     }
+    const fileaccess::FileStamp newImage = check(imageTemp.stamp(), CannotWrite, ImageWhat, imageFile);
     check(imageTemp.finish(), CannotWrite, ImageWhat, imageFile);
 
-    // The info file's name is taken now, after the last slot, like its texts.
-    checkOutputName(project.outputName());
-    const QString infoFile = infoPath(project);
+    // The info file's texts are taken now, after the last slot.
     const QByteArray infoBytes = infofile::encode(project, mStats);
-    Target info(infoFile);
     info.require(CannotCreateInfo, infoFile);
     if (info.existing && image.existing && info.existing->sameFile(*image.existing))
         throw IoError(QStringLiteral("情報ファイル %1 はスキン画像ファイル %2 と同じファイルなので、書き込めません")
                           .arg(infoFile, imageFile));
+    if (!oneFolder)
+        check(infoJournal.begin(), CannotCreateInfo, infoFile);
     fileaccess::NewFile infoTemp(info.folder, PairJournal::InfoTemporary);
-    check(journal.noteFolder(info.folder.path()), CannotCreateInfo, infoFile);
-    check(infoTemp.create(info.mode()), CannotCreateInfo, infoFile);
+    const QString infoTempPath = info.folder.pathOf(PairJournal::InfoTemporary);
+    check(infoTemp.create(info.mode()), CannotCreateTemporary, InfoWhat, infoFile, infoTempPath);
+    check(infoJournal.noteTemporary(PairJournal::InfoTemporary,
+                                    check(infoTemp.stamp(), CannotCreateTemporary, InfoWhat, infoFile, infoTempPath)),
+          CannotCreateInfo, infoFile);
     check(infoTemp.write(infoBytes.constData(), infoBytes.size()), CannotWrite, InfoWhat, infoFile);
+    const fileaccess::FileStamp newInfo = check(infoTemp.stamp(), CannotWrite, InfoWhat, infoFile);
     check(infoTemp.finish(), CannotWrite, InfoWhat, infoFile);
 
-    check(journal.commit(image.folder, image.name, temporary, info.folder, info.name, image.existing.has_value()),
-          CannotWrite, ImageWhat, imageFile);
+    const PairJournal::Half imageHalf{image.name, newImage}, infoHalf{info.name, newInfo};
+    if (oneFolder) {
+        check(imageJournal.commit(imageHalf, infoHalf, image.existing.has_value()), CannotWrite, ImageWhat, imageFile);
+    } else {
+        check(imageJournal.commit(imageHalf, std::nullopt, image.existing.has_value()), CannotWrite, ImageWhat,
+              imageFile);
+        check(infoJournal.commit(std::nullopt, infoHalf, false), CannotWrite, InfoWhat, infoFile);
+    }
     // The two renames follow each other with nothing between them: a crash in between leaves a
     // state that the journal lets the next Combine finish.
     check(imageTemp.commit(image.name), CannotWrite, ImageWhat, imageFile);
     if (const fileaccess::Status renamed = infoTemp.commit(info.name); !renamed.ok()) {
-        const bool undone = journal.hasBackup() ? image.folder.rename(PairJournal::ImageBackup, image.name).ok()
-                                                : !image.existing && image.folder.remove(image.name).ok();
+        const bool undone = imageJournal.hasBackup() ? image.folder.rename(PairJournal::ImageBackup, image.name).ok()
+                                                     : !image.existing && image.folder.remove(image.name).ok();
         if (undone)
             throw IoError(QStringLiteral("情報ファイル %1 に書き込めません（%2）、スキン画像ファイルは元のままです")
                               .arg(infoFile, renamed.reason()));
-        journal.keep();
+        imageJournal.keep();
+        infoJournal.keep();
         infoTemp.release();
         throw IoError(QStringLiteral("情報ファイル %1 に書き込めません（%2）、スキン画像ファイル %3 "
                                      "は新しくなっています（情報ファイルは次の結合のはじめに新しくなります）")
                           .arg(infoFile, renamed.reason(), imageFile));
     }
     fileaccess::Status synced = image.folder.sync();
-    if (synced.ok() && info.folder.path() != image.folder.path())
+    if (synced.ok() && !oneFolder)
         synced = info.folder.sync();
-    journal.finish();
+    imageJournal.finish();
+    if (!oneFolder)
+        infoJournal.finish();
     check(synced,
           QStringLiteral("スキン画像ファイル %1 と情報ファイル %2 "
                          "は新しくなりましたが、ディスクに書き込まれたかを確かめられません（%3）"),
@@ -362,8 +537,7 @@ void SkinBuilder::splitAll(const QString &imageFile, const QString &folder, cons
     const auto piecePath = [&](int n) { return out.pathOf(StagedPieces::pieceName(n)); };
     check(out.lock(), CannotCreatePiece, piecePath(1));
     StagedPieces staging(out);
-    check(staging.clear(), QStringLiteral("前回中断された解凍のフォルダー %1 を消せません（%2）"),
-          out.pathOf(StagedPieces::StagingName));
+    staging.recover();
 
     fileaccess::InputFile input(imageFile);
     check(input.status(), CannotOpen, imageFile);
@@ -375,17 +549,17 @@ void SkinBuilder::splitAll(const QString &imageFile, const QString &folder, cons
             throw IoError(QStringLiteral("%1 は解凍するファイル %2 そのものなので、上書きできません")
                               .arg(piecePath(n), imageFile));
     }
-    check(out.makeFolder(StagedPieces::StagingName), CannotCreatePiece, piecePath(1));
-    fileaccess::Folder staged(out.pathOf(StagedPieces::StagingName));
-    check(staged.error(), CannotCreatePiece, piecePath(1));
+    check(staging.create(), CannotCreatePiece, piecePath(1));
 
+    std::array<fileaccess::FileStamp, SkinProject::SlotCount> written;
     for (int n = 1; n <= SkinProject::SlotCount; ++n) {
         step(progress, n);
-        fileaccess::NewFile file(staged, StagedPieces::pieceName(n));
+        fileaccess::NewFile file(staging.staging(), StagedPieces::pieceName(n));
         const auto &old = existing[std::size_t(n - 1)];
         check(file.create(old ? std::optional<std::uint32_t>(old->mode) : std::nullopt), CannotCreatePiece,
               piecePath(n));
         copyPiece(file, piecePath(n), stats.slotLength(n), input, imageFile);
+        written[std::size_t(n - 1)] = check(file.stamp(), CannotWrite, PieceWhat, piecePath(n));
         check(file.finish(), CannotWrite, PieceWhat, piecePath(n));
         file.release(); // renamed into place below, or removed with the staging folder
     }
@@ -394,18 +568,24 @@ void SkinBuilder::splitAll(const QString &imageFile, const QString &folder, cons
     // midway can put them all back.
     for (int n = 1; n <= SkinProject::SlotCount; ++n) {
         if (existing[std::size_t(n - 1)])
-            check(out.link(StagedPieces::pieceName(n), StagedPieces::staged(StagedPieces::backupName(n))), CannotWrite,
+            check(out.linkInto(StagedPieces::pieceName(n), staging.staging(), StagedPieces::backupName(n)), CannotWrite,
                   PieceWhat, piecePath(n));
     }
+    check(staging.commit(written), CannotWrite, PieceWhat, piecePath(1));
     for (int n = 1; n <= SkinProject::SlotCount; ++n) {
         const fileaccess::Status renamed =
-            out.rename(StagedPieces::staged(StagedPieces::pieceName(n)), StagedPieces::pieceName(n));
+            staging.staging().renameInto(StagedPieces::pieceName(n), out, StagedPieces::pieceName(n));
         if (renamed.ok())
             continue;
+        if (!staging.withdraw().ok()) {
+            staging.keep();
+            throw IoError(QStringLiteral("ファイル %1 に書き込めません（%2）、残りは次の解凍のはじめに新しくなります")
+                              .arg(piecePath(n), renamed.reason()));
+        }
         bool undone = true;
         for (int k = 1; k < n; ++k) {
             undone = (existing[std::size_t(k - 1)]
-                          ? out.rename(StagedPieces::staged(StagedPieces::backupName(k)), StagedPieces::pieceName(k))
+                          ? staging.staging().renameInto(StagedPieces::backupName(k), out, StagedPieces::pieceName(k))
                           : out.remove(StagedPieces::pieceName(k)))
                          .ok()
                 && undone;
@@ -413,6 +593,7 @@ void SkinBuilder::splitAll(const QString &imageFile, const QString &folder, cons
         if (undone)
             throw IoError(QStringLiteral("ファイル %1 に書き込めません（%2）、ss1.bmp から ss19.bmp は元のままです")
                               .arg(piecePath(n), renamed.reason()));
+        staging.keep(); // the earlier pieces' second names stay there
         throw IoError(
             QStringLiteral("ファイル %1 に書き込めません（%2）、ss1.bmp から ss%3.bmp は新しくなっている場合があります")
                 .arg(piecePath(n), renamed.reason())
