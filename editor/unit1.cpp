@@ -2,10 +2,10 @@
 
 #include "formlayout.h"
 #include "picturewatch.h"
-#include "platform/editbox.h"
 #include "platform/picturebox.h"
-#include "platform/shapebox.h"
 #include "platform/windowfont.h"
+#include "previewview.h"
+#include "windowcontrols.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,11 +33,6 @@ using namespace formlayout;
 
 namespace {
 
-QString text(const char16_t *t)
-{
-    return QString::fromUtf16(t);
-}
-
 QString nameOf(const char *kind, int number)
 {
     return QLatin1String(kind) + QString::number(number);
@@ -46,27 +41,6 @@ QString nameOf(const char *kind, int number)
 int pageIndex(Page page)
 {
     return static_cast<int>(page);
-}
-
-/// A field holds any text, however long: a value read from a skin info file must not be cut.
-QLineEdit *newEdit(QWidget *parent, const QString &name, const QRect &box, const QString &initial)
-{
-    auto *edit = new EditBox(parent);
-    edit->setObjectName(name);
-    edit->setMaxLength(std::numeric_limits<int>::max());
-    edit->setGeometry(box);
-    edit->setText(initial);
-    edit->setCursorPosition(0);
-    return edit;
-}
-
-QPushButton *newButton(QWidget *parent, const QString &name, const QRect &box, const QString &caption)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setGeometry(box);
-    button->setAutoDefault(false);
-    return button;
 }
 
 /// A label that stands for one field: the field is its buddy, and screen readers call the field
@@ -158,7 +132,6 @@ TForm1::TForm1(PlatformServices platform, QWidget *parent)
     mProgress = std::make_unique<Progress>(mPb, mPlatform.eventPump);
     mProjectWatch = mProject.subscribe([this](const SkinProject::Change &change) { projectChanged(change); });
     bindEvents();
-    makePreviewDrag();
     setTabOrder();
     makeHistoryActions();
     mPictureWatch = new PictureWatch(this);
@@ -184,9 +157,38 @@ QWidget *TForm1::sheet(Page page) const
     return mSheets[pageIndex(page)];
 }
 
-QFrame *TForm1::panel(Page page) const
+PreviewView &TForm1::preview(Page page) const
 {
-    return mPanels[pageIndex(page)];
+    return *mPreviews[pageIndex(page)];
+}
+
+PictureBox *TForm1::image(int n) const
+{
+    return preview(SkinProject::slot(n).page).image(n);
+}
+
+bool TForm1::isPanel(const QObject *object) const
+{
+    return std::any_of(mPreviews.begin(), mPreviews.end(),
+                       [object](const PreviewView *view) { return view->panel() == object; });
+}
+
+QWidget *TForm1::currentElement() const
+{
+    for (const PreviewView *view : mPreviews)
+        if (QWidget *element = view->currentElement())
+            return element;
+    return nullptr;
+}
+
+void TForm1::followShowingTab()
+{
+    QWidget *showing = mPageControl->currentWidget();
+    for (PreviewView *view : mPreviews)
+        if (showing == sheet(view->page()))
+            mCurrentPanel = view->panel();
+    for (PreviewView *view : mPreviews)
+        view->setCurrent(view->panel() == mCurrentPanel);
 }
 
 QLabel *TForm1::newLabel(QWidget *parent, const QString &name, QPoint at, const QString &caption)
@@ -231,7 +233,6 @@ void TForm1::buildWindow()
     buildSlotRows();
     buildLayoutFields();
     buildLabels();
-    buildPreviews();
     move(FirstPosition);
 }
 
@@ -262,14 +263,7 @@ void TForm1::buildPages()
         page->setAutoFillBackground(true); // button face, as the window, not the style's pane colour
         mPageControl->addTab(page, text(SheetCaptions[i]));
         mSheets[i] = page;
-
-        auto *frame = new QFrame(page);
-        frame->setObjectName(nameOf("Panel", i + 1));
-        frame->setGeometry(PanelBoxes[i]);
-        frame->setFrameStyle(QFrame::Panel | QFrame::Raised);
-        frame->setLineWidth(1);
-        frame->setAutoFillBackground(true);
-        mPanels[i] = frame;
+        mPreviews[i] = new PreviewView(static_cast<Page>(i), page, mProject, mHistory, mPlatform.errorReport);
     }
     mPageControl->setCurrentIndex(0);
 }
@@ -334,47 +328,6 @@ void TForm1::buildLabels()
             field->setAccessibleName(words.join(u' '));
         }
     }
-}
-
-void TForm1::buildPreviews()
-{
-    // Created bottom to top: a later sibling lies above an earlier one.
-    for (int n = 1; n <= SkinProject::SlotCount; ++n) {
-        auto *image = new PictureBox(panel(SkinProject::slot(n).page));
-        image->setObjectName(QLatin1String(SlotControlNames[n - 1].image));
-        image->setGeometry({ImagePlaces[n - 1], EmptyImageSize});
-        mImageTable[n - 1] = image;
-    }
-
-    mTitleFrame = new QLabel(text(TitleFrame.text), panel(Page::Main));
-    mTitleFrame->setObjectName(QLatin1String(TitleFrame.name));
-    mTitleFrame->setAlignment(Qt::AlignCenter);
-    QPalette white = mTitleFrame->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    mTitleFrame->setPalette(white);
-    mTitleFrame->setAutoFillBackground(true);
-    mTitleFrame->setGeometry(TitleFrame.box);
-
-    mLyricsFrame = new ShapeBox(panel(Page::Lyrics));
-    mLyricsFrame->setObjectName(QLatin1String(LyricsFrame.name));
-    mLyricsFrame->setGeometry(LyricsFrame.box);
-
-    mListName =
-        newEdit(panel(Page::List), QLatin1String(ListNameField.name), ListNameField.box, text(ListNameField.text));
-    mListName->setReadOnly(true);
-
-    mList = new QPlainTextEdit(text(ListField.text), panel(Page::List));
-    mList->setObjectName(QLatin1String(ListField.name));
-    mList->setGeometry(ListField.box);
-    mList->setReadOnly(true);
-    mList->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    mList->setTabChangesFocus(true);
-    mList->setFocusPolicy(Qt::StrongFocus);
-    mList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    mList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-
-    for (TextArea area : TextAreas)
-        mTextAreas[static_cast<std::size_t>(area)] = control(placeOf(area).name);
 }
 
 void TForm1::buildMenu()
@@ -549,9 +502,11 @@ void TForm1::runChangeHandler(const SkinProject::Change &change)
         if (change.number <= SkinProject::SlotCount)
             SlotPathChanged(change.number);
         else
-            layoutValueChanged(change.number);
+            preview(SkinProject::pageOfValue(change.number)).layoutValueChanged(change.number);
         return;
-    case SkinProject::Change::Coord: coordinateChanged(change.number); return;
+    case SkinProject::Change::Coord:
+        preview(SkinProject::slot(SkinProject::slotOfCoord(change.number)).page).coordinateChanged(change.number);
+        return;
     case SkinProject::Change::OutputName: return; // the output name has no change handling
     }
 }
@@ -562,10 +517,9 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
     case QEvent::ShortcutOverride: return historyKey(watched, static_cast<QKeyEvent *>(event));
     case QEvent::KeyPress: {
         auto *key = static_cast<QKeyEvent *>(event);
-        return historyKey(watched, key) || nudgeKey(watched, key) || enterClicks(watched, key);
+        return historyKey(watched, key) || enterClicks(watched, key);
     }
     case QEvent::Drop: return isTextField(watched) && dropIntoField(watched, event);
-    case QEvent::FocusOut: panelLostFocus(watched, static_cast<QFocusEvent *>(event)->reason()); return false;
     default: return false;
     }
 }
@@ -579,6 +533,11 @@ bool TForm1::enterClicks(QObject *watched, const QKeyEvent *key)
         return false;
     button->click();
     return true;
+}
+
+void TForm1::PageControl1Change(QObject *)
+{
+    followShowingTab();
 }
 
 } // namespace novu

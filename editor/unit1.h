@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/edithistory.h"
+#include "editor/guarded.h"
 #include "platform/services.h"
 #include "skin/settingsstore.h"
 #include "skin/skinbuilder.h"
@@ -13,8 +14,7 @@
 
 #include <array>
 #include <memory>
-#include <optional>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -33,11 +33,9 @@ class QTabWidget;
 
 namespace novu {
 
-class FocusFrame;
 class PictureBox;
 class PictureWatch;
-class PreviewDrag;
-class ShapeBox;
+class PreviewView;
 
 /// The main window: three tabs of slot rows, layout value fields and previews over one
 /// SkinProject, a bottom strip with the progress bar, the output name and the skin file commands,
@@ -72,7 +70,7 @@ public:
     const QUndoStack &undoStack() const { return mHistory.stack(); }
     /// The preview element the arrow keys move, framed on its panel; none unless a preview has
     /// the focus.
-    QWidget *currentElement() const { return mCurrentElement; }
+    QWidget *currentElement() const;
 
     // The creation event: the start-up restore and the current panel.
     void FormCreate();
@@ -91,15 +89,11 @@ public:
     // The colour button of the title font.
     void Button23Click(QObject *Sender);
 
-    // Dragging on the previews, and the tab change that picks the current panel.
-    void Image1MouseDown(QObject *Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
-    void Image1MouseMove(QObject *Sender, Qt::KeyboardModifiers Shift, int X, int Y);
-    void Image1MouseUp(QObject *Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+    // The tab change that picks the current panel, which bounds a drag.
     void PageControl1Change(QObject *Sender);
 
 protected:
-    /// Watches the buttons (Enter clicks), the fields (undo keys, drops) and the preview panels
-    /// (arrow keys, losing the focus).
+    /// Watches the buttons (Enter clicks) and the fields (undo keys, drops).
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool focusNextPrevChild(bool next) override;
     /// Files dropped on the window (unit1_drop.cpp); the cursor shows whether a drop is taken.
@@ -117,12 +111,16 @@ private:
     void buildSlotRows();
     void buildLayoutFields();
     void buildLabels();
-    void buildPreviews();
     void buildMenu();
     void bindEvents();
     void setTabOrder();
     QWidget *sheet(Page page) const;
-    QFrame *panel(Page page) const;
+    PreviewView &preview(Page page) const;
+    /// The slot's picture on its tab's preview.
+    PictureBox *image(int n) const;
+    bool isPanel(const QObject *object) const;
+    /// The current panel follows the showing tab; with no tab showing it stays as it was.
+    void followShowingTab();
     /// A control of the client area by name; the tab strip stands for "PageControl1".
     QWidget *control(const char *name) const;
     /// The client area's named controls, gathered when a name is first missing from them.
@@ -139,18 +137,11 @@ private:
     void showText(const SkinProject::Change &change);
     void runChangeHandler(const SkinProject::Change &change);
     QLineEdit *fieldOf(SkinProject::Change::Kind kind, int number) const;
-    void coordinateChanged(int c);
-    void layoutValueChanged(int v);
 
-    /// Runs an event's work; an error ends it and goes to the standard error report, so no
-    /// exception crosses Qt's signal and event machinery.
+    /// Runs an event's work; an error goes to the standard error report (editor/guarded.h).
     template <class Work> void guarded(Work &&work) noexcept
     {
-        try {
-            work();
-        } catch (...) {
-            mPlatform.errorReport.show(std::current_exception());
-        }
+        novu::guarded(mPlatform.errorReport, std::forward<Work>(work));
     }
     void clickBinding(QPushButton *button, Handler handler);
     bool enterClicks(QObject *watched, const QKeyEvent *key);
@@ -160,6 +151,9 @@ private:
     void makeHistoryActions();
     void watchField(QWidget *field);
     bool isTextField(const QObject *object) const;
+    /// The list tab's two text boxes (cb1, ls1): they show a text and take no typing.
+    QWidget *listName() const;
+    QWidget *list() const;
     bool historyKey(QObject *watched, QKeyEvent *key);
     bool dropIntoField(QObject *field, QEvent *drop);
     void showFieldMenu(QLineEdit *field, QPoint at);
@@ -200,7 +194,6 @@ private:
     std::array<QLineEdit *, SkinProject::ValueCount> mFieldTable{};   ///< value v at v-1
     std::array<QLineEdit *, SkinProject::CoordCount> mCoordTable{};   ///< coordinate c at c-1
     std::array<QPushButton *, SkinProject::SlotCount> mBrowseTable{}; ///< slot n at n-1
-    std::array<PictureBox *, SkinProject::SlotCount> mImageTable{};   ///< slot n at n-1
     QFrame *mCurrentPanel = nullptr;
     std::unique_ptr<SettingsStore> mSettings;
     /// True while FormCreate restores the stored paths: a change handler's error then goes back
@@ -213,66 +206,18 @@ private:
     QMetaObject::Connection mFocusWatch;
     QWidget *mLastFocus = nullptr;   ///< the window's focus widget as last seen
     QWidget *mFocusBefore = nullptr; ///< the last control of the tab order that had the focus
-    PreviewDrag *mDrag = nullptr;
     PictureWatch *mPictureWatch = nullptr;
-
-    // The layout values on the previews, and dragging (unit1_layout.cpp, unit1_drag.cpp).
-    /// Qt keeps a widget's place and size within QWIDGETSIZE_MAX; a field may hold any 32-bit
-    /// value. The preview shows the nearest place it can while the field keeps the value as typed.
-    /// Both limits lie far outside every panel, so a drag starting there ends where it would from
-    /// the true value.
-    static int shownPlace(int place);
-    QWidget *element(TextArea area) const;
-    void setPreviewSize(QWidget *element, QSize size);
-    void setTitlePointSize(int points);
-    void setTitleColour(int reference);
-    void refitTitleFrame();
-    QSize previewSize(QWidget *element) const;
-    void makePreviewDrag();
-    QWidget *previewElement(QObject *receiver) const;
-    /// Where the project holds an element's left and top: a picture's two coordinates, or a text
-    /// area's two layout values.
-    struct PlaceTexts
-    {
-        SkinProject::Change::Kind kind;
-        int x, y;
-    };
-    PlaceTexts placeTextsOf(const QWidget *element) const;
-    /// Writes a place into the project as the element's left and top, which moves the element.
-    void placeElement(QWidget *element, QPoint place);
-    // Nudging the current element with the arrow keys.
-    void makeCurrent(QWidget *element);
-    bool nudgeKey(QObject *panel, QKeyEvent *key);
-    void panelLostFocus(QObject *panel, Qt::FocusReason reason);
-    bool isPanel(const QObject *object) const;
-    QWidget *mCurrentElement = nullptr;
-    FocusFrame *mFocusFrame = nullptr;
-    /// The panel of the showing tab; none while no tab shows. Start-up and the tab change use it.
-    QFrame *panelOfShowingTab() const;
-    /// A text area's width and height as its fields last set them, where they differ from what the
-    /// widget can show (a negative size); dragging clamps with these.
-    std::unordered_map<const QWidget *, QSize> mFieldSizes;
-    /// The title font's size and colour as last applied; an equal value is no font change. The
-    /// colour starts as none: the form's own text colour, which no colour reference equals.
-    int mTitlePointSize = 9;
-    std::optional<int> mTitleColour;
 
     std::vector<QWidget *> mTabOrder; ///< every control that can take the focus, in Tab order
     QTabWidget *mPageControl = nullptr;
     std::array<QWidget *, 3> mSheets{};
-    std::array<QFrame *, 3> mPanels{};
-    QPushButton *mButton1 = nullptr;  ///< Combine
-    QPushButton *mButton2 = nullptr;  ///< Split, below the client area
-    QPushButton *mButton22 = nullptr; ///< Open info file
-    QPushButton *mButton23 = nullptr; ///< the title colour
+    std::array<PreviewView *, 3> mPreviews{}; ///< one a tab
+    QPushButton *mButton1 = nullptr;          ///< Combine
+    QPushButton *mButton2 = nullptr;          ///< Split, below the client area
+    QPushButton *mButton22 = nullptr;         ///< Open info file
+    QPushButton *mButton23 = nullptr;         ///< the title colour
     QProgressBar *mPb = nullptr;
     QLineEdit *mOutputName = nullptr;
-    QLabel *mTitleFrame = nullptr;    ///< Label86
-    ShapeBox *mLyricsFrame = nullptr; ///< sh1
-    QLineEdit *mListName = nullptr;   ///< cb1
-    QPlainTextEdit *mList = nullptr;  ///< ls1
-    /// The four text-area elements, in the order of TextArea.
-    std::array<QWidget *, TextAreas.size()> mTextAreas{};
 };
 
 } // namespace novu

@@ -2,6 +2,8 @@
 // step of typing ends.
 #include "unit1.h"
 
+#include "previewview.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
@@ -55,8 +57,8 @@ void TForm1::makeHistoryActions()
     for (QLineEdit *field : mCoordTable)
         watchField(field);
     watchField(mOutputName);
-    watchField(mListName);
-    watchField(mList);
+    watchField(listName());
+    watchField(list());
 }
 
 void TForm1::watchField(QWidget *field)
@@ -74,7 +76,7 @@ bool TForm1::isTextField(const QObject *object) const
     const auto in = [object](const auto &table) {
         return std::find(table.begin(), table.end(), object) != table.end();
     };
-    return in(mFieldTable) || in(mCoordTable) || object == mOutputName || object == mListName || object == mList;
+    return in(mFieldTable) || in(mCoordTable) || object == mOutputName || object == listName() || object == list();
 }
 
 bool TForm1::historyKey(QObject *watched, QKeyEvent *key)
@@ -132,6 +134,16 @@ void TForm1::focusMoved(QWidget *now)
     mLastFocus = now;
     if (std::find(mTabOrder.begin(), mTabOrder.end(), now) != mTabOrder.end())
         mFocusBefore = now;
+}
+
+QWidget *TForm1::listName() const
+{
+    return preview(Page::List).element(TextArea::ListName);
+}
+
+QWidget *TForm1::list() const
+{
+    return preview(Page::List).element(TextArea::List);
 }
 
 } // namespace novu

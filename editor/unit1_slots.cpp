@@ -1,8 +1,8 @@
-// The slot rows: browsing for a slot's picture, storing and loading a slot path, moving a
-// picture by its x and y fields.
+// The slot rows: browsing for a slot's picture, storing and loading a slot path.
 #include "unit1.h"
 
 #include "editor/picturewatch.h"
+#include "editor/previewview.h"
 #include "platform/picturebox.h"
 #include "skin/numbers.h"
 
@@ -42,20 +42,10 @@ int TForm1::slotOfControl(const QObject *control) const
 {
     if (const int n = placeIn(mFieldTable, control, SkinProject::SlotCount))
         return n;
-    return placeIn(mImageTable, control, mImageTable.size());
-}
-
-void TForm1::coordinateChanged(int c)
-{
-    // A text that is no whole number leaves the picture where it is, without a word.
-    const std::optional<int> number = tryTextToInteger(mProject.coord(c));
-    if (!number)
-        return;
-    PictureBox *image = mImageTable[SkinProject::slotOfCoord(c) - 1];
-    if (SkinProject::coordIsX(c))
-        image->move(shownPlace(*number), image->y());
-    else
-        image->move(image->x(), shownPlace(*number));
+    for (const PreviewView *view : mPreviews)
+        if (const int n = view->slotOfImage(control))
+            return n;
+    return 0;
 }
 
 void TForm1::BrowseSlotFile(int n)
@@ -82,8 +72,8 @@ void TForm1::SlotPathChanged(int n)
     // cannot be written keeps the picture from loading.
     const QString path = mProject.slotPath(n);
     mSettings->WriteSlotPath(n, path);
-    mImageTable[n - 1]->loadFromFile(path);
-    mPictureWatch->follow(mImageTable[n - 1], path); // a picture follows the file it came from
+    image(n)->loadFromFile(path);
+    mPictureWatch->follow(image(n), path); // a picture follows the file it came from
 }
 
 } // namespace novu

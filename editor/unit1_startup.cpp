@@ -8,7 +8,7 @@ void TForm1::FormCreate()
     mSettings =
         std::make_unique<SettingsStore>(mPlatform.programFolder + QStringLiteral("tavi.ini"), mPlatform.programFolder);
     restoreSlotPaths();
-    mCurrentPanel = panelOfShowingTab(); // none while no tab shows
+    followShowingTab();
 }
 
 void TForm1::restoreSlotPaths() noexcept

@@ -30,10 +30,17 @@ TEST_F(NudgeTest, AClickMakesTheElementCurrentFramedAndGivesItsPanelTheFocus)
     click(picture); // near its top left corner, where no later image covers it
     EXPECT_EQ(mForm->currentElement(), picture);
     EXPECT_EQ(QApplication::focusWidget(), child("Panel1"));
-    QWidget *frame = child("FocusFrame");
+    // Each panel has a frame of its own; only the current element's shows.
+    QWidget *frame = nullptr;
+    for (QWidget *each : mForm->findChildren<QWidget *>(u"FocusFrame"_s)) {
+        if (each->parentWidget() == child("Panel1"))
+            frame = each;
+        else
+            EXPECT_FALSE(each->isVisible()) << "the frame on " << each->parentWidget()->objectName().toStdString();
+    }
+    ASSERT_NE(frame, nullptr) << "Panel1 has no focus frame";
     EXPECT_TRUE(frame->isVisible());
     EXPECT_EQ(frame->geometry(), picture->geometry().adjusted(-1, -1, 1, 1));
-    EXPECT_EQ(frame->parentWidget(), child("Panel1"));
 
     key(Qt::Key_Right);
     EXPECT_EQ(frame->geometry(), picture->geometry().adjusted(-1, -1, 1, 1)) << "the frame follows";

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "editor/edithistory.h"
+#include "skin/skinproject.h"
+
+#include <QObject>
+#include <QPoint>
+#include <QSize>
+
+#include <optional>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+class QFrame;
+class QKeyEvent;
+class QLabel;
+class QWidget;
+
+namespace novu {
+
+class ErrorReport;
+class FocusFrame;
+class PictureBox;
+class PreviewDrag;
+
+/// The preview of one tab: its panel (Panel1 to Panel3) with the pictures of the tab's slots and
+/// the tab's text areas, shown where the project's texts place them, and what the user does
+/// there: dragging an element, nudging the current one with the arrow keys. Both write the
+/// element's place into the project as its x and y texts, and the element moves when the project
+/// tells the window of the change (coordinateChanged, layoutValueChanged); it never moves itself
+/// otherwise.
+class PreviewView : public QObject
+{
+    Q_OBJECT
+public:
+    /// Makes the panel on the tab's sheet and the elements on it, each at its first place.
+    PreviewView(Page page, QWidget *sheet, SkinProject &project, EditHistory &history, ErrorReport &errors);
+    ~PreviewView() override;
+
+    Page page() const { return mPage; }
+    QFrame *panel() const { return mPanel; }
+    /// The slot's picture; none for a slot of another tab.
+    PictureBox *image(int n) const;
+    /// The slot whose picture the control is; 0 for any other.
+    int slotOfImage(const QObject *control) const;
+    /// The text area's element; none for an area of another tab.
+    QWidget *element(TextArea area) const;
+    /// The element the arrow keys move, framed on the panel; none unless the panel has the focus
+    /// (or had it when the window last went inactive).
+    QWidget *currentElement() const { return mCurrentElement; }
+
+    /// Whether this is the current panel, the one that bounds a drag; only it takes drags and
+    /// nudges.
+    void setCurrent(bool current) { mIsCurrent = current; }
+
+    /// The project's change of a coordinate or a layout value of this tab, shown on its element.
+    /// A layout value that is no number throws, before the preview is touched.
+    void coordinateChanged(int c);
+    void layoutValueChanged(int v);
+
+    // The three mouse handlers every element of the panel shares, as the drag hands them the
+    // element's mouse events.
+    void Image1MouseDown(QObject *Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+    void Image1MouseMove(QObject *Sender, Qt::KeyboardModifiers Shift, int X, int Y);
+    void Image1MouseUp(QObject *Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+
+protected:
+    /// The panel's arrow keys, and its losing the focus.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildElements();
+    QWidget *newTextArea(TextArea area);
+    void makeDrag();
+    QWidget *previewElement(QObject *receiver) const;
+
+    /// Where the project holds an element's left and top: a picture's two coordinates, or a text
+    /// area's two layout values.
+    struct PlaceTexts
+    {
+        SkinProject::Change::Kind kind;
+        int x, y;
+    };
+    PlaceTexts placeTextsOf(const QWidget *element) const;
+    /// Writes a place into the project as the element's left and top, which moves the element.
+    void placeElement(QWidget *element, QPoint place);
+    void makeCurrent(QWidget *element);
+    bool nudgeKey(QKeyEvent *key);
+    void lostFocus(Qt::FocusReason reason);
+
+    void setPreviewSize(QWidget *element, QSize size);
+    QSize previewSize(QWidget *element) const;
+    void setTitlePointSize(int points);
+    void setTitleColour(int reference);
+    void refitTitleFrame();
+
+    Page mPage;
+    SkinProject &mProject;
+    EditHistory &mHistory;
+    ErrorReport &mErrors;
+    QFrame *mPanel;
+    /// The pictures of this tab's slots by slot number, and its text areas' elements, in the order
+    /// they lie on the panel, lowest first.
+    std::vector<std::pair<int, PictureBox *>> mImages;
+    std::vector<std::pair<TextArea, QWidget *>> mTextAreas;
+    QLabel *mTitleFrame = nullptr; ///< Label86, on the main body tab only
+    PreviewDrag *mDrag = nullptr;
+    FocusFrame *mFocusFrame = nullptr;
+    QWidget *mCurrentElement = nullptr;
+    bool mIsCurrent = false;
+
+    /// A text area's width and height as its fields last set them, where they differ from what the
+    /// widget can show (a negative size); dragging clamps with these.
+    std::unordered_map<const QWidget *, QSize> mFieldSizes;
+    /// The title font's size and colour as last applied; an equal value is no font change. The
+    /// colour starts as none: the form's own text colour, which no colour reference equals.
+    int mTitlePointSize = 9;
+    std::optional<int> mTitleColour;
+};
+
+} // namespace novu
