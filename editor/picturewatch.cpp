@@ -10,94 +10,83 @@ namespace novu {
 
 PictureWatch::PictureWatch(QObject *parent) : QObject(parent)
 {
-    mSettle.setSingleShot(true);
-    mSettle.setInterval(SettleMilliseconds);
-    connect(&mSettle, &QTimer::timeout, this, &PictureWatch::reload);
-    connect(&mWatcher, &QFileSystemWatcher::fileChanged, this, &PictureWatch::fileChanged);
-    connect(&mWatcher, &QFileSystemWatcher::directoryChanged, this, &PictureWatch::settleSoon);
+    connect(&mCompletions, &FileCompletions::completed, this, &PictureWatch::filesCompleted);
+    connect(&mCompletions, &FileCompletions::lost, this, &PictureWatch::eventsLost);
 }
 
 void PictureWatch::follow(PictureBox *image, const QString &path)
 {
     const QFileInfo info(path);
     const QString file = info.absoluteFilePath();
+    // The events name the file where it is written: a link's target in its own folder.
+    const QString canonical = info.canonicalFilePath();
     const auto known =
         std::find_if(mFollowed.begin(), mFollowed.end(), [image](const Followed &f) { return f.image == image; });
-    const Followed followed{image, file, info.absolutePath(), stampOf(file), false};
+    const Followed followed{image, file, canonical.isEmpty() ? file : canonical, stampOf(file)};
     if (known == mFollowed.end())
         mFollowed.push_back(followed);
     else
         *known = followed;
-    watchFiles();
+    watchFolders();
 }
 
 PictureWatch::Stamp PictureWatch::stampOf(const QString &file)
 {
-    const QFileInfo info(file);
-    if (!info.exists())
-        return {};
-    return {true, info.size(), info.lastModified(), info.metadataChangeTime()};
+    return fileaccess::stampOf(file).optional();
 }
 
-void PictureWatch::fileChanged(const QString &file)
-{
-    for (Followed &followed : mFollowed)
-        if (followed.file == file)
-            followed.reported = true;
-    settleSoon();
-}
-
-void PictureWatch::settleSoon()
-{
-    // Not restarted by later events: a long save still shows its picture soon after it began,
-    // and the events after this look start another.
-    if (!mSettle.isActive())
-        mSettle.start();
-}
-
-void PictureWatch::reload()
+void PictureWatch::filesCompleted(const QStringList &files)
 {
     std::erase_if(mFollowed, [](const Followed &followed) { return followed.image.isNull(); });
-    for (Followed &followed : mFollowed) {
-        const Stamp now = stampOf(followed.file);
-        if (!now.exists || (!followed.reported && now == followed.loaded))
-            continue;
-        followed.reported = false;
-        try {
-            followed.image->loadFromFile(followed.file);
-            followed.loaded = now;
-        } catch (...) {
-            // Half written or not a picture (yet): the last picture stays, and the next change of
-            // the file tries again.
-        }
-    }
-    watchFiles();
+    for (Followed &followed : mFollowed)
+        if (files.contains(followed.file) || files.contains(followed.target))
+            reload(followed);
 }
 
-void PictureWatch::watchFiles()
+void PictureWatch::eventsLost()
 {
-    // A file replaced by a rename is a new file: its watch went with the old one.
-    QStringList files;
+    std::erase_if(mFollowed, [](const Followed &followed) { return followed.image.isNull(); });
+    for (Followed &followed : mFollowed)
+        if (stampOf(followed.file) != followed.loaded)
+            reload(followed);
+}
+
+void PictureWatch::reload(Followed &followed)
+{
+    const Stamp now = stampOf(followed.file);
+    if (!now)
+        return;
+    try {
+        followed.image->loadFromFile(followed.file);
+        followed.loaded = now;
+    } catch (...) {
+        // Not a picture (yet): the last picture stays, and the next change of the file tries
+        // again.
+    }
+    // A link may point elsewhere now (a plain file is not resolved: that costs a look at every
+    // folder above it, at every reload).
+    if (followed.target == followed.file)
+        return;
+    const QString canonical = QFileInfo(followed.file).canonicalFilePath();
+    if (!canonical.isEmpty() && canonical != followed.target) {
+        followed.target = canonical;
+        watchFolders();
+    }
+}
+
+void PictureWatch::watchFolders()
+{
     QStringList folders;
     for (const Followed &followed : mFollowed) {
         if (followed.image.isNull())
             continue;
-        files << followed.file;
-        folders << followed.folder;
+        for (const QString &file : {followed.file, followed.target}) {
+            const QString folder = QFileInfo(file).absolutePath();
+            if (!folders.contains(folder))
+                folders << folder;
+        }
     }
-    QStringList stale;
-    for (const QString &watched : mWatcher.files() + mWatcher.directories())
-        if (!files.contains(watched) && !folders.contains(watched))
-            stale << watched;
-    if (!stale.isEmpty())
-        mWatcher.removePaths(stale);
-    QStringList missing;
-    for (const QString &path : files + folders)
-        if (!mWatcher.files().contains(path) && !mWatcher.directories().contains(path) && !missing.contains(path)
-            && QFileInfo::exists(path))
-            missing << path;
-    if (!missing.isEmpty())
-        mWatcher.addPaths(missing);
+    mCompletions.watchFolders(folders);
 }
 
 } // namespace novu

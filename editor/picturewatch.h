@@ -1,11 +1,13 @@
 #pragma once
 
-#include <QDateTime>
-#include <QFileSystemWatcher>
+#include "filecompletions.h"
+
+#include "skin/fileaccess.h"
+
 #include <QObject>
 #include <QPointer>
-#include <QTimer>
 
+#include <optional>
 #include <vector>
 
 namespace novu {
@@ -13,18 +15,15 @@ namespace novu {
 class PictureBox;
 
 /// Keeps each preview picture following the file it was loaded from. Image editors save by
-/// rewriting the file in place or by writing a new file and renaming it over the old one, so the
-/// file and its folder are both watched. The events of one save come in a burst: the picture is
-/// loaded again once they have settled, well within a second. A file that is gone or does not
-/// load (the editor is still writing it) keeps the last picture and says nothing. Reloading
+/// rewriting the file in place or by writing a new file and renaming it over the old one: the
+/// picture is loaded again as soon as the file is complete (its writer closed it, or it was
+/// renamed into place), each file of a burst once; a file still being written is not looked at.
+/// A file that is gone or does not load keeps the last picture and says nothing. Reloading
 /// changes no value and writes no file.
 class PictureWatch : public QObject
 {
     Q_OBJECT
 public:
-    /// How long after the first event of a burst the pictures are looked at again.
-    static constexpr int SettleMilliseconds = 200;
-
     explicit PictureWatch(QObject *parent = nullptr);
 
     /// image now shows the picture loaded from path (relative to the current folder); follow
@@ -32,31 +31,23 @@ public:
     void follow(PictureBox *image, const QString &path);
 
 private:
-    /// What the file system says about a file, to tell whether it changed since it loaded.
-    struct Stamp
-    {
-        bool exists = false;
-        qint64 size = 0;
-        QDateTime modified;
-        QDateTime statusChanged; ///< a rename over the file changes this, even with equal times
-        bool operator==(const Stamp &) const = default;
-    };
+    /// What the file system says about a file, to tell whether it changed since it loaded: its
+    /// inode and change time tell a rename over it, even with equal times; none when it is gone.
+    using Stamp = std::optional<fileaccess::FileStamp>;
     struct Followed
     {
         QPointer<PictureBox> image;
         QString file;   ///< absolute
-        QString folder; ///< the file's
+        QString target; ///< the file a link at `file` points to; `file` itself when it is no link
         Stamp loaded;   ///< the file as it was when its picture last loaded
-        bool reported;  ///< the file itself was reported changed since
     };
     static Stamp stampOf(const QString &file);
-    void fileChanged(const QString &file);
-    void settleSoon();
-    void reload();
-    void watchFiles();
+    void filesCompleted(const QStringList &files);
+    void eventsLost();
+    void reload(Followed &followed);
+    void watchFolders();
 
-    QFileSystemWatcher mWatcher;
-    QTimer mSettle;
+    FileCompletions mCompletions;
     std::vector<Followed> mFollowed;
 };
 

@@ -155,5 +155,41 @@ TEST_F(PictureWatchTest, ASlotFollowsOnlyTheFileItsPictureCameFromLast)
     EXPECT_EQ(image(7)->size(), QSize(125, 62)) << "the file it showed before is followed no more";
 }
 
+// A file being rewritten is looked at once its writer closes it, never half written.
+TEST_F(PictureWatchTest, AFileStillOpenForWritingIsLoadedOnceClosed)
+{
+    const QString path = show(3, "pal8w124.bmp", u"three.bmp"_s);
+    const QString marker = show(6, "pal8w124.bmp", u"six.bmp"_s);
+    QFile writer(path);
+    ASSERT_TRUE(writer.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    const QByteArray bytes = bitmap("rgb24.bmp");
+    ASSERT_EQ(writer.write(bytes), bytes.size());
+    ASSERT_TRUE(writer.flush());
+    // The marker's save comes after the write; once it shows, the write has been seen too.
+    ASSERT_TRUE(save(marker, bitmap("pal8w125.bmp"), Save::RenameOver));
+    ASSERT_TRUE(waitForSize(6, QSize(125, 62)));
+    EXPECT_EQ(image(3)->size(), QSize(124, 61)) << "loaded while its writer still held it open";
+
+    writer.close();
+    ASSERT_TRUE(waitForSize(3, QSize(127, 64)));
+}
+
+// A slot whose path is a link follows the file the link points to, in the folder that holds it.
+TEST_F(PictureWatchTest, ALinkFollowsTheFileItPointsTo)
+{
+    ASSERT_TRUE(QDir(mProgramFolder).mkdir(u"elsewhere"_s));
+    const QString target = programFile(u"elsewhere/real.bmp"_s);
+    ASSERT_TRUE(QFile::copy(corpusBitmap("pal8w124.bmp").path, target));
+    const QString link = picturePath(u"link.bmp"_s);
+    ASSERT_TRUE(QFile::link(target, link));
+    pathField(9)->setText(link);
+    ASSERT_EQ(image(9)->size(), QSize(124, 61));
+
+    ASSERT_TRUE(save(target, bitmap("rgb24.bmp"), Save::InPlace));
+    ASSERT_TRUE(waitForSize(9, QSize(127, 64)));
+    ASSERT_TRUE(save(target, bitmap("pal8w126.bmp"), Save::RenameOver));
+    ASSERT_TRUE(waitForSize(9, QSize(126, 63)));
+}
+
 } // namespace
 } // namespace novu::testing
