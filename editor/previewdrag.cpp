@@ -1,5 +1,8 @@
 #include "editor/previewdrag.h"
 
+#include "editor/previewguides.h"
+#include "editor/previewzoom.h"
+
 #include <QAbstractScrollArea>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
@@ -9,18 +12,6 @@
 #include <algorithm>
 
 namespace novu {
-
-QPoint clampToPanel(qint64 left, qint64 top, QSize element, QSize panel)
-{
-    const auto clampAxis = [](qint64 place, qint64 size, qint64 room) {
-        place = std::max<qint64>(place, 0);
-        place = std::min<qint64>(place, room - size);
-        // Past the far edge only with a negative size: hold at the near edge instead.
-        return place > room ? qint64(0) : place;
-    };
-    return {int(clampAxis(left, element.width(), panel.width())),
-            int(clampAxis(top, element.height(), panel.height()))};
-}
 
 PreviewDrag::PreviewDrag(PanelSource currentPanel, MouseSink mouseSink, QObject *parent)
     : QObject(parent), mCurrentPanel(std::move(currentPanel)), mMouseSink(std::move(mouseSink))
@@ -32,6 +23,11 @@ PreviewDrag::PreviewDrag(PanelSource currentPanel, MouseSink mouseSink, QObject 
 void PreviewDrag::setElementSize(SizeSource elementSize)
 {
     mElementSize = std::move(elementSize);
+}
+
+void PreviewDrag::setGeometry(Geometry geometry)
+{
+    mGeometry = std::move(geometry);
 }
 
 void PreviewDrag::addElement(QWidget *element)
@@ -63,7 +59,10 @@ std::optional<QPoint> PreviewDrag::move(QWidget *element, QPoint position)
     if (!mDragActive || !element)
         return std::nullopt;
     mMoved = true;
-    return placeBy(element, position - mDragOrigin);
+    // The pointer moves in view pixels; the element by whole skin pixels, to the nearest.
+    PreviewZoom zoom;
+    zoom.setFactor(mGeometry.zoom ? mGeometry.zoom() : 1);
+    return placeBy(element, zoom.skinOffset(position - mDragOrigin));
 }
 
 std::optional<QPoint> PreviewDrag::placeBy(QWidget *element, QPoint offset) const
@@ -71,8 +70,9 @@ std::optional<QPoint> PreviewDrag::placeBy(QWidget *element, QPoint offset) cons
     QWidget *panel = mCurrentPanel ? mCurrentPanel() : nullptr;
     if (!panel)
         return std::nullopt;
-    return clampToPanel(qint64(element->x()) + offset.x(), qint64(element->y()) + offset.y(), sizeOf(element),
-                        panel->size());
+    const QRect box = boxOf(element);
+    const QRect stage = mGeometry.stage ? mGeometry.stage() : QRect(QPoint(0, 0), panel->size());
+    return holdToStage(qint64(box.x()) + offset.x(), qint64(box.y()) + offset.y(), box.size(), stage);
 }
 
 bool PreviewDrag::release(QWidget *element)
@@ -154,9 +154,11 @@ void PreviewDrag::forget(QObject *object)
     std::erase_if(mReceivers, [object](const auto &entry) { return entry.first == object || entry.second == object; });
 }
 
-QSize PreviewDrag::sizeOf(QWidget *element) const
+QRect PreviewDrag::boxOf(QWidget *element) const
 {
-    return mElementSize ? mElementSize(element) : element->size();
+    if (mGeometry.box)
+        return mGeometry.box(element);
+    return {element->pos(), mElementSize ? mElementSize(element) : element->size()};
 }
 
 } // namespace novu

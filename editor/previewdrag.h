@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <QRect>
 #include <QSize>
 
 #include <functional>
@@ -13,12 +14,6 @@ class QMouseEvent;
 class QWidget;
 
 namespace novu {
-
-/// Where a dragged element may stand on its panel: left and top no less than 0, then no further
-/// than the panel's far edges allow. Only a negative element size can leave it beyond the panel's
-/// width or height after that; it is then held at 0 on that axis, so the position written to the
-/// fields is the one the preview shows. Computed wide, so no field value can overflow it.
-QPoint clampToPanel(qint64 left, qint64 top, QSize element, QSize panel);
 
 /// Drags the preview elements: any press on an element starts a drag, and every move while
 /// dragging gives the element's new place, shifted by the pointer's offset from the pressed point
@@ -50,6 +45,18 @@ public:
     /// Without a size source the element's widget size is used.
     void setElementSize(SizeSource elementSize);
 
+    /// Where the elements stand in skin pixels, for a preview shown at a zoom: each element's box
+    /// (its size as the fields set it), the stage a drag is held to, and the zoom by which the
+    /// pointer's movement in view pixels is divided. Without it, an element's box is its widget's
+    /// place and size, the stage the current panel's box, and the zoom 1:1.
+    struct Geometry
+    {
+        std::function<QRect(QWidget *element)> box;
+        std::function<QRect()> stage;
+        std::function<int()> zoom;
+    };
+    void setGeometry(Geometry geometry);
+
     /// Serves the element: its mouse presses, moves and releases go to the mouse sink. For a
     /// scroll area (the list field) the events arriving on its viewport count as the element's.
     void addElement(QWidget *element);
@@ -60,8 +67,8 @@ public:
     /// A move over an element, position in its own coordinates: the element's new place while
     /// dragging, nothing otherwise (or while no panel shows).
     std::optional<QPoint> move(QWidget *element, QPoint position);
-    /// The element's place shifted by offset and held inside the current panel, as a drag holds
-    /// it; nothing while no panel shows.
+    /// The element's place shifted by offset (in skin pixels) and held to the stage, as a drag
+    /// holds it (holdToStage); nothing while no panel shows.
     std::optional<QPoint> placeBy(QWidget *element, QPoint offset) const;
     /// A release on any element ends the drag. True when it was a click: the release of the
     /// pressed element with no move since the press.
@@ -81,10 +88,11 @@ private:
     void watchWindowOf(QWidget *element);
     void applicationStateChanged(Qt::ApplicationState state);
     void forget(QObject *object);
-    QSize sizeOf(QWidget *element) const;
+    QRect boxOf(QWidget *element) const;
 
     PanelSource mCurrentPanel;
     SizeSource mElementSize;
+    Geometry mGeometry;
     MouseSink mMouseSink;
     /// Every widget that receives an element's mouse events, with the element it stands for.
     std::unordered_map<QObject *, QWidget *> mReceivers;

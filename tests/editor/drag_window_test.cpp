@@ -156,10 +156,10 @@ struct WideArea
     const char *element;
     LayoutValue xField;
     QPoint grab;
-    const char *expected; // panel width - element width
+    const char *farLeft; // panel width - element width
 };
 
-TEST_F(DragWindowTest, AnElementWiderThanItsPanelGetsANegativeX)
+TEST_F(DragWindowTest, AnElementWiderThanItsPanelMovesAsLongAsItCoversThePanel)
 {
     const WideArea cases[] = {
         {0, LayoutValue::TitleWidth, "Label86", LayoutValue::TitleX, {100, 5}, "-49"},
@@ -168,12 +168,15 @@ TEST_F(DragWindowTest, AnElementWiderThanItsPanelGetsANegativeX)
     for (const WideArea &c : cases) {
         ASSERT_TRUE(clickTab(c.tab));
         field(c.widthField)->setText(c.tab == 0 ? u"450"_s : u"500"_s);
+        field(c.xField)->setText(u"-10"_s);
         QWidget *element = child(c.element);
         pointer().pressOn(element, c.grab);
-        pointer().moveBy(QPoint(-30, 0));
-        EXPECT_EQ(text(c.xField), QLatin1String(c.expected));
-        pointer().moveBy(QPoint(60, 0));
-        EXPECT_EQ(text(c.xField), QLatin1String(c.expected)) << "it cannot move sideways";
+        pointer().moveBy(QPoint(-20, 0));
+        EXPECT_EQ(text(c.xField), u"-30"_s) << "it moves sideways while it covers the panel";
+        pointer().moveBy(QPoint(-400, 0));
+        EXPECT_EQ(text(c.xField), QLatin1String(c.farLeft)) << "held with its right edge on the panel's";
+        pointer().moveBy(QPoint(1000, 0));
+        EXPECT_EQ(text(c.xField), u"0"_s) << "held with its left edge on the panel's";
         pointer().release();
         EXPECT_EQ(element->x(), text(c.xField).toInt());
     }

@@ -14,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <functional>
 #include <optional>
 #include <string>
@@ -164,20 +163,22 @@ INSTANTIATE_TEST_SUITE_P(
                       EdgeCase{"bottom409", 1, {0, 300}, {150, 313 - 105}}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(DragScene, AnElementWiderThanItsPanelHasItsRightEdgeOnThePanelsRightEdge)
+TEST_F(DragScene, AnElementWiderThanItsPanelMovesAsLongAsItCoversThePanel)
 {
     for (int i = 0; i < 2; ++i) {
         mWrites.clear();
         mCurrentPanel = mPanels[i];
-        const int expectedLeft = mPanels[i]->width() - 450; // -49 on 401, -41 on 409
-        pressOn(mWide[i], QPoint(300, 10));                 // clear of the text boxes above it
+        const int farLeft = mPanels[i]->width() - 450; // -49 on 401, -41 on 409
+        pressOn(mWide[i], QPoint(300, 10));            // clear of the text boxes above it
         moveBy(QPoint(-30, 2));
-        moveBy(QPoint(60, 0));
+        moveBy(QPoint(-60, 0));
+        moveBy(QPoint(200, 0));
         releaseAt(pointerAt());
-        ASSERT_EQ(mWrites.size(), 2u);
-        for (const Write &write : mWrites)
-            EXPECT_EQ(write.place, QPoint(expectedLeft, 272)) << "panel " << i;
-        EXPECT_EQ(mWide[i]->pos(), QPoint(expectedLeft, 272));
+        ASSERT_EQ(mWrites.size(), 3u);
+        EXPECT_EQ(mWrites[0].place, QPoint(-30, 272)) << "panel " << i << ": its right edge still past the panel's";
+        EXPECT_EQ(mWrites[1].place, QPoint(farLeft, 272)) << "panel " << i << ": held with its right edge on it";
+        EXPECT_EQ(mWrites[2].place, QPoint(0, 272)) << "panel " << i << ": held with its left edge on the panel's";
+        EXPECT_EQ(mWide[i]->pos(), QPoint(0, 272));
     }
 }
 
@@ -396,33 +397,6 @@ TEST_F(DragScene, AnElementWithANegativeWidthIsHeldAtTheLeftEdgeAndSoWritten)
     EXPECT_EQ(mBoxes[0]->pos(), QPoint(0, 100));
     ASSERT_EQ(mWrites.size(), 1u);
     EXPECT_EQ(mWrites[0].place, QPoint(0, 100));
-}
-
-struct ClampCase
-{
-    qint64 left, top;
-    QSize element, panel;
-    QPoint expected;
-};
-
-TEST(ClampToPanel, FollowsTheEdgesInOrderAndHoldsNegativeSizesAtTheNearEdge)
-{
-    const QSize panel(401, 313);
-    const ClampCase cases[] = {
-        {10, 20, {105, 105}, panel, {10, 20}},
-        {-5, -9, {105, 105}, panel, {0, 0}},
-        {500, 400, {105, 105}, panel, {296, 208}},
-        {5, 5, {450, 400}, panel, {-49, -87}},                 // larger than the panel
-        {420, 50, {-50, 105}, panel, {0, 50}},                 // negative width, past the panel
-        {390, 50, {-50, 105}, panel, {390, 50}},               // negative width, still inside
-        {500, 50, {-50, 105}, panel, {0, 50}},                 // clamped to 451, then held
-        {50, 400, {105, -20}, panel, {50, 0}},                 // negative height
-        {qint64(INT_MAX) * 2, 0, {INT_MIN, 1}, panel, {0, 0}}, // no overflow at the extremes
-        {0, 0, {INT_MAX, 1}, panel, {401 - INT_MAX, 0}},
-    };
-    for (const ClampCase &c : cases)
-        EXPECT_EQ(novu::clampToPanel(c.left, c.top, c.element, c.panel), c.expected)
-            << c.left << "," << c.top << " size " << c.element.width() << "x" << c.element.height();
 }
 
 } // namespace
