@@ -4,9 +4,6 @@
 
 #include "skin/cp932.h"
 
-#include <QFontDatabase>
-#include <QStringList>
-
 #include <algorithm>
 #include <array>
 #include <map>
@@ -189,30 +186,6 @@ QString decodeCodePage(const QByteArray &bytes, int codePage)
         return text;
     }
     return asciiOnly(bytes);
-}
-
-QString charsetFallbackFamily(quint8 charset)
-{
-    using WritingSystem = QFontDatabase::WritingSystem;
-    constexpr WritingSystem Japanese = QFontDatabase::Japanese, Korean = QFontDatabase::Korean,
-                            Simplified = QFontDatabase::SimplifiedChinese,
-                            Traditional = QFontDatabase::TraditionalChinese;
-    std::array<WritingSystem, 4> order;
-    switch (charset) {
-    case 128: order = {Japanese, Simplified, Traditional, Korean}; break;
-    case 129:
-    case 130: order = {Korean, Traditional, Simplified, Japanese}; break;
-    case 134: order = {Simplified, Traditional, Japanese, Korean}; break;
-    case 136: order = {Traditional, Simplified, Japanese, Korean}; break;
-    default: return QString();
-    }
-    for (WritingSystem system : order) {
-        QStringList families = QFontDatabase::families(system);
-        families.removeIf([](const QString &family) { return QFontDatabase::isPrivateFamily(family); });
-        if (!families.isEmpty())
-            return *std::min_element(families.begin(), families.end());
-    }
-    return QString();
 }
 
 } // namespace novu::metafile

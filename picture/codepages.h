@@ -15,10 +15,4 @@ int codePageOfCharset(quint8 charset);
 /// the page becomes U+FFFD; a page this system cannot convert gives ASCII and U+FFFD.
 QString decodeCodePage(const QByteArray &bytes, int codePage);
 
-/// The installed family GDI's font mapper would put in for a missing face of a CJK character
-/// set (SHIFTJIS, HANGUL, JOHAB, GB2312, CHINESEBIG5): the first, by name, with the set's own
-/// writing system, else one with another CJK writing system. Empty for other sets, or when no
-/// such family is installed. Needs a GUI application.
-QString charsetFallbackFamily(quint8 charset);
-
 } // namespace novu::metafile

@@ -1,7 +1,7 @@
 #include "picture/gdiplayer.h"
 
-#include "picture/codepages.h"
 #include "picture/dib.h"
+#include "picture/fontfaces.h"
 #include "picture/renderlimits.h"
 #include "picture/scanlinefill.h"
 
@@ -802,16 +802,12 @@ void GdiPlayer::setPixel(QPointF p, QColor color)
 
 QString GdiPlayer::fontFamily(const FontInfo &font) const
 {
-    // As GDI's font mapper does, a face that is not installed gives way to a family of the
-    // character set: Japanese text in a Japanese font, Latin letters and all. Qt's own fallback
-    // finds glyphs for the rest. Asking the font database takes a while: once a face.
+    // Asking the font database takes a while: once a face.
     const auto key = std::pair(font.face, font.charset);
     const auto known = mFamilies.find(key);
     if (known != mFamilies.end())
         return known->second;
-    const bool installed = !font.face.isEmpty() && QFontDatabase::hasFamily(font.face);
-    const QString fallback = installed ? QString() : charsetFallbackFamily(font.charset);
-    const QString family = fallback.isEmpty() ? font.face : fallback;
+    const QString family = installedFamily(font.face, font.charset, font.pitchAndFamily);
     if (mFamilies.size() < MaxFamiliesKept)
         mFamilies.emplace(key, family);
     return family;
@@ -862,6 +858,7 @@ void GdiPlayer::text(const TextRun &run, const FontInfo *fontOverride)
     }
     if (run.text.isEmpty() || (run.options & EtoGlyphIndex))
         return; // glyph indices belong to a font we do not have
+    const QString text = usesSymbolEncoding(font.face, font.charset) ? symbolToUnicode(run.text) : run.text;
 
     const double logicalHeight = std::abs(font.height);
     double em = logicalHeight > 0 ? logicalHeight * sy : 13;
@@ -881,7 +878,7 @@ void GdiPlayer::text(const TextRun &run, const FontInfo *fontOverride)
         for (double a : run.advances)
             width += a * sx;
     } else {
-        width = metrics.horizontalAdvance(run.text);
+        width = metrics.horizontalAdvance(text);
     }
     if (!std::isfinite(width) || std::abs(width) > MaxCoordinate)
         return;
@@ -908,7 +905,7 @@ void GdiPlayer::text(const TextRun &run, const FontInfo *fontOverride)
     QTransform placement;
     placement.translate(anchor.x(), anchor.y());
     placement.rotate(angle);
-    if (!spendArea(placement.mapRect(cellBox), double(run.text.size())))
+    if (!spendArea(placement.mapRect(cellBox), double(text.size())))
         return;
 
     mPainter.save();
@@ -922,31 +919,31 @@ void GdiPlayer::text(const TextRun &run, const FontInfo *fontOverride)
     mPainter.setFont(qf);
     mPainter.setPen(mDc.textColor);
     if (run.advances.empty()) {
-        mPainter.drawText(QPointF(x, baseline), run.text);
-    } else if (hasRightToLeft(run.text)) {
+        mPainter.drawText(QPointF(x, baseline), text);
+    } else if (hasRightToLeft(text)) {
         // GDI shows such text in reading order, reordered and joined: the stored advances are
         // those of the characters in stored order, so only the run's place and extent hold.
         const bool rightToLeftReading = (run.options & EtoRtlReading) || (mDc.textAlign & TaRtlReading);
         mPainter.setLayoutDirection(rightToLeftReading ? Qt::RightToLeft : Qt::LeftToRight);
-        const double natural = metrics.horizontalAdvance(run.text);
+        const double natural = metrics.horizontalAdvance(text);
         mPainter.translate(x, 0);
         if (width > 0 && natural > 0)
             mPainter.scale(std::clamp(width / natural, 1 / MaxTextStretch, MaxTextStretch), 1);
-        mPainter.drawText(QPointF(0, baseline), run.text);
+        mPainter.drawText(QPointF(0, baseline), text);
     } else {
         const auto advanceAt = [&](qsizetype i) {
             return size_t(i) < run.advances.size() ? run.advances[size_t(i)] : 0.0;
         };
-        for (qsizetype i = 0; i < run.text.size();) {
+        for (qsizetype i = 0; i < text.size();) {
             // A character without an advance of its own (the second of a ligature, a combining
             // mark, a surrogate's second half) is drawn with the one before it, so it shows.
             qsizetype end = i + 1;
             double advance = advanceAt(i);
-            while (end < run.text.size() && (advanceAt(end) == 0 || run.text[end].isLowSurrogate())) {
+            while (end < text.size() && (advanceAt(end) == 0 || text[end].isLowSurrogate())) {
                 advance += advanceAt(end);
                 ++end;
             }
-            mPainter.drawText(QPointF(x, baseline), run.text.mid(i, end - i));
+            mPainter.drawText(QPointF(x, baseline), text.mid(i, end - i));
             x += advance * sx;
             i = end;
         }

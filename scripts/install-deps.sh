@@ -29,7 +29,10 @@ test_packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth
-  fonts-dejavu-core  # the metafile text tests draw Latin, Greek, Cyrillic, Hebrew and Arabic in DejaVu Sans
+  # The only fonts the tests see (tests/fonts.conf.in) besides the Japanese one above: the
+  # metafile text tests draw Latin, Greek, Cyrillic, Hebrew and Arabic in DejaVu, its slanted and
+  # narrow faces included.
+  fonts-dejavu-core fonts-dejavu-extra
   desktop-file-utils appstream lintian
   man-db clang-format
 )

@@ -5,6 +5,7 @@
 
 #include "metafilebuilder.h"
 #include "picture/codepages.h"
+#include "picture/fontfaces.h"
 #include "picture/metafile.h"
 #include "picture/metafilereaders.h"
 
@@ -431,6 +432,102 @@ TEST(MetafileFontFallback, InstalledFaceIsKept)
     Emf western;
     western.font(0, LatinFace, 40).text(8, 8, u"Ag"_s);
     EXPECT_TRUE(draw(japanese) == draw(western));
+}
+
+// ---- The table of faces and the Symbol font -------------------------------------------------
+
+struct FaceCase
+{
+    const char *name;
+    QString face;
+    quint8 charset;
+    quint8 pitchAndFamily;
+    QString family; // among the tests' own fonts (tests/fonts.conf.in)
+};
+
+void PrintTo(const FaceCase &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class FaceTable : public testing::TestWithParam<FaceCase>
+{ };
+
+// The same face gives the same family on every machine the tests run on: they see only their
+// own fonts, and the table tries its families in a fixed order.
+TEST_P(FaceTable, GivesTheFirstInstalledFamilyOfTheFacesRow)
+{
+    const FaceCase &row = GetParam();
+    EXPECT_EQ(installedFamily(row.face, row.charset, row.pitchAndFamily), row.family);
+}
+
+const FaceCase FaceCases[] = {
+    {"InstalledFaceKept", u"DejaVu Sans"_s, 0, 0, u"DejaVu Sans"_s},
+    {"Arial", u"Arial"_s, 0, 0x22, u"DejaVu Sans"_s},
+    {"ArialInAnyCase", u"ARIAL"_s, 0, 0, u"DejaVu Sans"_s},
+    {"TimesNewRoman", u"Times New Roman"_s, 0, 0x12, u"DejaVu Serif"_s},
+    {"CourierNew", u"Courier New"_s, 0, 0x31, u"DejaVu Sans Mono"_s},
+    {"Symbol", u"Symbol"_s, 2, 0x12, u"DejaVu Serif"_s},
+    {"MsPGothic", u"ＭＳ Ｐゴシック"_s, 128, 0x32, u"IPAPGothic"_s},
+    {"MsGothic", u"MS Gothic"_s, 128, 0x31, u"IPAGothic"_s},
+    {"UnknownRoman", u"No Such Face"_s, 0, 0x12, u"DejaVu Serif"_s},
+    {"UnknownFixedPitch", u"No Such Face"_s, 0, 0x01, u"DejaVu Sans Mono"_s},
+    {"UnknownSwiss", u"No Such Face"_s, 0, 0x22, u"DejaVu Sans"_s},
+    {"NoFace", QString(), 0, 0, u"DejaVu Sans"_s},
+    {"UnknownJapanese", u"No Such Face Mincho"_s, 128, 0, u"IPAGothic"_s},
+};
+
+INSTANTIATE_TEST_SUITE_P(Faces, FaceTable, testing::ValuesIn(FaceCases),
+                         [](const testing::TestParamInfo<FaceCase> &info) { return std::string(info.param.name); });
+
+struct SymbolCase
+{
+    const char *name;
+    QString text;
+    QString shown;
+};
+
+void PrintTo(const SymbolCase &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class SymbolText : public testing::TestWithParam<SymbolCase>
+{ };
+
+// What the Symbol font shows for its codes: text in it is drawn as those characters.
+TEST_P(SymbolText, IsDrawnAsTheCharactersTheSymbolFontShows)
+{
+    const SymbolCase &row = GetParam();
+    EXPECT_EQ(symbolToUnicode(row.text), row.shown);
+    Emf symbol;
+    symbol.font(2, u"Symbol"_s, 40).text(8, 8, row.text);
+    Emf unicode;
+    unicode.font(0, installedFamily(u"Symbol"_s, 2, 0), 40).text(8, 8, row.shown);
+    EXPECT_TRUE(draw(symbol) == draw(unicode));
+}
+
+const SymbolCase SymbolCases[] = {
+    {"GreekCapitalAndSmall", u"Dr"_s, u"Δρ"_s},
+    {"GreekWord", u"abgW"_s, u"αβγΩ"_s},
+    {"Arrows", u"\u00ac\u00ae\u00db"_s, u"←→⇔"_s},
+    {"Maths", u"\u00a5\u00b1\u00b9\u00ce\u00f2\u00e5"_s, u"∞±≠∈∫∑"_s},
+    {"BracketPieces", u"\u00e6\u00e7\u00e8"_s, u"⎛⎜⎝"_s},
+    {"DigitsAndSignsStay", u"1+2=3"_s, u"1+2=3"_s},
+    {"PrivateUseCopies", u"\uf044\uf072"_s, u"Δρ"_s}, // wide-character text in a symbol font
+};
+
+INSTANTIATE_TEST_SUITE_P(Symbol, SymbolText, testing::ValuesIn(SymbolCases),
+                         [](const testing::TestParamInfo<SymbolCase> &info) { return std::string(info.param.name); });
+
+TEST(SymbolEncoding, IsTheSymbolFontsOwn)
+{
+    EXPECT_TRUE(usesSymbolEncoding(u"Symbol"_s, 2));
+    EXPECT_TRUE(usesSymbolEncoding(u"Symbol"_s, 0)); // the face alone: GDI picks the Symbol font
+    EXPECT_TRUE(usesSymbolEncoding(u"No Such Face"_s, 2));
+    EXPECT_FALSE(usesSymbolEncoding(u"Wingdings"_s, 2)); // another symbol font's own codes
+    EXPECT_FALSE(usesSymbolEncoding(u"Arial"_s, 0));
+    EXPECT_EQ(symbolToUnicode(u"\u0080\u00f0\u00ff日"_s), u"\u0080\u00f0\u00ff日"_s); // none there
 }
 
 } // namespace
