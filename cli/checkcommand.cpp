@@ -5,6 +5,8 @@
 #include "jsonline.h"
 #include "pictures.h"
 #include "skinpair.h"
+#include "texts.h"
+#include "windowtexts.h"
 
 #include "skin/cp932.h"
 #include "skin/errors.h"
@@ -23,26 +25,28 @@ namespace novu::cli {
 namespace {
 
 // Why line `line`, whose text ends at textEnd, is not ended by CR LF.
-QString lineEndProblem(const QByteArray &bytes, qsizetype textEnd, int line, bool emptyText)
+Said lineEndProblem(const QByteArray &bytes, qsizetype textEnd, int line, bool emptyText)
 {
     if (textEnd >= bytes.size()) {
-        return emptyText ? QStringLiteral("the file has %1 lines, not %2").arg(line - 1).arg(infofile::LineCount)
-                         : QStringLiteral("line %1 has no CR LF at its end").arg(line);
+        return emptyText
+            ? say(QT_TRANSLATE_NOOP("NovuSkin", "the file has %1 lines, not %2"), line - 1, infofile::LineCount)
+            : say(QT_TRANSLATE_NOOP("NovuSkin", "line %1 has no CR LF at its end"), line);
     }
     if (bytes.at(textEnd) == '\x1a')
-        return QStringLiteral("line %1 holds a Ctrl-Z, which ends the file for its readers").arg(line);
-    return QStringLiteral("line %1 ends with CR but no LF").arg(line);
+        return say(QT_TRANSLATE_NOOP("NovuSkin", "line %1 holds a Ctrl-Z, which ends the file for its readers"), line);
+    return say(QT_TRANSLATE_NOOP("NovuSkin", "line %1 ends with CR but no LF"), line);
 }
 
 // Stops at the first line not ended by CR LF: every later line is shifted by it.
-QStringList lineProblems(const QByteArray &bytes, const QList<QByteArray> &lines)
+QList<Said> lineProblems(const QByteArray &bytes, const QList<QByteArray> &lines)
 {
-    QStringList problems;
+    QList<Said> problems;
     qsizetype position = 0;
     for (int line = 1; line <= infofile::LineCount; ++line) {
         const QByteArray &text = lines.at(line - 1);
         if (text.contains('\n'))
-            problems.append(QStringLiteral("line %1 holds a line feed without a carriage return").arg(line));
+            problems.append(
+                say(QT_TRANSLATE_NOOP("NovuSkin", "line %1 holds a line feed without a carriage return"), line));
         const qsizetype textEnd = position + text.size();
         if (bytes.mid(textEnd, 2) != QByteArrayView("\r\n")) {
             problems.append(lineEndProblem(bytes, textEnd, line, text.isEmpty()));
@@ -51,21 +55,21 @@ QStringList lineProblems(const QByteArray &bytes, const QList<QByteArray> &lines
         position = textEnd + 2;
     }
     if (position < bytes.size())
-        problems.append(
-            QStringLiteral("%1 bytes follow line %2").arg(bytes.size() - position).arg(infofile::LineCount));
+        problems.append(say(QT_TRANSLATE_NOOP("NovuSkin", "%1 bytes follow line %2"), bytes.size() - position,
+                            infofile::LineCount));
     return problems;
 }
 
 // Combine writes statistics as plain decimals; anything else was edited by hand.
-QStringList statisticFormProblems(const QList<QByteArray> &lines)
+QList<Said> statisticFormProblems(const QList<QByteArray> &lines)
 {
-    QStringList problems;
+    QList<Said> problems;
     for (int line = infofile::readCountLine(1); line <= infofile::tailSizeLine(SkinProject::SlotCount); ++line) {
         const QString text = cp932::decode(lines.at(line - 1));
         const std::optional<int> value = tryTextToInteger(text);
         if (value && IntegerToText(*value) != text)
-            problems.append(
-                QStringLiteral("line %1: '%2' is not written as a plain decimal number").arg(line).arg(text));
+            problems.append(say(QT_TRANSLATE_NOOP("NovuSkin", "line %1: '%2' is not written as a plain decimal number"),
+                                line, text));
     }
     return problems;
 }
@@ -78,7 +82,7 @@ struct Piece
     std::int64_t length = 0;
     QString kind;              ///< empty when the bytes are no picture kind
     std::optional<QSize> size; ///< when the piece loads
-    QStringList problems;
+    QList<Said> problems;
 };
 
 // Decoded from memory, as the window loads a file of the kind: nothing is written for it.
@@ -86,28 +90,29 @@ void checkPiece(const QByteArray &bytes, Piece &piece)
 {
     piece.kind = pictureKindOf(bytes);
     if (piece.kind.isEmpty()) {
-        piece.problems.append(bytes.isEmpty() ? QStringLiteral("the piece is empty")
-                                              : QStringLiteral("the piece is no bmp, ico, emf or wmf picture"));
+        piece.problems.append(bytes.isEmpty()
+                                  ? say(QT_TRANSLATE_NOOP("NovuSkin", "the piece is empty"))
+                                  : say(QT_TRANSLATE_NOOP("NovuSkin", "the piece is no bmp, ico, emf or wmf picture")));
         return;
     }
     try {
         piece.size = loadPicture(bytes, piece.kind).size;
     } catch (const SkinError &error) {
-        piece.problems.append(reportText(error.text()));
+        piece.problems.append(fromCore(reportText(error.text())));
     }
 }
 
 // The piece's bytes, or nothing (with the reason in problems) when they cannot all be read.
 std::optional<QByteArray> readPiece(fileaccess::InputFile &image, std::int64_t offset, std::int64_t length,
-                                    QStringList &problems)
+                                    QList<Said> &problems)
 {
     QByteArray piece(length, Qt::Uninitialized);
     for (std::int64_t got = 0; got < length;) {
         const qint64 r = image.readAt(piece.data() + got, length - got, offset + got);
         if (r <= 0) {
-            problems.append(r < 0
-                                ? QStringLiteral("cannot read the image: %1").arg(fileaccess::reasonText(image.error()))
-                                : QStringLiteral("the image ended while it was read"));
+            problems.append(r < 0 ? say(QT_TRANSLATE_NOOP("NovuSkin", "cannot read the image: %1"),
+                                        fromCore(fileaccess::reasonText(image.error())))
+                                  : say(QT_TRANSLATE_NOOP("NovuSkin", "the image ended while it was read")));
             return std::nullopt;
         }
         got += r;
@@ -117,20 +122,19 @@ std::optional<QByteArray> readPiece(fileaccess::InputFile &image, std::int64_t o
 
 // The pieces the read statistics cut the image into; problems of the image as a whole go to
 // `problems`. No pieces when the image cannot be opened.
-QList<Piece> checkImage(const QString &imagePath, const ReadStats &stats, QStringList &problems)
+QList<Piece> checkImage(const QString &imagePath, const ReadStats &stats, QList<Said> &problems)
 {
     fileaccess::InputFile image(imagePath);
     if (!image.isOpen()) {
-        problems.append(QStringLiteral("cannot open '%1': %2").arg(imagePath, fileaccess::reasonText(image.error())));
+        problems.append(say(QT_TRANSLATE_NOOP("NovuSkin", "cannot open '%1': %2"), imagePath,
+                            fromCore(fileaccess::reasonText(image.error()))));
         return {};
     }
     const std::int64_t size = image.stamp().size;
     const std::int64_t needed = stats.totalLength();
     if (size != needed) {
-        problems.append(QStringLiteral("'%1' holds %2 bytes, but the read statistics add up to %3")
-                            .arg(imagePath)
-                            .arg(size)
-                            .arg(needed));
+        problems.append(say(QT_TRANSLATE_NOOP("NovuSkin", "'%1' holds %2 bytes, but the read statistics add up to %3"),
+                            imagePath, size, needed));
     }
     QList<Piece> pieces;
     std::int64_t offset = 0;
@@ -140,7 +144,7 @@ QList<Piece> checkImage(const QString &imagePath, const ReadStats &stats, QStrin
         piece.offset = offset;
         piece.length = stats.slotLength(n);
         if (offset + piece.length > size)
-            piece.problems.append(QStringLiteral("the piece runs past the end of the image"));
+            piece.problems.append(say(QT_TRANSLATE_NOOP("NovuSkin", "the piece runs past the end of the image")));
         else if (const auto bytes = readPiece(image, offset, piece.length, piece.problems))
             checkPiece(*bytes, piece);
         offset += piece.length;
@@ -156,12 +160,12 @@ QString tableRow(const QString &slot, const QString &offset, const QString &leng
 
 void printTable(const QList<Piece> &pieces)
 {
-    printLine(tableRow(QStringLiteral("slot"), QStringLiteral("offset"), QStringLiteral("length"),
-                       QStringLiteral("kind"), QStringLiteral("width x height")));
+    printLine(tableRow(NovuSkin::tr("slot"), NovuSkin::tr("offset"), NovuSkin::tr("length"), NovuSkin::tr("kind"),
+                       NovuSkin::tr("width x height")));
     for (const Piece &piece : pieces) {
         const bool isPicture = !piece.kind.isEmpty();
         const QString size = piece.size ? QStringLiteral("%1 x %2").arg(piece.size->width()).arg(piece.size->height())
-            : isPicture                 ? QStringLiteral("error")
+            : isPicture                 ? NovuSkin::tr("error")
                                         : QStringLiteral("-");
         printLine(tableRow(QString::number(piece.slot), QString::number(piece.offset), QString::number(piece.length),
                            isPicture ? piece.kind : QStringLiteral("-"), size));
@@ -174,8 +178,14 @@ QJsonValue orNull(bool present, const QJsonValue &value)
 }
 
 void printJson(const QString &infoPath, const QString &imagePath, const QList<Piece> &pieces,
-               const QStringList &pairProblems)
+               const QList<Said> &pairProblems)
 {
+    const auto neutral = [](const QList<Said> &problems) {
+        QJsonArray texts;
+        for (const Said &problem : problems)
+            texts.append(problem.neutral);
+        return texts;
+    };
     for (const Piece &piece : pieces) {
         printLine(
             jsonLine({{QStringLiteral("slot"), piece.slot},
@@ -184,11 +194,11 @@ void printJson(const QString &infoPath, const QString &imagePath, const QList<Pi
                       {QStringLiteral("kind"), orNull(!piece.kind.isEmpty(), piece.kind)},
                       {QStringLiteral("width"), orNull(piece.size.has_value(), piece.size.value_or(QSize()).width())},
                       {QStringLiteral("height"), orNull(piece.size.has_value(), piece.size.value_or(QSize()).height())},
-                      {QStringLiteral("problems"), QJsonArray::fromStringList(piece.problems)}}));
+                      {QStringLiteral("problems"), neutral(piece.problems)}}));
     }
     printLine(jsonLine({{QStringLiteral("info"), infoPath},
                         {QStringLiteral("image"), imagePath},
-                        {QStringLiteral("problems"), QJsonArray::fromStringList(pairProblems)}}));
+                        {QStringLiteral("problems"), neutral(pairProblems)}}));
 }
 
 } // namespace
@@ -196,23 +206,24 @@ void printJson(const QString &infoPath, const QString &imagePath, const QList<Pi
 int runCheck(const Arguments &arguments)
 {
     if (arguments.positional.isEmpty() || arguments.positional.size() > 2)
-        throw UsageError(QStringLiteral("check needs INFO and at most one IMAGE"));
+        throw UsageError(NovuSkin::tr("check needs INFO and at most one IMAGE"));
     const QString infoPath = arguments.positional.at(0);
     const QString imagePath = arguments.positional.value(1, imagePathBeside(infoPath));
-    QStringList problems; // of the pair, not of one piece
+    QList<Said> problems; // of the pair, not of one piece
     QList<Piece> pieces;
     try {
         const QByteArray bytes = infofile::readBytes(infoPath);
         const QList<QByteArray> lines = infofile::splitLines(bytes);
-        for (const QString &problem : lineProblems(bytes, lines) + statisticFormProblems(lines))
-            problems.append(QStringLiteral("%1: %2").arg(infoPath, problem));
+        const QString inInfo = infoPath + QStringLiteral(": ");
+        for (const Said &problem : lineProblems(bytes, lines) + statisticFormProblems(lines))
+            problems.append({inInfo + problem.local, inInfo + problem.neutral});
         const infofile::StatsReading reading = infofile::readStats(lines);
         for (const QString &problem : reading.problems)
-            problems.append(QStringLiteral("%1: %2").arg(infoPath, problem));
+            problems.append(say("%1%2", inInfo, fromCore(problem)));
         if (reading.problems.isEmpty())
             pieces = checkImage(imagePath, reading.stats, problems);
     } catch (const SkinError &error) {
-        problems.append(reportText(error.text()));
+        problems.append(fromCore(reportText(error.text())));
     }
     const bool json = arguments.flag(option::Json);
     if (json)
@@ -221,19 +232,19 @@ int runCheck(const Arguments &arguments)
         printTable(pieces);
 
     qsizetype count = problems.size();
-    for (const QString &problem : problems)
-        printError(problem);
+    for (const Said &problem : problems)
+        printError(problem.local);
     for (const Piece &piece : pieces) {
-        for (const QString &problem : piece.problems)
-            printError(QStringLiteral("slot %1: %2").arg(piece.slot).arg(problem));
+        for (const Said &problem : piece.problems)
+            printError(NovuSkin::tr("slot %1: %2").arg(piece.slot).arg(problem.local));
         count += piece.problems.size();
     }
     if (count > 0) {
-        printError(QStringLiteral("%1 problem(s) found").arg(count));
+        printError(NovuSkin::tr("%n problem(s) found", nullptr, int(count)));
         return ExitProblem;
     }
     if (!json)
-        printLine(QStringLiteral("no problems found"));
+        printLine(NovuSkin::tr("no problems found"));
     return ExitOk;
 }
 

@@ -3,6 +3,7 @@
 #include "arguments.h"
 #include "console.h"
 #include "terminalprogress.h"
+#include "texts.h"
 
 #include "skin/errors.h"
 #include "skin/infofile.h"
@@ -18,7 +19,7 @@ void takeSlotPaths(const Arguments &arguments, const QString &folder, SkinProjec
 {
     if (arguments.has(option::Settings)) {
         if (!arguments.positional.isEmpty())
-            throw UsageError(QStringLiteral("give the pictures either as arguments or by --settings, not both"));
+            throw UsageError(NovuSkin::tr("give the pictures either as arguments or by --settings, not both"));
         const SettingsStore store(arguments.option(option::Settings), folder);
         // A missing or unreadable file would read as 19 empty paths: say what is wrong instead.
         store.requireReadable();
@@ -27,7 +28,7 @@ void takeSlotPaths(const Arguments &arguments, const QString &folder, SkinProjec
         return;
     }
     if (arguments.positional.size() != SkinProject::SlotCount) {
-        throw UsageError(QStringLiteral("combine needs exactly %1 pictures, not %2")
+        throw UsageError(NovuSkin::tr("combine needs exactly %1 pictures, not %2")
                              .arg(SkinProject::SlotCount)
                              .arg(arguments.positional.size()));
     }

@@ -4,6 +4,9 @@
 #include "console.h"
 #include "help.h"
 #include "texts.h"
+#include "windowtexts.h"
+
+#include "skin/errors.h"
 
 #include <exception>
 
@@ -20,6 +23,9 @@ int runCommand(const Command &command, Runner runner, const QStringList &args)
         return runner(arguments);
     } catch (const UsageError &error) {
         return usageFailure(error.text(), &command);
+    } catch (const SkinError &error) {
+        printError(inUserLanguage(error.text()));
+        return ExitProblem;
     } catch (const std::exception &error) {
         printError(QString::fromLocal8Bit(error.what()));
         return ExitProblem;

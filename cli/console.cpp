@@ -1,5 +1,7 @@
 #include "console.h"
 
+#include "texts.h"
+
 #include "skin/system.h"
 
 #include <cerrno>
@@ -25,8 +27,9 @@ void printLine(const QString &line)
     if (!writeLine(stdout, line)) {
         const int error = errno;
         std::clearerr(stdout);
-        throw OutputError(std::string("write error: ")
-                          + (error ? std::strerror(error) : "standard output refused the text"));
+        const QString reason =
+            error ? QString::fromLocal8Bit(std::strerror(error)) : NovuSkin::tr("standard output refused the text");
+        throw OutputError(NovuSkin::tr("write error: %1").arg(reason).toStdString());
     }
 }
 

@@ -1,4 +1,6 @@
 #include "commands.h"
+#include "texts.h"
+#include "windowtexts.h"
 
 #include "skin/errors.h"
 #include "skin/fileaccess.h"
@@ -23,8 +25,8 @@ void makeFolder(const QString &folder)
     // A path of UTF-16 characters, which stays whole on Windows too.
     std::filesystem::create_directories(std::filesystem::path(folder.toStdU16String()), error);
     if (error) {
-        throw IoError(
-            QStringLiteral("cannot create the folder '%1': %2").arg(folder, fileaccess::reasonText(error.value())));
+        throw IoError(NovuSkin::tr("cannot create the folder '%1': %2")
+                          .arg(folder, inUserLanguage(fileaccess::reasonText(error.value()))));
     }
 }
 

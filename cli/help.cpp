@@ -65,17 +65,32 @@ bool hasOwnRow(const Command &command, const Option &option)
 
 using Row = std::pair<QString, QString>;
 
+// The columns a text takes on a terminal: two for the wide letters of East Asian scripts (kana,
+// kanji, full-width forms), one for the rest.
+qsizetype columnsOf(const QString &text)
+{
+    qsizetype columns = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        const bool wide = (u >= 0x1100 && u <= 0x115f) || (u >= 0x2e80 && u <= 0xa4cf) || (u >= 0xac00 && u <= 0xd7a3)
+            || (u >= 0xf900 && u <= 0xfaff) || (u >= 0xfe30 && u <= 0xfe4f) || (u >= 0xff00 && u <= 0xff60)
+            || (u >= 0xffe0 && u <= 0xffe6);
+        columns += wide ? 2 : 1;
+    }
+    return columns;
+}
+
 // Terms and their meanings in two columns; a meaning's later lines start at its column.
 QString rowList(const QList<Row> &rows)
 {
     qsizetype width = 0;
     for (const Row &row : rows)
-        width = std::max(width, row.first.size());
+        width = std::max(width, columnsOf(row.first));
     const QString continuation = QString(Indent.size() + width + MinimumGap, u' ');
     QStringList lines;
     for (const auto &[term, meaning] : rows) {
-        const QString first = Indent + term.leftJustified(width + MinimumGap);
-        lines.append(first + QString(meaning).replace(u'\n', u'\n' + continuation));
+        const QString padding(width + MinimumGap - columnsOf(term), u' ');
+        lines.append(Indent + term + padding + QString(meaning).replace(u'\n', u'\n' + continuation));
     }
     return lines.join(u'\n');
 }

@@ -63,8 +63,8 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const QStringList args = novu::system::arguments(argc, argv);
     novu::cli::ApplicationSlot slot(argv[0]);
-    slot.application = std::make_unique<QCoreApplication>(slot.argc, slot.argv);
     QCoreApplication::setApplicationName(QStringLiteral("novu-skin"));
+    slot.makeApplication<QCoreApplication>();
     try {
         return novu::cli::run(args, slot);
     } catch (const std::exception &error) {

@@ -16,11 +16,7 @@ void needGuiApplicationFor(const QString &kind)
         return;
     if (!gSlot || qobject_cast<QGuiApplication *>(gSlot->application.get()))
         return;
-    // One application object at a time: the core one goes before the Gui one is made.
-    const QString name = QCoreApplication::applicationName();
-    gSlot->application.reset();
-    gSlot->application = std::make_unique<QGuiApplication>(gSlot->argc, gSlot->argv);
-    QCoreApplication::setApplicationName(name);
+    gSlot->makeApplication<QGuiApplication>();
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "console.h"
 #include "jsonline.h"
 #include "pictures.h"
+#include "texts.h"
+#include "windowtexts.h"
 
 #include "skin/errors.h"
 
@@ -12,7 +14,7 @@ namespace novu::cli {
 int runProbe(const Arguments &arguments)
 {
     if (arguments.positional.isEmpty())
-        throw UsageError(QStringLiteral("probe needs at least one PICTURE"));
+        throw UsageError(NovuSkin::tr("probe needs at least one PICTURE"));
     const bool json = arguments.flag(option::Json);
     int status = ExitOk;
     for (const QString &path : arguments.positional) {
@@ -28,7 +30,7 @@ int runProbe(const Arguments &arguments)
         } catch (const SkinError &error) {
             // The text exactly as the window's error report shows it.
             const QString text = reportText(error.text());
-            printError(QStringLiteral("%1: %2").arg(path, text));
+            printError(QStringLiteral("%1: %2").arg(path, inUserLanguage(text)));
             if (json)
                 printLine(jsonLine({{QStringLiteral("file"), path}, {QStringLiteral("error"), text}}));
             status = ExitProblem;

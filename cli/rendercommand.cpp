@@ -4,6 +4,8 @@
 #include "console.h"
 #include "jsonline.h"
 #include "pictures.h"
+#include "texts.h"
+#include "windowtexts.h"
 
 #include "picture/picturerender.h"
 #include "skin/errors.h"
@@ -28,11 +30,11 @@ const QString TemporaryName = QStringLiteral(".novu-render");
 class RenderFailure
 {
 public:
-    explicit RenderFailure(QString text) : mText(std::move(text)) { }
-    const QString &text() const { return mText; }
+    explicit RenderFailure(Said text) : mText(std::move(text)) { }
+    const Said &text() const { return mText; }
 
 private:
-    QString mText;
+    Said mText;
 };
 
 QByteArray pngBytes(const QImage &image)
@@ -42,7 +44,7 @@ QByteArray pngBytes(const QImage &image)
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
     if (!writer.write(image))
-        throw RenderFailure(QStringLiteral("cannot make the PNG image: %1").arg(writer.errorString()));
+        throw RenderFailure(say(QT_TRANSLATE_NOOP("NovuSkin", "cannot make the PNG image: %1"), writer.errorString()));
     return bytes;
 }
 
@@ -53,26 +55,23 @@ QByteArray renderedPng(const QString &path)
         picture = loadPicture(path);
     } catch (const SkinError &error) {
         // The text exactly as probe and the window's error report show it.
-        throw RenderFailure(QStringLiteral("%1: %2").arg(path, reportText(error.text())));
+        throw RenderFailure(say("%1: %2", path, fromCore(reportText(error.text()))));
     }
     const QImage image = renderPicture(picture);
     if (image.isNull()) {
-        const QString why = picture.size.isEmpty()
-            ? QStringLiteral("nothing to draw")
-            : QStringLiteral("too large to draw (at most %1 pixels)").arg(MaxRenderPixels);
-        throw RenderFailure(QStringLiteral("%1: the picture is %2 x %3 pixels: %4")
-                                .arg(path)
-                                .arg(picture.size.width())
-                                .arg(picture.size.height())
-                                .arg(why));
+        const Said why = picture.size.isEmpty()
+            ? say(QT_TRANSLATE_NOOP("NovuSkin", "nothing to draw"))
+            : say(QT_TRANSLATE_NOOP("NovuSkin", "too large to draw (at most %1 pixels)"), MaxRenderPixels);
+        throw RenderFailure(say(QT_TRANSLATE_NOOP("NovuSkin", "%1: the picture is %2 x %3 pixels: %4"), path,
+                                picture.size.width(), picture.size.height(), why));
     }
     return pngBytes(image);
 }
 
-QString unsyncedText(const QString &written, fileaccess::Status reason)
+Said unsyncedText(const QString &written, fileaccess::Status reason)
 {
-    return QStringLiteral("'%1' is written, but whether it reached the disk cannot be told: %2")
-        .arg(written, reason.reason());
+    return say(QT_TRANSLATE_NOOP("NovuSkin", "'%1' is written, but whether it reached the disk cannot be told: %2"),
+               written, fromCore(reason.reason()));
 }
 
 // Complete or not at all: the bytes go to a temporary that is synced, then renamed over OUT. The
@@ -81,7 +80,8 @@ QString unsyncedText(const QString &written, fileaccess::Status reason)
 void writeReplacing(const QString &out, const QByteArray &bytes, QString *folderToSync = nullptr)
 {
     const auto failure = [&out](fileaccess::Status reason) {
-        return RenderFailure(QStringLiteral("cannot write '%1': %2").arg(out, reason.reason()));
+        return RenderFailure(
+            say(QT_TRANSLATE_NOOP("NovuSkin", "cannot write '%1': %2"), out, fromCore(reason.reason())));
     };
     if (out.isEmpty())
         throw failure(ENOENT);
@@ -111,14 +111,14 @@ void writeReplacing(const QString &out, const QByteArray &bytes, QString *folder
         throw RenderFailure(unsyncedText(out, synced));
 }
 
-void printResult(bool json, const QString &picture, const QString &out, const std::optional<QString> &failure)
+void printResult(bool json, const QString &picture, const QString &out, const std::optional<Said> &failure)
 {
     if (failure)
-        printError(*failure);
+        printError(failure->local);
     if (!json)
         return;
     if (failure)
-        printLine(jsonLine({{QStringLiteral("file"), picture}, {QStringLiteral("error"), *failure}}));
+        printLine(jsonLine({{QStringLiteral("file"), picture}, {QStringLiteral("error"), failure->neutral}}));
     else
         printLine(jsonLine({{QStringLiteral("file"), picture}, {QStringLiteral("out"), out}}));
 }
@@ -126,7 +126,7 @@ void printResult(bool json, const QString &picture, const QString &out, const st
 // render PICTURE OUT.
 int renderOne(const QString &picture, const QString &out, bool json)
 {
-    std::optional<QString> failure;
+    std::optional<Said> failure;
     try {
         writeReplacing(out, renderedPng(picture));
     } catch (const RenderFailure &error) {
@@ -147,12 +147,12 @@ int renderInto(const QString &dir, const QStringList &pictures, bool json)
     int status = ExitOk;
     for (const QString &picture : pictures) {
         const QString out = folder + QFileInfo(picture).completeBaseName() + QStringLiteral(".png");
-        std::optional<QString> failure;
+        std::optional<Said> failure;
         try {
             // Two pictures of one name in different folders would overwrite each other's image.
             if (const auto earlier = drawnFrom.constFind(out); earlier != drawnFrom.constEnd()) {
-                throw RenderFailure(
-                    QStringLiteral("%1: '%2' is drawn from '%3' already").arg(picture, out, earlier.value()));
+                throw RenderFailure(say(QT_TRANSLATE_NOOP("NovuSkin", "%1: '%2' is drawn from '%3' already"), picture,
+                                        out, earlier.value()));
             }
             QString written;
             writeReplacing(out, renderedPng(picture), &written);
@@ -169,7 +169,7 @@ int renderInto(const QString &dir, const QStringList &pictures, bool json)
         fileaccess::Folder written(path);
         const fileaccess::Status synced = written.isOpen() ? written.sync() : written.error();
         if (!synced.ok()) {
-            printError(unsyncedText(path, synced));
+            printError(unsyncedText(path, synced).local);
             status = ExitProblem;
         }
     }
@@ -183,11 +183,11 @@ int runRender(const Arguments &arguments)
     const bool json = arguments.flag(option::Json);
     if (arguments.has(option::Dir)) {
         if (arguments.positional.isEmpty())
-            throw UsageError(QStringLiteral("render --dir needs at least one PICTURE"));
+            throw UsageError(NovuSkin::tr("render --dir needs at least one PICTURE"));
         return renderInto(arguments.option(option::Dir), arguments.positional, json);
     }
     if (arguments.positional.size() != 2)
-        throw UsageError(QStringLiteral("render needs PICTURE and OUT, or --dir DIR and PICTURE..."));
+        throw UsageError(NovuSkin::tr("render needs PICTURE and OUT, or --dir DIR and PICTURE..."));
     return renderOne(arguments.positional.at(0), arguments.positional.at(1), json);
 }
 

@@ -4,6 +4,8 @@
 #include "console.h"
 #include "skinpair.h"
 #include "terminalprogress.h"
+#include "texts.h"
+#include "windowtexts.h"
 
 #include "skin/errors.h"
 #include "skin/fileaccess.h"
@@ -38,18 +40,18 @@ void checkImageSize(const QString &imagePath, const ReadStats &stats)
 {
     const fileaccess::InputFile image(imagePath);
     if (!image.isOpen())
-        throw IoError(QStringLiteral("cannot open '%1': %2").arg(imagePath, fileaccess::reasonText(image.error())));
+        throw IoError(
+            NovuSkin::tr("cannot open '%1': %2").arg(imagePath, inUserLanguage(fileaccess::reasonText(image.error()))));
     const std::int64_t size = image.stamp().size;
     const std::int64_t needed = stats.totalLength();
     if (size < needed) {
-        throw IoError(QStringLiteral("'%1' holds %2 bytes, but the read statistics need %3: nothing was written")
+        throw IoError(NovuSkin::tr("'%1' holds %2 bytes, but the read statistics need %3: nothing was written")
                           .arg(imagePath)
                           .arg(size)
                           .arg(needed));
     }
     if (size > needed) {
-        printError(
-            QStringLiteral("warning: '%1' holds %2 bytes after the last piece").arg(imagePath).arg(size - needed));
+        printError(NovuSkin::tr("warning: '%1' holds %2 bytes after the last piece").arg(imagePath).arg(size - needed));
     }
 }
 
@@ -58,13 +60,13 @@ void checkImageSize(const QString &imagePath, const ReadStats &stats)
 int runSplit(const Arguments &arguments)
 {
     if (arguments.positional.isEmpty() || arguments.positional.size() > 2)
-        throw UsageError(QStringLiteral("split needs INFO and at most one IMAGE"));
+        throw UsageError(NovuSkin::tr("split needs INFO and at most one IMAGE"));
     const QString infoPath = arguments.positional.at(0);
     const QString imagePath = arguments.positional.value(1, imagePathBeside(infoPath));
     return runWithProgress(arguments.flag(option::Quiet), [&](ProgressObserver &progress) {
         const infofile::StatsReading reading = infofile::readStats(infofile::splitLines(infofile::readBytes(infoPath)));
         for (const QString &problem : reading.problems)
-            printError(QStringLiteral("%1: %2").arg(infoPath, problem));
+            printError(QStringLiteral("%1: %2").arg(infoPath, inUserLanguage(problem)));
         if (!reading.problems.isEmpty())
             return ExitProblem;
         const QString folder = folderWithSeparator(arguments.option(option::Dir));

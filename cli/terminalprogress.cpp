@@ -1,6 +1,7 @@
 #include "terminalprogress.h"
 
 #include "console.h"
+#include "windowtexts.h"
 
 #include "skin/errors.h"
 #include "skin/system.h"
@@ -56,7 +57,7 @@ int runWithProgress(bool quiet, const std::function<int(ProgressObserver &)> &wo
         return work(progress);
     } catch (const SkinError &error) {
         progress.finish();
-        printError(reportText(error.text()));
+        printError(reportText(inUserLanguage(error.text())));
         return ExitProblem;
     }
 }

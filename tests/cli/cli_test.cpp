@@ -178,8 +178,7 @@ TEST_F(CliTest, CombineAndSplitMakeTheFolderTheyAreGiven)
         const ToolRun run = runTool(args, mDir.path());
         EXPECT_EQ(run.exitCode, 1) << args.first().toStdString();
         EXPECT_TRUE(run.err.contains(QStringLiteral("cannot create the folder 'afile/"))) << run.err.toStdString();
-        EXPECT_TRUE(run.err.contains(QStringLiteral("パスの途中にフォルダーでないものがあります")))
-            << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("a part of the path is not a folder"))) << run.err.toStdString();
     }
     EXPECT_EQ(readFile(path(QStringLiteral("afile"))), "not a folder");
 }
@@ -238,7 +237,7 @@ TEST_F(CliTest, SplitRefusesToOverwriteTheImageItCuts)
         runTool({QStringLiteral("split"), path(QStringLiteral("out.txt")), QStringLiteral("ss3.bmp")}, mDir.path());
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(
-        run.err.contains(QStringLiteral("./ss3.bmp は解凍するファイル ss3.bmp そのものなので、上書きできません")))
+        run.err.contains(QStringLiteral("./ss3.bmp is the file ss3.bmp being split, so it cannot be overwritten")))
         << run.err.toStdString();
     EXPECT_EQ(readFile(image), bytes);
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("ss1.bmp"))));
@@ -255,7 +254,7 @@ TEST_F(CliTest, SplitRefusesUnusableStatisticsAndNamesTheLine)
     const ToolRun run =
         runTool({QStringLiteral("split"), path(QStringLiteral("out.txt")), QStringLiteral("--dir"), pieces});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.err.contains(QStringLiteral("line 42: 'abc' は整数ではありません."))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("line 42: 'abc' is not a whole number."))) << run.err.toStdString();
     EXPECT_TRUE(QDir(pieces).isEmpty());
 }
 
@@ -373,7 +372,7 @@ TEST_F(CliTest, CombineWithAPictureAsTheInfoFileFailsBriefly)
                                             QStringLiteral("--info"), corpus(QStringLiteral("bmp/g/pal8.bmp"))}
                                 + slotPictures());
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.err.contains(QStringLiteral("…」は"))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("…' holds"))) << run.err.toStdString();
     EXPECT_LT(run.err.size(), 300) << run.err.toStdString();
     EXPECT_TRUE(QDir(mDir.path()).isEmpty());
 }
@@ -595,7 +594,7 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    "slot 2: last block size 5 (line 59) needs a read count of at least 2, not 1"},
         DamageCase{"StatisticNotANumber", [](QList<QByteArray> &info, QByteArray &) { info[75] = "12a"; },
-                   "line 76: '12a' は整数ではありません."},
+                   "line 76: '12a' is not a whole number."},
         DamageCase{"StatisticWithSign", [](QList<QByteArray> &info, QByteArray &) { info[40] = '+' + info[40]; },
                    "line 41: '+"},
         DamageCase{"MissingLine", [](QList<QByteArray> &info, QByteArray &) { info.removeLast(); },
@@ -646,7 +645,8 @@ TEST_F(CliTest, CheckOfAMissingImageFails)
     EXPECT_TRUE(run.err.contains(path(QStringLiteral("out.bmp")))) << run.err.toStdString();
 }
 
-// probe prints the size, or the error text exactly as the window's report shows it.
+// probe prints the size, or the error text exactly as the window's report shows it (to a Japanese
+// user, in the window's language).
 TEST_F(CliTest, ProbeShowsSizesAndTheWindowsErrors)
 {
     const QString good = corpus(QStringLiteral("bmp/g/pal8.bmp"));
@@ -656,8 +656,8 @@ TEST_F(CliTest, ProbeShowsSizesAndTheWindowsErrors)
     writeFile(fake, "PNG, not a bitmap");
     const QString missing = path(QStringLiteral("missing.ico"));
 
-    const ToolRun probe =
-        runTool({QStringLiteral("probe"), good, text, fake, missing, QStringLiteral("noextension")}, mDir.path());
+    const ToolRun probe = runTool({QStringLiteral("probe"), good, text, fake, missing, QStringLiteral("noextension")},
+                                  mDir.path(), Japanese);
     EXPECT_EQ(probe.exitCode, 1);
     EXPECT_EQ(probe.out, good + QStringLiteral(": 127 x 64\n"));
     const QStringList errors = probe.err.split(u'\n', Qt::SkipEmptyParts);
@@ -750,7 +750,8 @@ TEST_F(CliTest, ProbeAsJsonGivesOneObjectPerPicture)
     EXPECT_EQ(objects[1],
               (QJsonObject{{QStringLiteral("file"), text},
                            {QStringLiteral("error"), QStringLiteral("拡張子 .txt の画像形式は処理できません.")}}));
-    EXPECT_TRUE(run.err.contains(QStringLiteral("拡張子 .txt"))) << "errors still go to standard error";
+    EXPECT_TRUE(run.err.contains(QStringLiteral("pictures of the extension .txt cannot be handled.")))
+        << "errors still go to standard error, in the user's language";
 }
 
 TEST_F(CliTest, CheckAsJsonGivesOneObjectPerPieceThenThePair)

@@ -50,7 +50,7 @@ TEST_F(FilesCliTest, SpecialFilesAreRefusedAtOnceNamingWhatTheyAre)
         {"InfoFileOfSplit", {u"split"_s, u"/dev/zero"_s}, u"装置ファイル"},
     };
     for (const auto &row : rows) {
-        const ToolRun run = runTool(row.args);
+        const ToolRun run = runTool(row.args, {}, Japanese);
         EXPECT_EQ(run.exitCode, 1) << row.name << ": " << run.err.toStdString();
         EXPECT_TRUE(run.err.contains(QString::fromUtf16(row.reason))) << row.name << ": " << run.err.toStdString();
     }
@@ -75,21 +75,34 @@ TEST_F(FilesCliTest, SplitRemovesTheStagingFolderOfAnInterruptedSplit)
     EXPECT_EQ(QDir(path(u"pieces"_s)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), expected);
 }
 
-// The reasons are the window's Japanese words, never the system's English.
+// The reasons are the window's words, its Japanese as written for a Japanese user and their
+// English for anyone else; never the system's own.
 TEST_F(FilesCliTest, SystemReasonsAreInTheWindowsWords)
 {
-    const ToolRun missing = runTool({u"check"_s, path(u"none.txt"_s)});
-    EXPECT_TRUE(missing.err.contains(u"ファイルまたはフォルダーが見つかりません"_s)) << missing.err.toStdString();
-    EXPECT_FALSE(missing.err.contains(u"No such file"_s)) << missing.err.toStdString();
-
     QFile protectedPair(path(u"out.bmp"_s));
     ASSERT_TRUE(protectedPair.open(QIODevice::WriteOnly));
     protectedPair.close();
     ASSERT_EQ(::chmod(QFile::encodeName(path(u"out.bmp"_s)).constData(), 0444), 0);
-    const ToolRun refused = runTool(QStringList{u"combine"_s, u"--dir"_s, mDir.path()} + slotPictures());
-    EXPECT_EQ(refused.exitCode, 1);
-    EXPECT_TRUE(refused.err.contains(u"書き込み禁止になっています"_s)) << refused.err.toStdString();
-    EXPECT_FALSE(refused.err.contains(u"Permission denied"_s)) << refused.err.toStdString();
+    const struct
+    {
+        const char *name;
+        Language language;
+        const char16_t *missing, *refused;
+    } rows[] = {
+        {"Japanese", Japanese, u"ファイルまたはフォルダーが見つかりません", u"書き込み禁止になっています"},
+        {"English", {}, u"cannot open the info file", u"it is write-protected"},
+    };
+    for (const auto &row : rows) {
+        const ToolRun missing = runTool({u"check"_s, path(u"none.txt"_s)}, {}, row.language);
+        EXPECT_TRUE(missing.err.contains(QString::fromUtf16(row.missing))) << row.name << missing.err.toStdString();
+        EXPECT_FALSE(missing.err.contains(u"No such file"_s)) << row.name << missing.err.toStdString();
+
+        const ToolRun refused =
+            runTool(QStringList{u"combine"_s, u"--dir"_s, mDir.path()} + slotPictures(), {}, row.language);
+        EXPECT_EQ(refused.exitCode, 1) << row.name;
+        EXPECT_TRUE(refused.err.contains(QString::fromUtf16(row.refused))) << row.name << refused.err.toStdString();
+        EXPECT_FALSE(refused.err.contains(u"Permission denied"_s)) << row.name << refused.err.toStdString();
+    }
 }
 
 } // namespace

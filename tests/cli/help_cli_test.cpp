@@ -97,6 +97,85 @@ TEST(CliHelpTest, ManPageNamesEveryCommandAndOption)
     }
 }
 
+// The language of everything novu-skin prints is the user's, as the environment names it: Japanese
+// for a Japanese locale, English otherwise.
+struct LanguageCase
+{
+    const char *name;
+    Language language;
+    bool japanese;
+};
+
+void PrintTo(const LanguageCase &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class LanguageTest : public testing::TestWithParam<LanguageCase>
+{ };
+
+TEST_P(LanguageTest, HelpAndMessagesOfBothModulesAreInTheUsersLanguage)
+{
+    const Language &language = GetParam().language;
+    const bool japanese = GetParam().japanese;
+    const ToolRun help = runTool({QStringLiteral("--help")}, {}, language);
+    EXPECT_TRUE(help.out.startsWith(japanese ? QStringLiteral("使い方: novu-skin コマンド")
+                                             : QStringLiteral("Usage: novu-skin COMMAND")))
+        << help.out.toStdString();
+    const ToolRun combine = runTool({QStringLiteral("combine"), QStringLiteral("--help")}, {}, language);
+    EXPECT_TRUE(combine.out.contains(japanese ? QStringLiteral("  --dir フォルダ        書き出し先フォルダ")
+                                              : QStringLiteral("  --dir DIR         the folder to write into")))
+        << combine.out.toStdString();
+    // A usage error of the program, and one of the picture module.
+    const ToolRun split = runTool({QStringLiteral("split")}, {}, language);
+    EXPECT_EQ(split.err,
+              japanese ? QStringLiteral("novu-skin: split には情報ファイルと、多くとも 1 つの画像ファイルが必要です\n"
+                                        "novu-skin: 詳しくは 'novu-skin split --help' を実行してください。\n")
+                       : QStringLiteral("novu-skin: split needs INFO and at most one IMAGE\n"
+                                        "novu-skin: Try 'novu-skin split --help' for more information.\n"));
+    const ToolRun probe = runTool({QStringLiteral("probe")}, {}, language);
+    EXPECT_TRUE(probe.err.startsWith(japanese ? QStringLiteral("novu-skin: probe には画像が少なくとも 1 つ必要です")
+                                              : QStringLiteral("novu-skin: probe needs at least one PICTURE")))
+        << probe.err.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Environments, LanguageTest,
+    testing::Values(LanguageCase{"NoLocale", {nullptr, nullptr, nullptr}, false},
+                    LanguageCase{"CLocale", {nullptr, nullptr, "C.UTF-8"}, false},
+                    LanguageCase{"JapaneseLang", {nullptr, nullptr, "ja_JP.UTF-8"}, true},
+                    LanguageCase{"JapaneseWithoutCountry", {nullptr, nullptr, "ja"}, true},
+                    LanguageCase{"GermanLang", {nullptr, nullptr, "de_DE.UTF-8"}, false},
+                    LanguageCase{"LcAllOverLang", {nullptr, "en_US.UTF-8", "ja_JP.UTF-8"}, false},
+                    LanguageCase{"JapaneseLcAll", {nullptr, "ja_JP.UTF-8", "C.UTF-8"}, true},
+                    LanguageCase{"LanguageListFirst", {"ja", nullptr, "en_US.UTF-8"}, true},
+                    LanguageCase{"LanguageListSkipsWhatIsMissing", {"fr:ja", nullptr, "de_DE.UTF-8"}, true},
+                    LanguageCase{"LanguageListEnglishFirst", {"en_GB:ja", nullptr, "ja_JP.UTF-8"}, false},
+                    LanguageCase{"LanguageListIgnoredInTheCLocale", {"ja", "C", nullptr}, false}));
+
+// What --json prints is for programs: the same whatever the user's language.
+TEST(CliLanguageTest, JsonIsTheSameInEveryLanguage)
+{
+    QTemporaryDir folder;
+    const QString info = folder.filePath(QStringLiteral("skin.txt"));
+    QFile file(info);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("one line\n") == 9);
+    file.close();
+    const QString picture = folder.filePath(QStringLiteral("empty.bmp"));
+    ASSERT_TRUE(QFile(picture).open(QIODevice::WriteOnly));
+    for (const QStringList &args : {QStringList{QStringLiteral("check"), QStringLiteral("--json"), info},
+                                    QStringList{QStringLiteral("probe"), QStringLiteral("--json"), picture},
+                                    QStringList{QStringLiteral("render"), QStringLiteral("--json"),
+                                                QStringLiteral("--dir"), folder.path(), picture}}) {
+        const ToolRun english = runTool(args);
+        const ToolRun japanese = runTool(args, {}, {nullptr, nullptr, "ja_JP.UTF-8"});
+        EXPECT_EQ(english.exitCode, 1) << args.join(u' ').toStdString();
+        EXPECT_FALSE(english.out.isEmpty()) << args.join(u' ').toStdString();
+        EXPECT_EQ(japanese.out, english.out) << args.join(u' ').toStdString();
+        EXPECT_NE(japanese.err, english.err) << args.join(u' ').toStdString() << ": the messages are translated";
+    }
+}
+
 // The bash completion, run as bash runs it: the words typed so far (the last is the one being
 // completed), in a folder holding a file of every kind; the completions offered, sorted.
 class Completion

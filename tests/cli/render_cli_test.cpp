@@ -235,10 +235,10 @@ TEST_F(RenderCliTest, OutputThatCannotBeWrittenFailsAndLeavesNothing)
         QString out;
         const char16_t *reason;
     } rows[] = {
-        {"MissingFolder", path(u"none/out.png"_s), u"ファイルまたはフォルダーが見つかりません"},
+        {"MissingFolder", path(u"none/out.png"_s), u"no such file or folder"},
         {"AFolder", path(u"folder"_s), nullptr},
         {"UnderAFile", path(u"kept.png/out.png"_s), nullptr},
-        {"WriteProtectedFile", path(u"kept.png"_s), u"書き込み禁止"},
+        {"WriteProtectedFile", path(u"kept.png"_s), u"write-protected"},
         {"WriteProtectedFolder", path(u"closed/out.png"_s), nullptr},
         {"Empty", QString(), nullptr},
     };
@@ -284,8 +284,14 @@ TEST_F(RenderCliTest, ManyPicturesIntoAFolderEachAsAloneAndFailuresApart)
         u"novu-skin: %1: '%2' is drawn from '%3' already"_s.arg(sameName, bitmapOut, bitmap),
     };
     EXPECT_EQ(run.err.split(u'\n', Qt::SkipEmptyParts), errors);
-    const auto failed = [](const QString &file, const QString &error) {
-        return QJsonObject{{u"file"_s, file}, {u"error"_s, QString(error).remove(u"novu-skin: "_s)}};
+    // --json gives the core's texts as it wrote them (the window's), whatever the user's language.
+    const QString fakeError = QJsonDocument::fromJson(runTool({u"probe"_s, u"--json"_s, fake}).out.toUtf8())
+                                  .object()
+                                  .value(u"error"_s)
+                                  .toString();
+    const auto failed = [&](const QString &file, const QString &error) {
+        const QString text = file == fake ? u"%1: %2"_s.arg(fake, fakeError) : QString(error).remove(u"novu-skin: "_s);
+        return QJsonObject{{u"file"_s, file}, {u"error"_s, text}};
     };
     const auto written = [&out](const QString &file, const QString &name) {
         return QJsonObject{{u"file"_s, file}, {u"out"_s, out + u'/' + name}};

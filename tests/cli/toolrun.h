@@ -27,6 +27,9 @@ struct Language
     const char *lang = "C.UTF-8";   ///< LANG
 };
 
+/// A Japanese user's, in whose language novu-skin passes the window's texts on as they are.
+inline constexpr Language Japanese{nullptr, nullptr, "ja_JP.UTF-8"};
+
 inline QProcessEnvironment environmentFor(const Language &language)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
