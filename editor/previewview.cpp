@@ -14,6 +14,7 @@
 #include "editor/focusframe.h"
 #include "editor/formlayout.h"
 #include "editor/guarded.h"
+#include "editor/picturewatch.h"
 #include "editor/previewdrag.h"
 #include "editor/windowcontrols.h"
 #include "platform/picturebox.h"
@@ -70,8 +71,10 @@ int pageIndex(Page page)
 
 } // namespace
 
-PreviewView::PreviewView(Page page, QWidget *sheet, SkinProject &project, EditHistory &history, ErrorReport &errors)
-    : QObject(sheet), mPage(page), mProject(project), mHistory(history), mErrors(errors), mPanel(new QFrame(sheet))
+PreviewView::PreviewView(Page page, QWidget *sheet, SkinProject &project, EditHistory &history, ErrorReport &errors,
+                         PictureWatch &pictureWatch)
+    : QObject(sheet), mPage(page), mProject(project), mHistory(history), mErrors(errors), mPictureWatch(pictureWatch),
+      mPanel(new QFrame(sheet))
 {
     const int i = pageIndex(page);
     mPanel->setObjectName(QStringLiteral("Panel%1").arg(i + 1));
@@ -321,6 +324,14 @@ void PreviewView::coordinateChanged(int c)
         picture->move(shownPlace(*number), picture->y());
     else
         picture->move(picture->x(), shownPlace(*number));
+}
+
+void PreviewView::slotPathChanged(int n)
+{
+    PictureBox *picture = image(n);
+    const QString path = mProject.slotPath(n);
+    picture->loadFromFile(path);
+    mPictureWatch.follow(picture, path); // a picture follows the file it came from
 }
 
 void PreviewView::layoutValueChanged(int v)

@@ -22,6 +22,7 @@ namespace novu {
 class ErrorReport;
 class FocusFrame;
 class PictureBox;
+class PictureWatch;
 class PreviewDrag;
 
 /// The preview of one tab: its panel (Panel1 to Panel3) with the pictures of the tab's slots and
@@ -35,7 +36,8 @@ class PreviewView : public QObject
     Q_OBJECT
 public:
     /// Makes the panel on the tab's sheet and the elements on it, each at its first place.
-    PreviewView(Page page, QWidget *sheet, SkinProject &project, EditHistory &history, ErrorReport &errors);
+    PreviewView(Page page, QWidget *sheet, SkinProject &project, EditHistory &history, ErrorReport &errors,
+                PictureWatch &pictureWatch);
     ~PreviewView() override;
 
     Page page() const { return mPage; }
@@ -58,6 +60,9 @@ public:
     /// A layout value that is no number throws, before the preview is touched.
     void coordinateChanged(int c);
     void layoutValueChanged(int v);
+    /// The project's change of a slot path of this tab, once it is stored: the slot's picture
+    /// loads from it and follows the file from then on.
+    void slotPathChanged(int n);
 
     // The three mouse handlers every element of the panel shares, as the drag hands them the
     // element's mouse events.
@@ -99,6 +104,7 @@ private:
     SkinProject &mProject;
     EditHistory &mHistory;
     ErrorReport &mErrors;
+    PictureWatch &mPictureWatch;
     QFrame *mPanel;
     /// The pictures of this tab's slots by slot number, and its text areas' elements, in the order
     /// they lie on the panel, lowest first.

@@ -1,10 +1,12 @@
 #include "unit1.h"
 
 #include "formlayout.h"
+#include "historybinding.h"
+#include "layoutvalues.h"
 #include "picturewatch.h"
-#include "platform/picturebox.h"
 #include "platform/windowfont.h"
 #include "previewview.h"
+#include "slotrows.h"
 #include "windowcontrols.h"
 
 #include <QAction>
@@ -16,14 +18,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 
 #include <algorithm>
-#include <limits>
 #include <utility>
 #include <vector>
 
@@ -41,69 +41,6 @@ QString nameOf(const char *kind, int number)
 int pageIndex(Page page)
 {
     return static_cast<int>(page);
-}
-
-/// A label that stands for one field: the field is its buddy, and screen readers call the field
-/// by `name`.
-void labelField(QLabel *label, QWidget *field, const QString &name)
-{
-    label->setBuddy(field);
-    field->setAccessibleName(name);
-}
-
-/// A layout value field's labels as the tables place them, on the field's row to its left: its own
-/// label, the one right in front of it ("x" before a frame's x field), and the row's headings
-/// before it, which stand for no one field ("表示枠位置" before the frame's x and y fields).
-struct FieldLabels
-{
-    const LabelPlace *own = nullptr;
-    std::vector<const LabelPlace *> headings; ///< left to right
-};
-
-bool onRowOf(const LabelPlace &label, const LayoutField &field)
-{
-    return label.page == pageOf(field) && label.at.y() >= field.top && label.at.y() < field.top + LayoutFieldHeight;
-}
-
-/// The field a label stands for: the next control to its right on its row, if that is a field.
-const LayoutField *fieldAfter(const LabelPlace &label)
-{
-    const LayoutField *next = nullptr;
-    for (const LayoutField &field : LayoutFields)
-        if (onRowOf(label, field) && field.left > label.at.x() && (!next || field.left < next->left))
-            next = &field;
-    if (!next)
-        return nullptr;
-    for (const LabelPlace &other : LayoutLabels)
-        if (onRowOf(other, *next) && other.at.x() > label.at.x() && other.at.x() < next->left)
-            return nullptr; // another label stands between
-    return next;
-}
-
-FieldLabels labelsOf(const LayoutField &field)
-{
-    FieldLabels labels;
-    for (const LabelPlace &label : LayoutLabels) {
-        if (!onRowOf(label, field) || label.at.x() >= field.left)
-            continue;
-        const LayoutField *after = fieldAfter(label);
-        if (after == &field)
-            labels.own = &label;
-        else if (!after)
-            labels.headings.push_back(&label);
-    }
-    std::sort(labels.headings.begin(), labels.headings.end(),
-              [](const LabelPlace *a, const LabelPlace *b) { return a->at.x() < b->at.x(); });
-    return labels;
-}
-
-/// A slot's row on its tab: 0 for the tab's first slot.
-int rowOf(int n)
-{
-    int row = 0;
-    for (int m = 1; m < n; ++m)
-        row += SkinProject::slot(m).page == SkinProject::slot(n).page;
-    return row;
 }
 
 } // namespace
@@ -128,13 +65,13 @@ private:
 TForm1::TForm1(PlatformServices platform, QWidget *parent)
     : QMainWindow(parent), mPlatform(platform), mBuilder(platform.programFolder)
 {
+    mPictureWatch = new PictureWatch(this);
     buildWindow();
     mProgress = std::make_unique<Progress>(mPb, mPlatform.eventPump);
     mProjectWatch = mProject.subscribe([this](const SkinProject::Change &change) { projectChanged(change); });
     bindEvents();
     setTabOrder();
-    makeHistoryActions();
-    mPictureWatch = new PictureWatch(this);
+    bindHistory();
     mButton1->setFocus(Qt::OtherFocusReason);
     // An error of the creation event is reported, and the window is made all the same.
     guarded([this] { FormCreate(); });
@@ -162,11 +99,6 @@ PreviewView &TForm1::preview(Page page) const
     return *mPreviews[pageIndex(page)];
 }
 
-PictureBox *TForm1::image(int n) const
-{
-    return preview(SkinProject::slot(n).page).image(n);
-}
-
 bool TForm1::isPanel(const QObject *object) const
 {
     return std::any_of(mPreviews.begin(), mPreviews.end(),
@@ -189,22 +121,6 @@ void TForm1::followShowingTab()
             mCurrentPanel = view->panel();
     for (PreviewView *view : mPreviews)
         view->setCurrent(view->panel() == mCurrentPanel);
-}
-
-QLabel *TForm1::newLabel(QWidget *parent, const QString &name, QPoint at, const QString &caption)
-{
-    auto *label = new QLabel(caption, parent);
-    label->setObjectName(name);
-    label->move(at);
-    // Every label has the window's font, so one text has one size; measuring it is a text layout.
-    const auto known = mLabelSizes.constFind(caption);
-    if (known != mLabelSizes.constEnd()) {
-        label->resize(*known);
-    } else {
-        label->adjustSize();
-        mLabelSizes.insert(caption, label->size());
-    }
-    return label;
 }
 
 void TForm1::buildWindow()
@@ -230,9 +146,8 @@ void TForm1::buildWindow()
     mPageControl->setGeometry(PageControlBox);
     buildPages();
     buildBottomStrip(client);
-    buildSlotRows();
-    buildLayoutFields();
-    buildLabels();
+    mSlotRows = std::make_unique<SlotRows>(mSheets, mNewLabel, mProject, mHistory, mPlatform.od, this);
+    mLayoutValues = std::make_unique<LayoutValues>(mSheets, mNewLabel, mProject, mPlatform.colorDialog, this);
     move(FirstPosition);
 }
 
@@ -246,8 +161,8 @@ void TForm1::buildBottomStrip(QWidget *client)
     mPb->setTextVisible(false);
     mPb->setFocusPolicy(Qt::NoFocus);
 
-    QLabel *outputLabel = newLabel(client, QLatin1String(OutputNameLabel.name), OutputNameLabel.box.topLeft(),
-                                   text(OutputNameLabel.text));
+    QLabel *outputLabel = mNewLabel(client, QLatin1String(OutputNameLabel.name), OutputNameLabel.box.topLeft(),
+                                    text(OutputNameLabel.text));
     mOutputName = newEdit(client, QLatin1String(OutputNameField.name), OutputNameField.box, mProject.outputName());
     labelField(outputLabel, mOutputName, outputLabel->text());
     mButton22 = newButton(client, QLatin1String(OpenInfoButton.name), OpenInfoButton.box, text(OpenInfoButton.text));
@@ -263,71 +178,10 @@ void TForm1::buildPages()
         page->setAutoFillBackground(true); // button face, as the window, not the style's pane colour
         mPageControl->addTab(page, text(SheetCaptions[i]));
         mSheets[i] = page;
-        mPreviews[i] = new PreviewView(static_cast<Page>(i), page, mProject, mHistory, mPlatform.errorReport);
+        mPreviews[i] =
+            new PreviewView(static_cast<Page>(i), page, mProject, mHistory, mPlatform.errorReport, *mPictureWatch);
     }
     mPageControl->setCurrentIndex(0);
-}
-
-void TForm1::buildSlotRows()
-{
-    for (int n = 1; n <= SkinProject::SlotCount; ++n) {
-        const SkinSlot &slot = SkinProject::slot(n);
-        const SlotControls &names = SlotControlNames[n - 1];
-        const RowOffsets &row = RowsOfPage[pageIndex(slot.page)];
-        const QPoint down(0, RowStep * rowOf(n));
-        QWidget *parent = sheet(slot.page);
-
-        QLabel *caption = newLabel(parent, QLatin1String(names.caption), row.caption + down, slot.caption);
-        mFieldTable[n - 1] =
-            newEdit(parent, QLatin1String(names.path), {row.path + down, PathFieldSize}, mProject.slotPath(n));
-        QLabel *labelX = newLabel(parent, QLatin1String(names.labelX), row.labelX + down, QStringLiteral("x"));
-        mCoordTable[2 * n - 2] = newEdit(parent, QLatin1String(names.xField), {row.xField + down, CoordFieldSize},
-                                         mProject.coord(2 * n - 1));
-        QLabel *labelY = newLabel(parent, QLatin1String(names.labelY), row.labelY + down, QStringLiteral("y"));
-        mCoordTable[2 * n - 1] =
-            newEdit(parent, QLatin1String(names.yField), {row.yField + down, CoordFieldSize}, mProject.coord(2 * n));
-        mBrowseTable[n - 1] =
-            newButton(parent, QLatin1String(names.browse), {row.browse + down, BrowseButtonSize}, text(BrowseCaption));
-
-        // A screen reader reads the row's controls by the slot's caption: "本体", "本体 x", "本体 参照".
-        const auto ofSlot = [&slot](const QString &what) { return slot.caption + u' ' + what; };
-        labelField(caption, mFieldTable[n - 1], slot.caption);
-        labelField(labelX, mCoordTable[2 * n - 2], ofSlot(labelX->text()));
-        labelField(labelY, mCoordTable[2 * n - 1], ofSlot(labelY->text()));
-        mBrowseTable[n - 1]->setAccessibleName(ofSlot(mBrowseTable[n - 1]->text()));
-    }
-}
-
-void TForm1::buildLayoutFields()
-{
-    for (const LayoutField &field : LayoutFields) {
-        const QRect box(field.left, field.top, field.width, LayoutFieldHeight);
-        mFieldTable[number(field.value) - 1] =
-            newEdit(sheet(pageOf(field)), QLatin1String(field.name), box, mProject.value(field.value));
-    }
-    mButton23 =
-        newButton(sheet(Page::Main), QLatin1String(ColourButton.name), ColourButton.box, text(ColourButton.text));
-}
-
-void TForm1::buildLabels()
-{
-    for (const LabelPlace &label : LayoutLabels)
-        newLabel(sheet(label.page), QLatin1String(label.name), label.at, text(label.text));
-
-    // A layout value field is read by its labels: "表示枠位置 x", "リスト名 サイズ y", "FONT色".
-    for (const LayoutField &row : LayoutFields) {
-        const FieldLabels labels = labelsOf(row);
-        QStringList words;
-        for (const LabelPlace *heading : labels.headings)
-            words << text(heading->text);
-        QLineEdit *field = mFieldTable[number(row.value) - 1];
-        if (labels.own) {
-            words << text(labels.own->text);
-            labelField(static_cast<QLabel *>(control(labels.own->name)), field, words.join(u' '));
-        } else {
-            field->setAccessibleName(words.join(u' '));
-        }
-    }
 }
 
 void TForm1::buildMenu()
@@ -371,10 +225,10 @@ void TForm1::buildMenu()
                    findChild<QAction *>(QStringLiteral("About1"))};
 }
 
-void TForm1::clickBinding(QPushButton *button, Handler handler)
+void TForm1::clickBinding(QPushButton *button, std::function<void(QObject *Sender)> handler)
 {
     connect(button, &QPushButton::clicked, this,
-            [this, button, handler] { guarded([&] { (this->*handler)(button); }); });
+            [this, button, handler = std::move(handler)] { guarded([&] { handler(button); }); });
     button->installEventFilter(this); // Enter on a focused button
 }
 
@@ -385,20 +239,20 @@ void TForm1::actionBinding(QAction *action, Handler handler)
 
 void TForm1::bindEvents()
 {
-    clickBinding(mButton1, &TForm1::Button1Click);
-    clickBinding(mButton2, &TForm1::Button2Click);
-    clickBinding(mButton22, &TForm1::Button22Click);
-    clickBinding(mButton23, &TForm1::Button23Click);
-    for (QPushButton *browse : mBrowseTable)
-        clickBinding(browse, &TForm1::Button3Click);
+    clickBinding(mButton1, [this](QObject *Sender) { Button1Click(Sender); });
+    clickBinding(mButton2, [this](QObject *Sender) { Button2Click(Sender); });
+    clickBinding(mButton22, [this](QObject *Sender) { Button22Click(Sender); });
+    clickBinding(mLayoutValues->colourButton(), [this](QObject *Sender) { mLayoutValues->Button23Click(Sender); });
+    for (QPushButton *browse : mSlotRows->browseButtons())
+        clickBinding(browse, [this](QObject *Sender) { mSlotRows->Button3Click(Sender); });
 
     // Each field writes the project; the project's change runs the handling (projectChanged).
     using Kind = SkinProject::Change::Kind;
     for (int v = 1; v <= SkinProject::ValueCount; ++v)
-        connect(mFieldTable[v - 1], &QLineEdit::textChanged, this,
+        connect(fieldOf(Kind::Value, v), &QLineEdit::textChanged, this,
                 [this, v](const QString &t) { fieldEdited(Kind::Value, v, t); });
     for (int c = 1; c <= SkinProject::CoordCount; ++c)
-        connect(mCoordTable[c - 1], &QLineEdit::textChanged, this,
+        connect(fieldOf(Kind::Coord, c), &QLineEdit::textChanged, this,
                 [this, c](const QString &t) { fieldEdited(Kind::Coord, c, t); });
     connect(mOutputName, &QLineEdit::textChanged, this,
             [this](const QString &t) { fieldEdited(Kind::OutputName, 0, t); });
@@ -488,8 +342,9 @@ void TForm1::showText(const SkinProject::Change &change)
 QLineEdit *TForm1::fieldOf(SkinProject::Change::Kind kind, int number) const
 {
     switch (kind) {
-    case SkinProject::Change::Value: return mFieldTable[number - 1];
-    case SkinProject::Change::Coord: return mCoordTable[number - 1];
+    case SkinProject::Change::Value:
+        return number <= SkinProject::SlotCount ? mSlotRows->pathField(number) : mLayoutValues->field(number);
+    case SkinProject::Change::Coord: return mSlotRows->coordField(number);
     case SkinProject::Change::OutputName: break;
     }
     return mOutputName;
@@ -499,10 +354,12 @@ void TForm1::runChangeHandler(const SkinProject::Change &change)
 {
     switch (change.kind) {
     case SkinProject::Change::Value:
-        if (change.number <= SkinProject::SlotCount)
-            SlotPathChanged(change.number);
-        else
+        if (change.number > SkinProject::SlotCount) {
             preview(SkinProject::pageOfValue(change.number)).layoutValueChanged(change.number);
+            return;
+        }
+        mSlotRows->SlotPathChanged(change.number); // stored first: an error keeps the picture
+        preview(SkinProject::slot(change.number).page).slotPathChanged(change.number);
         return;
     case SkinProject::Change::Coord:
         preview(SkinProject::slot(SkinProject::slotOfCoord(change.number)).page).coordinateChanged(change.number);
@@ -513,15 +370,7 @@ void TForm1::runChangeHandler(const SkinProject::Change &change)
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
-    switch (event->type()) {
-    case QEvent::ShortcutOverride: return historyKey(watched, static_cast<QKeyEvent *>(event));
-    case QEvent::KeyPress: {
-        auto *key = static_cast<QKeyEvent *>(event);
-        return historyKey(watched, key) || enterClicks(watched, key);
-    }
-    case QEvent::Drop: return isTextField(watched) && dropIntoField(watched, event);
-    default: return false;
-    }
+    return event->type() == QEvent::KeyPress && enterClicks(watched, static_cast<QKeyEvent *>(event));
 }
 
 bool TForm1::enterClicks(QObject *watched, const QKeyEvent *key)
@@ -538,6 +387,29 @@ bool TForm1::enterClicks(QObject *watched, const QKeyEvent *key)
 void TForm1::PageControl1Change(QObject *)
 {
     followShowingTab();
+}
+
+void TForm1::bindHistory()
+{
+    mHistoryBinding = std::make_unique<HistoryBinding>(this, mHistory, mPlatform.errorReport);
+    using Kind = SkinProject::Change::Kind;
+    for (int v = 1; v <= SkinProject::ValueCount; ++v)
+        mHistoryBinding->watchField(fieldOf(Kind::Value, v));
+    for (int c = 1; c <= SkinProject::CoordCount; ++c)
+        mHistoryBinding->watchField(fieldOf(Kind::Coord, c));
+    mHistoryBinding->watchField(mOutputName);
+    // The list tab's two text boxes show a text and take no typing; their undo keys do the window's.
+    mHistoryBinding->watchField(preview(Page::List).element(TextArea::ListName));
+    mHistoryBinding->watchField(preview(Page::List).element(TextArea::List));
+
+    mFocusWatch =
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { focusMoved(now); });
+}
+
+void TForm1::focusMoved(QWidget *now)
+{
+    if (now && now->window() == this && std::find(mTabOrder.begin(), mTabOrder.end(), now) != mTabOrder.end())
+        mFocusBefore = now;
 }
 
 } // namespace novu

@@ -2,6 +2,7 @@
 
 #include "editor/edithistory.h"
 #include "editor/guarded.h"
+#include "editor/windowcontrols.h"
 #include "platform/services.h"
 #include "skin/settingsstore.h"
 #include "skin/skinbuilder.h"
@@ -13,6 +14,7 @@
 #include <QSize>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -26,21 +28,31 @@ class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMimeData;
-class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
 
 namespace novu {
 
-class PictureBox;
+class HistoryBinding;
+class LayoutValues;
 class PictureWatch;
 class PreviewView;
+class SlotRows;
 
-/// The main window: three tabs of slot rows, layout value fields and previews over one
-/// SkinProject, a bottom strip with the progress bar, the output name and the skin file commands,
-/// and the menu. The controls are made from tables and named as the users' documentation names
-/// them, so tests find each with findChild.
+/// The main window's shell: three tabs over one SkinProject, each with its slot rows (SlotRows),
+/// its layout value fields (LayoutValues) and its preview (PreviewView); a bottom strip with the
+/// progress bar, the output name and the skin file commands; the menu; the tab order; dropped
+/// files; the undo history's binding (HistoryBinding). The controls are made from tables and
+/// named as the users' documentation names them, so tests find each with findChild.
+///
+/// How a change travels, always one way: a field's edit (fieldEdited), a browse, a drag or nudge,
+/// an info file read, an undo or redo writes the project; the project tells its listeners in turn:
+/// the history records the change, then the window (projectChanged) shows the text in its field
+/// and hands the change to the one room it concerns: a slot path to SlotRows, which stores it in
+/// the settings file, then to the slot's preview, which loads the picture; a coordinate or a
+/// layout value to its tab's preview, which moves, sizes or styles the element. Nothing of that
+/// writes the project again.
 class TForm1 : public QMainWindow
 {
     Q_OBJECT
@@ -80,15 +92,6 @@ public:
     void Button2Click(QObject *Sender);  ///< Split
     void Button22Click(QObject *Sender); ///< Open info file
 
-    // Slot rows. The handler finds its control's number and goes on by number; a control that
-    // is not in the table does nothing.
-    void Button3Click(QObject *Sender); ///< the 19 browse buttons
-    void BrowseSlotFile(int n);
-    void SlotPathChanged(int n);
-
-    // The colour button of the title font.
-    void Button23Click(QObject *Sender);
-
     // The tab change that picks the current panel, which bounds a drag.
     void PageControl1Change(QObject *Sender);
 
@@ -108,16 +111,11 @@ private:
     void buildWindow();
     void buildBottomStrip(QWidget *client);
     void buildPages();
-    void buildSlotRows();
-    void buildLayoutFields();
-    void buildLabels();
     void buildMenu();
     void bindEvents();
     void setTabOrder();
     QWidget *sheet(Page page) const;
     PreviewView &preview(Page page) const;
-    /// The slot's picture on its tab's preview.
-    PictureBox *image(int n) const;
     bool isPanel(const QObject *object) const;
     /// The current panel follows the showing tab; with no tab showing it stays as it was.
     void followShowingTab();
@@ -125,13 +123,9 @@ private:
     QWidget *control(const char *name) const;
     /// The client area's named controls, gathered when a name is first missing from them.
     mutable QHash<QString, QWidget *> mControlsByName;
-    /// A label that sizes itself to its text; only its place is given.
-    QLabel *newLabel(QWidget *parent, const QString &name, QPoint at, const QString &caption);
-    /// A label text's size in the window font: many labels share a text ("x", "y").
-    QHash<QString, QSize> mLabelSizes;
+    LabelMaker mNewLabel;
 
-    // The data runs one way: a field's edit writes the project; the project's change shows the
-    // text in its field and runs the change handling, which reads the project.
+    // The one way a change travels (see the class comment).
     void fieldEdited(SkinProject::Change::Kind kind, int number, const QString &text);
     void projectChanged(const SkinProject::Change &change);
     void showText(const SkinProject::Change &change);
@@ -143,29 +137,18 @@ private:
     {
         novu::guarded(mPlatform.errorReport, std::forward<Work>(work));
     }
-    void clickBinding(QPushButton *button, Handler handler);
+    void clickBinding(QPushButton *button, std::function<void(QObject *Sender)> handler);
     bool enterClicks(QObject *watched, const QKeyEvent *key);
     void actionBinding(QAction *action, Handler handler);
 
-    // Undo and redo (unit1_history.cpp).
-    void makeHistoryActions();
-    void watchField(QWidget *field);
-    bool isTextField(const QObject *object) const;
-    /// The list tab's two text boxes (cb1, ls1): they show a text and take no typing.
-    QWidget *listName() const;
-    QWidget *list() const;
-    bool historyKey(QObject *watched, QKeyEvent *key);
-    bool dropIntoField(QObject *field, QEvent *drop);
-    void showFieldMenu(QLineEdit *field, QPoint at);
-    /// The focus moved within the window: a step of typing ends, and Tab order remembers where
-    /// the focus was before a preview took it.
+    /// The undo history's binding, watching every text field.
+    void bindHistory();
+    /// The focus moved within the window: Tab order remembers where the focus was before a
+    /// preview took it.
     void focusMoved(QWidget *now);
     /// The open dialog in the program folder, as Split and Open info file use it: the first file
     /// chosen, or nothing when cancelled.
     QString chooseInProgramFolder();
-    /// What browsing does with the chosen file, and a drop on a slot with the dropped one: the
-    /// slot's path, then its folder as the next browse location; one step.
-    void takeSlotFile(int n, const QString &file);
     /// Reads a skin info file into the values, as one step; nothing while Combine or Split runs.
     void openInfoFile(const QString &file);
 
@@ -190,10 +173,6 @@ private:
     std::unique_ptr<Progress> mProgress;
     ShellItems mShellItems{};
 
-    // The controls the handlers address by number, filled while the window is built.
-    std::array<QLineEdit *, SkinProject::ValueCount> mFieldTable{};   ///< value v at v-1
-    std::array<QLineEdit *, SkinProject::CoordCount> mCoordTable{};   ///< coordinate c at c-1
-    std::array<QPushButton *, SkinProject::SlotCount> mBrowseTable{}; ///< slot n at n-1
     QFrame *mCurrentPanel = nullptr;
     std::unique_ptr<SettingsStore> mSettings;
     /// True while FormCreate restores the stored paths: a change handler's error then goes back
@@ -204,9 +183,13 @@ private:
     EditHistory mHistory{mProject}; ///< the project's first listener
     SkinProject::Subscription mProjectWatch;
     QMetaObject::Connection mFocusWatch;
-    QWidget *mLastFocus = nullptr;   ///< the window's focus widget as last seen
     QWidget *mFocusBefore = nullptr; ///< the last control of the tab order that had the focus
     PictureWatch *mPictureWatch = nullptr;
+
+    // The rooms of the window, each made with its controls while the window is built.
+    std::unique_ptr<SlotRows> mSlotRows;
+    std::unique_ptr<LayoutValues> mLayoutValues;
+    std::unique_ptr<HistoryBinding> mHistoryBinding;
 
     std::vector<QWidget *> mTabOrder; ///< every control that can take the focus, in Tab order
     QTabWidget *mPageControl = nullptr;
@@ -215,7 +198,6 @@ private:
     QPushButton *mButton1 = nullptr;          ///< Combine
     QPushButton *mButton2 = nullptr;          ///< Split, below the client area
     QPushButton *mButton22 = nullptr;         ///< Open info file
-    QPushButton *mButton23 = nullptr;         ///< the title colour
     QProgressBar *mPb = nullptr;
     QLineEdit *mOutputName = nullptr;
 };

@@ -4,6 +4,8 @@
 // no URL ever lands in a field.
 #include "unit1.h"
 
+#include "editor/previewview.h"
+#include "editor/slotrows.h"
 #include "picture/pictureloader.h"
 #include "platform/droppedfiles.h"
 
@@ -91,11 +93,21 @@ void TForm1::takeDrop(const DropPlan &plan)
         // A drop misses more easily than a choice in the dialog: a file that does not load as a
         // picture is refused with the error its loading gives, and the slot keeps what it had.
         loadPictureFile(plan.file);
-        takeSlotFile(plan.slot, plan.file);
+        mSlotRows->takeSlotFile(plan.slot, plan.file);
         return;
     case DropPlan::InfoFile: openInfoFile(plan.file); return;
     case DropPlan::Refused: return;
     }
+}
+
+int TForm1::slotOfControl(const QObject *control) const
+{
+    if (const int n = mSlotRows->slotOfPathField(control))
+        return n;
+    for (const PreviewView *view : mPreviews)
+        if (const int n = view->slotOfImage(control))
+            return n;
+    return 0;
 }
 
 } // namespace novu

@@ -1,12 +1,15 @@
 // The creation event: the settings store, the restore of the stored slot paths, the current panel.
 #include "unit1.h"
 
+#include "slotrows.h"
+
 namespace novu {
 
 void TForm1::FormCreate()
 {
     mSettings =
         std::make_unique<SettingsStore>(mPlatform.programFolder + QStringLiteral("tavi.ini"), mPlatform.programFolder);
+    mSlotRows->setSettings(mSettings.get());
     restoreSlotPaths();
     followShowingTab();
 }

@@ -2,6 +2,7 @@
 
 #include "platform/editbox.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QRect>
 
@@ -27,6 +28,28 @@ QPushButton *newButton(QWidget *parent, const QString &name, const QRect &box, c
     button->setGeometry(box);
     button->setAutoDefault(false);
     return button;
+}
+
+void labelField(QLabel *label, QWidget *field, const QString &name)
+{
+    label->setBuddy(field);
+    field->setAccessibleName(name);
+}
+
+QLabel *LabelMaker::operator()(QWidget *parent, const QString &name, QPoint at, const QString &caption)
+{
+    auto *label = new QLabel(caption, parent);
+    label->setObjectName(name);
+    label->move(at);
+    // Measuring a text is a text layout: one for each text, not one for each label.
+    const auto known = mSizes.constFind(caption);
+    if (known != mSizes.constEnd()) {
+        label->resize(*known);
+    } else {
+        label->adjustSize();
+        mSizes.insert(caption, label->size());
+    }
+    return label;
 }
 
 } // namespace novu

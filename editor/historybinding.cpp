@@ -1,15 +1,16 @@
 // Undo and redo of the window's values: the keys, the fields' own undo replaced, and where one
 // step of typing ends.
-#include "unit1.h"
+#include "historybinding.h"
 
-#include "previewview.h"
+#include "editor/edithistory.h"
+#include "editor/guarded.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPlainTextEdit>
+#include <QUndoStack>
 
 #include <algorithm>
 
@@ -33,36 +34,36 @@ HistoryKey historyKeyOf(const QKeyEvent *key)
 
 } // namespace
 
-void TForm1::makeHistoryActions()
+HistoryBinding::HistoryBinding(QWidget *window, EditHistory &history, ErrorReport &errors)
+    : mWindow(window), mHistory(history), mErrors(errors)
 {
-    auto *undo = new QAction(this);
+    auto *undo = new QAction(window);
     undo->setObjectName(QStringLiteral("Undo"));
     undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    auto *redo = new QAction(this);
+    auto *redo = new QAction(window);
     redo->setObjectName(QStringLiteral("Redo"));
     redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     for (QAction *action : {undo, redo}) {
         action->setShortcutContext(Qt::WindowShortcut);
-        addAction(action); // on the window, not in the menu, whose items are fixed
+        window->addAction(action); // on the window, not in the menu, whose items are fixed
     }
-    connect(undo, &QAction::triggered, this, [this] { guarded([this] { mHistory.undo(); }); });
-    connect(redo, &QAction::triggered, this, [this] { guarded([this] { mHistory.redo(); }); });
+    connect(undo, &QAction::triggered, this, [this] { guarded(mErrors, [this] { mHistory.undo(); }); });
+    connect(redo, &QAction::triggered, this, [this] { guarded(mErrors, [this] { mHistory.redo(); }); });
 
     // Typing in one field is one step until the focus moves to another control of the window. A
     // report box coming and going takes the focus out of the window and back: no new step.
     mFocusWatch =
         connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { focusMoved(now); });
-    for (QLineEdit *field : mFieldTable)
-        watchField(field);
-    for (QLineEdit *field : mCoordTable)
-        watchField(field);
-    watchField(mOutputName);
-    watchField(listName());
-    watchField(list());
 }
 
-void TForm1::watchField(QWidget *field)
+HistoryBinding::~HistoryBinding()
 {
+    disconnect(mFocusWatch);
+}
+
+void HistoryBinding::watchField(QWidget *field)
+{
+    mFields.push_back(field);
     field->installEventFilter(this);
     auto *edit = qobject_cast<QLineEdit *>(field);
     if (!edit || edit->isReadOnly())
@@ -71,15 +72,22 @@ void TForm1::watchField(QWidget *field)
     connect(edit, &QWidget::customContextMenuRequested, this, [this, edit](QPoint at) { showFieldMenu(edit, at); });
 }
 
-bool TForm1::isTextField(const QObject *object) const
+bool HistoryBinding::isTextField(const QObject *object) const
 {
-    const auto in = [object](const auto &table) {
-        return std::find(table.begin(), table.end(), object) != table.end();
-    };
-    return in(mFieldTable) || in(mCoordTable) || object == mOutputName || object == listName() || object == list();
+    return std::find(mFields.begin(), mFields.end(), object) != mFields.end();
 }
 
-bool TForm1::historyKey(QObject *watched, QKeyEvent *key)
+bool HistoryBinding::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress: return historyKey(watched, static_cast<QKeyEvent *>(event));
+    case QEvent::Drop: return isTextField(watched) && dropIntoField(watched, event);
+    default: return false;
+    }
+}
+
+bool HistoryBinding::historyKey(QObject *watched, QKeyEvent *key)
 {
     // A field would take these keys for its own undo; the window's undo runs instead, so the two
     // never disagree. Declining the shortcut override lets the window's own shortcut run.
@@ -87,11 +95,11 @@ bool TForm1::historyKey(QObject *watched, QKeyEvent *key)
     if (which == HistoryKey::None)
         return false;
     if (key->type() == QEvent::KeyPress)
-        guarded([&] { which == HistoryKey::Undo ? mHistory.undo() : mHistory.redo(); });
+        guarded(mErrors, [&] { which == HistoryKey::Undo ? mHistory.undo() : mHistory.redo(); });
     return true;
 }
 
-bool TForm1::dropIntoField(QObject *field, QEvent *drop)
+bool HistoryBinding::dropIntoField(QObject *field, QEvent *drop)
 {
     // A drop is a step of its own, apart from any typing before or after it.
     mHistory.endMerging();
@@ -104,7 +112,7 @@ bool TForm1::dropIntoField(QObject *field, QEvent *drop)
     return taken;
 }
 
-void TForm1::showFieldMenu(QLineEdit *field, QPoint at)
+void HistoryBinding::showFieldMenu(QLineEdit *field, QPoint at)
 {
     // The field's own menu, with its undo and redo entries doing the window's. They are known by
     // their captions, as the field itself words them (in any language).
@@ -120,30 +128,18 @@ void TForm1::showFieldMenu(QLineEdit *field, QPoint at)
         disconnect(action, &QAction::triggered, nullptr, nullptr);
         action->setEnabled(undo ? mHistory.stack().canUndo() : mHistory.stack().canRedo());
         connect(action, &QAction::triggered, this,
-                [this, undo] { guarded([&] { undo ? mHistory.undo() : mHistory.redo(); }); });
+                [this, undo] { guarded(mErrors, [&] { undo ? mHistory.undo() : mHistory.redo(); }); });
     }
     menu->popup(field->mapToGlobal(at));
 }
 
-void TForm1::focusMoved(QWidget *now)
+void HistoryBinding::focusMoved(QWidget *now)
 {
-    if (!now || now->window() != this)
+    if (!now || now->window() != mWindow)
         return;
     if (now != mLastFocus)
         mHistory.endMerging();
     mLastFocus = now;
-    if (std::find(mTabOrder.begin(), mTabOrder.end(), now) != mTabOrder.end())
-        mFocusBefore = now;
-}
-
-QWidget *TForm1::listName() const
-{
-    return preview(Page::List).element(TextArea::ListName);
-}
-
-QWidget *TForm1::list() const
-{
-    return preview(Page::List).element(TextArea::List);
 }
 
 } // namespace novu
