@@ -96,7 +96,7 @@ public:
     void PageControl1Change(QObject *Sender);
 
 protected:
-    /// Watches the buttons (Enter clicks) and the fields (undo keys, drops).
+    /// Watches the buttons: Enter clicks a focused one.
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool focusNextPrevChild(bool next) override;
     /// Files dropped on the window (unit1_drop.cpp); the cursor shows whether a drop is taken.
