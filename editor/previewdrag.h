@@ -17,7 +17,7 @@ namespace novu {
 
 /// Drags the preview elements: any press on an element starts a drag, and every move while
 /// dragging gives the element's new place, shifted by the pointer's offset from the pressed point
-/// and held inside the panel of the showing tab; the window writes that place into the element's
+/// and held inside the panel of the showing tab; the preview view writes that place into the element's
 /// x and y, which moves it. Any release ends the drag. Qt grabs the pointer for the pressed
 /// widget on a press of any button, so the moves and the release of every drag reach the pressed
 /// element; a drag whose grab is lost (hidden element, blocked or deactivated window, inactive
@@ -35,7 +35,7 @@ public:
     /// What a mouse event on an element stands for. A move with no button held means the release
     /// went elsewhere, so it counts as a release.
     enum class MouseStep { Press, Move, Release };
-    /// Receives the elements' mouse events (the window's mouse handlers, which call press, move
+    /// Receives the elements' mouse events (the preview view's mouse handlers, which call press, move
     /// and release in turn), position in the element's own coordinates. Must not throw.
     using MouseSink = std::function<void(QWidget *element, MouseStep step, Qt::MouseButton button,
                                          Qt::KeyboardModifiers shift, QPoint position)>;
