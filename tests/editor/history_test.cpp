@@ -1,6 +1,8 @@
 // Undo and redo on the real window: each kind of step, typed, dragged, browsed, dropped, opened
-// and picked with the keys a user presses, and what an undone change runs again.
+// and picked with the keys a user presses, and what an undone change runs again; first the history
+// on a project alone.
 #include "corpus.h"
+#include "editor/edithistory.h"
 #include "keyinput.h"
 #include "windowfixture.h"
 
@@ -12,10 +14,42 @@
 #include <QTimer>
 #include <QUndoStack>
 
+#include <vector>
+
 namespace novu::testing {
 namespace {
 
 using namespace Qt::StringLiterals;
+
+// The history on a project of its own, no window: it listens to the project itself.
+TEST(EditHistoryOnItsOwn, RecordsWhatTheProjectTellsAndUndoWritesItBackToEveryListener)
+{
+    SkinProject project;
+    EditHistory history(project);
+    std::vector<QString> told;
+    const SkinProject::Subscription listener =
+        project.subscribe([&](const SkinProject::Change &c) { told.push_back(project.text(c.kind, c.number)); });
+
+    project.setCoord(3, u"12"_s);
+    {
+        const EditHistory::Unrecorded unrecorded(history);
+        project.setValue(20, u"7"_s); // no step: as the start-up restore
+    }
+    project.setOutputName(u"skin"_s);
+    ASSERT_EQ(history.stack().count(), 2);
+
+    history.undo();
+    EXPECT_EQ(project.outputName(), u"out");
+    history.undo();
+    EXPECT_EQ(project.coord(3), u"0");
+    EXPECT_EQ(project.value(20), u"7") << "the unrecorded change stays";
+    EXPECT_FALSE(history.stack().canUndo());
+    history.redo();
+    EXPECT_EQ(project.coord(3), u"12");
+    EXPECT_EQ(told, (std::vector<QString>{u"12"_s, u"7"_s, u"skin"_s, u"out"_s, u"0"_s, u"12"_s}))
+        << "the other listeners hear every write, undone and redone ones too";
+    EXPECT_EQ(history.stack().count(), 2) << "undo and redo record nothing again";
+}
 
 class HistoryTest : public ActiveWindowTest
 {
