@@ -268,6 +268,8 @@ void TForm1::setTabOrder()
         mTabOrder.push_back(control(name));
     for (std::size_t i = 1; i < mTabOrder.size(); ++i)
         QWidget::setTabOrder(mTabOrder[i - 1], mTabOrder[i]);
+    mFocusWatch =
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { focusMoved(now); });
 }
 
 QWidget *TForm1::control(const char *name) const
@@ -358,7 +360,7 @@ void TForm1::runChangeHandler(const SkinProject::Change &change)
             preview(SkinProject::pageOfValue(change.number)).layoutValueChanged(change.number);
             return;
         }
-        mSlotRows->SlotPathChanged(change.number); // stored first: an error keeps the picture
+        mSlotRows->SlotPathChanged(change.number); // stored first: a path not stored loads no picture
         preview(SkinProject::slot(change.number).page).slotPathChanged(change.number);
         return;
     case SkinProject::Change::Coord:
@@ -401,9 +403,6 @@ void TForm1::bindHistory()
     // The list tab's two text boxes show a text and take no typing; their undo keys do the window's.
     mHistoryBinding->watchField(preview(Page::List).element(TextArea::ListName));
     mHistoryBinding->watchField(preview(Page::List).element(TextArea::List));
-
-    mFocusWatch =
-        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { focusMoved(now); });
 }
 
 void TForm1::focusMoved(QWidget *now)
