@@ -7,7 +7,7 @@ BUILD ?= build
 JOBS  ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all run test build test-build deps test-deps sanitize clean package windows
+.PHONY: all run test build test-build deps test-deps sanitize clean package windows test-windows
 
 all: build
 
@@ -48,6 +48,10 @@ sanitize:
 # once into the user's cache folder (scripts/windows.sh says how).
 windows:
 	@JOBS=$(JOBS) scripts/windows.sh build
+
+# The same with the tests, run under Wine.
+test-windows:
+	@JOBS=$(JOBS) scripts/windows.sh test
 
 # Removes what the build made, never what the program wrote: the settings file and the skins
 # in the program folder (build/app) stay.

@@ -2,6 +2,8 @@
 # Builds both programs for 64-bit Windows on Debian, tests them under Wine, and packs them.
 #   scripts/windows.sh [build]   Qt for MinGW-w64 (once, cached), GoogleTest, both programs, in
 #                                build-windows/ (make windows)
+#   scripts/windows.sh test      the same with the tests, then every test under wine64, in a Wine
+#                                prefix of the build folder's own (make test-windows)
 #   scripts/windows.sh qt        only Qt for MinGW-w64 into the cache
 # JOBS (default: the cores, at most 6) limits the parallel jobs of every build step.
 # Qt is built once into ${XDG_CACHE_HOME:-~/.cache}/novu-skin-tool/qt-mingw-<version>-<hash of
@@ -10,8 +12,8 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 action="${1:-build}"
-case "$action" in build | qt) ;; *)
-  echo "usage: $0 [build|qt]" >&2
+case "$action" in build | test | qt) ;; *)
+  echo "usage: $0 [build|test|qt]" >&2
   exit 2
   ;;
 esac
@@ -116,9 +118,39 @@ if [ ! -f "$gtest_prefix/.complete" ]; then
   touch "$gtest_prefix/.complete"
 fi
 
+# --- Wine: a prefix of the build folder's own, and a command that runs a program in it ---------
+# The programs find Qt's and MinGW's DLLs through WINEPATH and Qt's plugins through
+# QT_PLUGIN_PATH; CMake runs the test programs through it to list their cases, and CTest to run
+# them. wine64 lies beside Wine's libraries, not on PATH.
+mkdir -p "$build"
+wine_run="$build/wine-run"
+mingw_runtime="$(dirname "$(${triple}-g++-posix -print-file-name=libstdc++-6.dll)")"
+cat >"$wine_run" <<RUN
+#!/bin/sh
+export WINEPREFIX="$build/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPATH="$qt_prefix/bin;$mingw_runtime;/usr/$triple/lib"
+export QT_PLUGIN_PATH="$qt_prefix/plugins"
+exec /usr/lib/wine/wine64 "\$@"
+RUN
+chmod +x "$wine_run"
+if [ ! -f "$build/wine/system.reg" ]; then
+  echo "Making the Wine prefix $build/wine"
+  "$wine_run" wineboot --init >/dev/null 2>&1
+fi
+
 # --- both programs and the tests ---------------------------------------------------------------
 # The host rcc compresses with zstd, which this Qt cannot read.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DCMAKE_PREFIX_PATH="$qt_prefix;$gtest_prefix" -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$host_cmake_dir" \
-  -DCMAKE_AUTORCC_OPTIONS=--no-zstd -DBUILD_TESTING=ON -DNOVU_BENCH=OFF ${CMAKE_FLAGS:-} >/dev/null
-cmake --build "$build" --parallel "$jobs" --target novu-skin-tool novu-skin novu-skin-pictures
+  -DCMAKE_AUTORCC_OPTIONS=--no-zstd -DCMAKE_CROSSCOMPILING_EMULATOR="$wine_run" -DBUILD_TESTING=ON -DNOVU_BENCH=OFF ${CMAKE_FLAGS:-} >/dev/null
+if [ "$action" = build ]; then
+  cmake --build "$build" --parallel "$jobs" --target novu-skin-tool novu-skin novu-skin-pictures
+  exit 0
+fi
+cmake --build "$build" --parallel "$jobs"
+
+# --- the tests under Wine ------------------------------------------------------------------------
+# CTest runs each case through wine-run (the emulator CMake was given), the window's on Qt's
+# offscreen platform. Cases of what only one system has are skipped by name, with the reason.
+cd "$build"
+ctest --output-on-failure --parallel "$jobs" --timeout 300

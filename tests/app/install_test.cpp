@@ -3,7 +3,9 @@
 // the tests run as root) writing nothing under it, and the Debian package that lintian checks.
 #include "foldercontents.h"
 #include "tests/cli/toolrun.h"
+#include "tests/support/posixonly.h"
 
+#ifndef _WIN32
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -15,8 +17,6 @@
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 namespace novu {
 namespace {
@@ -345,3 +345,45 @@ TEST(PackageTest, LintianAcceptsTheDebianPackage)
 
 } // namespace
 } // namespace novu
+
+#else
+
+// The Windows packages are made and checked by make windows-package.
+constexpr char LinuxInstall[] = "the Linux install layout, its validators and the Debian package";
+
+TEST(InstallTest, PutsEveryFileInItsPlaceAndListsIt)
+{
+    NOVU_POSIX_ONLY(LinuxInstall);
+}
+
+TEST(InstallTest, IconsComeInEverySizeOfTheTheme)
+{
+    NOVU_POSIX_ONLY(LinuxInstall);
+}
+
+TEST(InstallTest, TheDesktopEntryPassesItsValidator)
+{
+    NOVU_POSIX_ONLY(LinuxInstall);
+}
+
+TEST(InstallTest, TheMetadataPassesAppStreamsValidator)
+{
+    NOVU_POSIX_ONLY(LinuxInstall);
+}
+
+TEST(InstalledRunTest, TheProgramsWriteOnlyIntoTheUsersFolders)
+{
+    NOVU_POSIX_ONLY(LinuxInstall);
+}
+
+TEST(InstalledRunTest, AnotherUserRunsThemFromAPrefixRootInstalled)
+{
+    NOVU_POSIX_ONLY(LinuxInstall);
+}
+
+TEST(PackageTest, LintianAcceptsTheDebianPackage)
+{
+    NOVU_POSIX_ONLY(LinuxInstall);
+}
+
+#endif

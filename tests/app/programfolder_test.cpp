@@ -2,6 +2,7 @@
 // the per-user folder when it is installed or may not write there; and where Help > Readme finds
 // the readme.
 #include "foldercontents.h"
+#include "posixonly.h"
 #include "tests/cli/toolrun.h"
 #include "windowfixture.h"
 
@@ -58,6 +59,8 @@ TEST_F(ProgramFolderTest, AnInstalledCopyUsesTheUserFolderEvenWhereItMayWrite)
 
 TEST_F(ProgramFolderTest, AFolderItMayNotWriteGivesTheUserFolder)
 {
+    NOVU_POSIX_ONLY("a folder's permission bits; Windows ignores a folder's read-only attribute");
+#ifndef _WIN32
     if (::geteuid() == 0)
         GTEST_SKIP() << "running as root, which may write into any folder on a writable disk; "
                         "the installed programs' test as another user covers this";
@@ -67,6 +70,7 @@ TEST_F(ProgramFolderTest, AFolderItMayNotWriteGivesTheUserFolder)
     EXPECT_EQ(chooseProgramFolder(readOnly, userFolder()), userFolder());
     EXPECT_TRUE(QFileInfo(userFolder()).isDir());
     QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+#endif
 }
 
 TEST_F(ProgramFolderTest, TheUserFolderFollowsXdgDataHome)

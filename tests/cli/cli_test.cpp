@@ -14,13 +14,17 @@
 #include "qtprinters.h"
 #include "toolrun.h"
 
+#include "tests/support/posixonly.h"
+
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <functional>
 #include <ostream>
+#ifndef _WIN32
+#include <fcntl.h>
 #include <pty.h>
 #include <unistd.h>
+#endif
 
 namespace novu {
 namespace {
@@ -115,6 +119,10 @@ TEST_F(CliTest, CombineJoinsThePicturesAndSplitGivesThemBack)
 // What the program writes to standard error when that is a terminal.
 QByteArray terminalErrorOutput(const QStringList &args)
 {
+#ifdef _WIN32
+    Q_UNUSED(args);
+    return "no terminal";
+#else
     int master = -1;
     int slave = -1;
     if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0)
@@ -132,10 +140,12 @@ QByteArray terminalErrorOutput(const QStringList &args)
         bytes.append(buffer, got);
     ::close(master);
     return process.exitCode() == 0 ? bytes : "failed";
+#endif
 }
 
 TEST_F(CliTest, ProgressBarIsDrawnOnlyOnATerminal)
 {
+    NOVU_POSIX_ONLY("a pseudo-terminal (openpty)");
     const QByteArray combineBar = terminalErrorOutput(
         QStringList{QStringLiteral("combine"), QStringLiteral("--dir"), mDir.path()} + slotPictures());
     EXPECT_TRUE(combineBar.contains("0/19")) << combineBar.toStdString();
@@ -687,6 +697,7 @@ class FullOutputTest : public testing::TestWithParam<FullOutputCase>
 
 TEST_P(FullOutputTest, FailsWithTheReason)
 {
+    NOVU_POSIX_ONLY("/dev/full");
     QProcess process;
     process.setProgram(QStringLiteral(NOVU_SKIN_EXE));
     QStringList args;
@@ -712,6 +723,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CliTest, CheckOfAFullOutputFails)
 {
+    NOVU_POSIX_ONLY("/dev/full");
     combine(slotPictures(), mDir.path());
     QProcess process;
     process.setProgram(QStringLiteral(NOVU_SKIN_EXE));
@@ -795,6 +807,7 @@ TEST_F(CliTest, CheckAsJsonGivesOneObjectPerPieceThenThePair)
 // loaded by the picture commands alone.
 TEST(CliStartTest, OnlyThePictureCommandsLoadQtGui)
 {
+    NOVU_POSIX_ONLY("the dynamic loader's LD_DEBUG");
     const auto loadsGui = [](const QStringList &args) {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

@@ -2,6 +2,8 @@
 // interrupted split, and the words it gives for the system's reasons.
 #include "toolrun.h"
 
+#include "tests/support/posixonly.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -24,7 +26,9 @@ protected:
 
     QString fifo(const QString &name) const
     {
+#ifndef _WIN32
         EXPECT_EQ(::mkfifo(QFile::encodeName(path(name)).constData(), 0644), 0);
+#endif
         return path(name);
     }
 
@@ -34,6 +38,7 @@ protected:
 // Each would block in open() or read without end; each is refused at once, naming what it is.
 TEST_F(FilesCliTest, SpecialFilesAreRefusedAtOnceNamingWhatTheyAre)
 {
+    NOVU_POSIX_ONLY("named pipes and /dev/zero");
     const QString pipe = fifo(u"pipe.txt"_s);
     const struct
     {

@@ -4,6 +4,7 @@
 #include "picture/pictureloader.h"
 #include "picturetestfiles.h"
 #include "skin/errors.h"
+#include "tests/support/posixonly.h"
 
 #include <QDir>
 #include <QFile>
@@ -163,8 +164,11 @@ TEST_F(PictureFileTest, UnknownExtensionsNameTheExtensionAsWritten)
 // not be (unknown extension) or not read when it is no regular file.
 TEST_F(PictureFileTest, PipesAreNeverOpened)
 {
+    NOVU_POSIX_ONLY("named pipes");
+#ifndef _WIN32
     for (const char *name : {"pipe.txt", "pipe.bmp"})
         ASSERT_EQ(::mkfifo(QFile::encodeName(path(QString::fromLatin1(name))).constData(), 0600), 0);
+#endif
     EXPECT_EQ(errorOf(path(QStringLiteral("pipe.txt"))), pictureerrors::unknownExtension(QStringLiteral("txt")));
     EXPECT_EQ(errorOf(path(QStringLiteral("pipe.bmp"))), pictureerrors::cannotOpen(path(QStringLiteral("pipe.bmp"))));
 }

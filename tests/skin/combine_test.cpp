@@ -1,3 +1,4 @@
+#include "posixonly.h"
 #include "skin/errors.h"
 #include "skin/infofile.h"
 #include "skin/skinbuilder.h"
@@ -12,11 +13,14 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <filesystem>
 #include <functional>
-#include <sys/file.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifndef _WIN32
+#include <sys/file.h>
+#include <sys/resource.h>
+#endif
 #include <vector>
 
 using namespace novu;
@@ -191,7 +195,9 @@ TEST_F(CombineTest, RelativeSlotPathIsOpenedFromTheCurrentFolder)
 
 QString makeFifo(const QString &path)
 {
+#ifndef _WIN32
     EXPECT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+#endif
     return path;
 }
 
@@ -216,6 +222,7 @@ TEST_F(CombineTest, AnOutputNameNearTheLimitWorksAgainAndAgain)
 
 TEST_F(CombineTest, ReplacedFilesKeepTheirModeAndALinkStaysALink)
 {
+    NOVU_POSIX_ONLY("permission bits and symbolic links");
     fillSlots(10);
     builder->combine(project, progress);
     ASSERT_EQ(::chmod(QFile::encodeName(program + u"out.bmp"_s).constData(), 0600), 0);
@@ -314,6 +321,7 @@ TEST_F(CombineFailure, WriteProtectedImageOrInfoFileIsRefusedAlsoAsRoot)
 // A named pipe would freeze Combine in open(); a device would be copied until the disk is full.
 TEST_F(CombineFailure, SpecialFileAsASlotIsRefusedAtOnce)
 {
+    NOVU_POSIX_ONLY("named pipes and /dev/zero");
     const struct
     {
         QString path;
@@ -329,11 +337,15 @@ TEST_F(CombineFailure, SpecialFileAsASlotIsRefusedAtOnce)
 
 TEST_F(CombineFailure, AnotherCombineIntoTheSameProgramFolderIsRefused)
 {
+    NOVU_POSIX_ONLY("the folder lock held by flock from the test; on Windows the lock is a named mutex, which the same "
+                    "thread takes again");
+#ifndef _WIN32
     const int other = ::open(QFile::encodeName(program).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
     expectFailureLeavesThePair(u"ほかのプログラム"_s);
     ::close(other);
     EXPECT_NO_THROW(builder->combine(project, progress));
+#endif
 }
 
 TEST_F(CombineFailure, EmptySlotPath)
@@ -345,6 +357,8 @@ TEST_F(CombineFailure, EmptySlotPath)
 
 TEST_F(CombineFailure, WriteBeyondTheFileSizeLimit)
 {
+    NOVU_POSIX_ONLY("the file size limit (setrlimit)");
+#ifndef _WIN32
     // The kernel refuses writes past RLIMIT_FSIZE even for root; with SIGXFSZ ignored the write
     // fails with EFBIG instead of ending the process.
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
@@ -365,10 +379,13 @@ TEST_F(CombineFailure, WriteBeyondTheFileSizeLimit)
     EXPECT_EQ(fileBytes(program + u"out.bmp"_s), imageBefore);
     EXPECT_EQ(fileBytes(program + u"out.txt"_s), infoBefore);
     EXPECT_EQ(programFiles(), (QStringList{u"out.bmp"_s, u"out.txt"_s}));
+#endif
 }
 
 TEST_F(CombineFailure, InfoFileThatCannotBeWrittenKeepsTheImage)
 {
+    NOVU_POSIX_ONLY("the file size limit (setrlimit)");
+#ifndef _WIN32
     for (int n = 1; n <= 19; ++n)
         project.setSlotPath(n, slotFile(n, 0));
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
@@ -383,6 +400,7 @@ TEST_F(CombineFailure, InfoFileThatCannotBeWrittenKeepsTheImage)
     EXPECT_EQ(fileBytes(program + u"out.bmp"_s), imageBefore);
     EXPECT_EQ(fileBytes(program + u"out.txt"_s), infoBefore);
     EXPECT_EQ(programFiles(), (QStringList{u"out.bmp"_s, u"out.txt"_s}));
+#endif
 }
 
 TEST_F(CombineFailure, ValueThatCodePage932CannotHold)
@@ -394,11 +412,15 @@ TEST_F(CombineFailure, ValueThatCodePage932CannotHold)
 TEST_F(CombineFailure, SlotNamingTheImageByAnyName)
 {
     const QString image = program + u"out.bmp"_s;
+    const QString hard = dir.filePath(u"hard.bmp"_s);
+    std::filesystem::create_hard_link(image.toStdU16String(), hard.toStdU16String());
+    QStringList names{image, hard, program + u"./sub/../out.bmp"_s};
+#ifndef _WIN32 // Qt makes a shortcut file there, which is no link
     const QString link = dir.filePath(u"link.bmp"_s);
     ASSERT_TRUE(QFile::link(image, link));
-    const QString hard = dir.filePath(u"hard.bmp"_s);
-    ASSERT_EQ(::link(QFile::encodeName(image).constData(), QFile::encodeName(hard).constData()), 0);
-    for (const QString &path : {image, link, hard, program + u"./sub/../out.bmp"_s}) {
+    names.append(link);
+#endif
+    for (const QString &path : names) {
         project.setSlotPath(3, path);
         expectFailureLeavesThePair(u"スキン画像ファイル"_s);
         expectStoppedAtSlot(3);
@@ -552,6 +574,7 @@ TEST_F(SplitTest, ShortInputStopsWithTheEarlierPiecesKept)
 
 TEST_F(SplitTest, SpecialFilesAreRefusedAtOnceAndTheEarlierPiecesStay)
 {
+    NOVU_POSIX_ONLY("named pipes");
     try {
         builder->split([&] { return makeFifo(dir.filePath(u"pipe.bmp"_s)); }, pieces, progress);
         ADD_FAILURE() << "split a pipe";

@@ -4,12 +4,14 @@
 // the operation runs to its end). Each time nothing may be lost: the previous files byte-identical
 // or the new ones complete, and once the faults are gone, the next run of the command leaves no
 // temporary, backup or staging file behind.
+#include "posixonly.h"
 #include "skin/errors.h"
 #include "skin/fileaccess.h"
 #include "skin/settingsstore.h"
 #include "skin/skinbuilder.h"
 #include "testfiles.h"
 
+#ifndef _WIN32
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -541,3 +543,35 @@ TEST_F(FullFileSystem, SplitFailsKeepingTheEarlierPieces)
 }
 
 } // namespace
+
+#else
+
+constexpr char ForkAndMount[] =
+    "each case runs in a process of its own made by fork, and the full disk is a tmpfs mounted for it";
+
+TEST(FaultInjection, EveryCallInTurnLosesNothing)
+{
+    NOVU_POSIX_ONLY(ForkAndMount);
+}
+
+TEST(CombineCalls, NothingRunsBetweenTheTwoRenames)
+{
+    NOVU_POSIX_ONLY(ForkAndMount);
+}
+
+TEST(FullFileSystem, SettingsWriteFailsLeavingTheFileByteIdentical)
+{
+    NOVU_POSIX_ONLY(ForkAndMount);
+}
+
+TEST(FullFileSystem, CombineFailsKeepingThePair)
+{
+    NOVU_POSIX_ONLY(ForkAndMount);
+}
+
+TEST(FullFileSystem, SplitFailsKeepingTheEarlierPieces)
+{
+    NOVU_POSIX_ONLY(ForkAndMount);
+}
+
+#endif

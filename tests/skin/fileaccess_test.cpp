@@ -1,6 +1,7 @@
 // The file-access layer on real special files, bounds and permission bits. Tests run as root,
 // where the kernel lets every write through, so the write-protected cases show the layer's own
 // check.
+#include "posixonly.h"
 #include "skin/fileaccess.h"
 #include "testfiles.h"
 
@@ -12,10 +13,12 @@
 
 #include <cstring>
 #include <functional>
-#include <sys/socket.h>
 #include <sys/stat.h>
+#ifndef _WIN32
+#include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#endif
 
 using namespace novu;
 using novu::testing::fileBytes;
@@ -36,6 +39,7 @@ struct SpecialFile
     const char *name;
     std::function<QString(const QTemporaryDir &)> make;
     int reason;
+    bool posixOnly = false; ///< a kind Windows has no file of
 };
 
 void PrintTo(const SpecialFile &c, std::ostream *os)
@@ -46,19 +50,23 @@ void PrintTo(const SpecialFile &c, std::ostream *os)
 QString fifo(const QTemporaryDir &dir)
 {
     const QString path = dir.filePath(u"pipe.txt"_s);
+#ifndef _WIN32
     EXPECT_EQ(::mkfifo(encoded(path).constData(), 0644), 0);
+#endif
     return path;
 }
 
 QString socketFile(const QTemporaryDir &dir)
 {
     const QString path = dir.filePath(u"sock"_s);
+#ifndef _WIN32
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::strncpy(address.sun_path, encoded(path).constData(), sizeof address.sun_path - 1);
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
     ::close(fd); // the socket file stays
+#endif
     return path;
 }
 
@@ -67,6 +75,8 @@ class Refused : public ::testing::TestWithParam<SpecialFile>
 
 TEST_P(Refused, AtOnceByTheReaderAndTheWholeFileReader)
 {
+    if (GetParam().posixOnly)
+        NOVU_POSIX_ONLY("Windows has no file of this kind");
     QTemporaryDir dir;
     const QString path = GetParam().make(dir);
     const fa::InputFile input(path);
@@ -80,9 +90,9 @@ TEST_P(Refused, AtOnceByTheReaderAndTheWholeFileReader)
 INSTANTIATE_TEST_SUITE_P(
     Kinds, Refused,
     ::testing::Values(
-        SpecialFile{"NamedPipe", fifo, fa::IsPipe},
-        SpecialFile{"DeviceThatNeverEnds", [](const QTemporaryDir &) { return u"/dev/zero"_s; }, fa::IsDevice},
-        SpecialFile{"Socket", socketFile, fa::IsSocket},
+        SpecialFile{"NamedPipe", fifo, fa::IsPipe, true},
+        SpecialFile{"DeviceThatNeverEnds", [](const QTemporaryDir &) { return u"/dev/zero"_s; }, fa::IsDevice, true},
+        SpecialFile{"Socket", socketFile, fa::IsSocket, true},
         SpecialFile{"Folder", [](const QTemporaryDir &dir) { return dir.path(); }, EISDIR},
         SpecialFile{"Missing", [](const QTemporaryDir &dir) { return dir.filePath(u"none"_s); }, ENOENT},
         SpecialFile{"NulInTheName", [](const QTemporaryDir &dir) { return dir.filePath(u"a"_s) + QChar(0); },
@@ -144,6 +154,7 @@ class ProtectionCheck : public ::testing::TestWithParam<Protection>
 
 TEST_P(ProtectionCheck, RefusesWhatHasNoWriteBit)
 {
+    NOVU_POSIX_ONLY("permission bits; Windows keeps only a read-only attribute");
     QTemporaryDir dir;
     const Protection &c = GetParam();
     const QString folder = dir.filePath(u"f"_s);
@@ -182,6 +193,7 @@ mode_t modeOf(const QString &path)
 
 TEST(NewFile, ReplacesTheTargetKeepingTheModeItIsGivenAndLeavesNoTemporary)
 {
+    NOVU_POSIX_ONLY("permission bits; Windows keeps only a read-only attribute");
     QTemporaryDir dir;
     ASSERT_TRUE(writeAll(dir.filePath(u"target"_s), "old"));
     ASSERT_EQ(::chmod(encoded(dir.filePath(u"target"_s)).constData(), 0640), 0);
@@ -207,6 +219,7 @@ TEST(NewFile, ReplacesTheTargetKeepingTheModeItIsGivenAndLeavesNoTemporary)
 
 TEST(InPlaceFile, RefusesSpecialAndWriteProtectedFilesBeforeTouchingThem)
 {
+    NOVU_POSIX_ONLY("named pipes and /dev/null");
     QTemporaryDir dir;
     const QString pipe = fifo(dir);
     fa::InPlaceFile toPipe;
@@ -223,6 +236,7 @@ TEST(InPlaceFile, RefusesSpecialAndWriteProtectedFilesBeforeTouchingThem)
 
 TEST(Links, AreFollowedToTheFileTheyEndAt)
 {
+    NOVU_POSIX_ONLY("symbolic links, which Qt makes as shortcuts on Windows");
     QTemporaryDir dir;
     ASSERT_TRUE(QDir(dir.path()).mkpath(u"real"_s));
     ASSERT_TRUE(QFile::link(u"real/file.ini"_s, dir.filePath(u"first"_s))); // relative, dangling

@@ -216,8 +216,10 @@ TEST_F(InfoFileRead, MissingFileChangesNothing)
 // A pipe would freeze the window in open(); a device or a huge file would fill its memory.
 TEST_F(InfoFileRead, SpecialAndHugeFilesAreRefusedAtOnceChangingNothing)
 {
+#ifndef _WIN32 // no named pipes or device files there
     const QString pipe = dir.filePath(u"pipe.txt"_s);
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+#endif
     const QString huge = dir.filePath(u"huge.txt"_s);
     ASSERT_TRUE(writeAll(huge, "1\r\n"));
     ASSERT_TRUE(QFile::resize(huge, (qint64(16) << 20) + 1));
@@ -225,7 +227,12 @@ TEST_F(InfoFileRead, SpecialAndHugeFilesAreRefusedAtOnceChangingNothing)
     {
         QString path;
         const char16_t *reason;
-    } rows[] = {{pipe, u"名前付きパイプ"}, {u"/dev/zero"_s, u"装置ファイル"}, {huge, u"16 MiB"}};
+    } rows[] = {
+#ifndef _WIN32
+        {pipe, u"名前付きパイプ"},
+        {u"/dev/zero"_s, u"装置ファイル"},
+#endif
+        {huge, u"16 MiB"}};
     for (const auto &row : rows) {
         try {
             infofile::read(row.path, project);

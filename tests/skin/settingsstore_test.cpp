@@ -9,13 +9,13 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "posixonly.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using novu::SettingsError;
@@ -192,6 +192,7 @@ TEST_F(SettingsStoreTest, ReadOnlyFileRefusesWritesAndStillReads)
 
 TEST_F(SettingsStoreTest, ReadOnlyFolderRefusesWritesAndCreatesNothing)
 {
+    NOVU_POSIX_ONLY("a folder's permission bits; Windows ignores a folder's read-only attribute");
     ASSERT_TRUE(QFile::setPermissions(mDir.path(), ReadOnlyFolderMode));
     SettingsStore settings = store();
     expectEveryWriteRefused(settings);
@@ -203,6 +204,7 @@ TEST_F(SettingsStoreTest, ReadOnlyFolderRefusesWritesAndCreatesNothing)
 // The new file is made beside the old one, so a read-only folder refuses even a writable file.
 TEST_F(SettingsStoreTest, ReadOnlyFolderRefusesWritesToAWritableFile)
 {
+    NOVU_POSIX_ONLY("a folder's permission bits; Windows ignores a folder's read-only attribute");
     put("[tavi]\r\nfile1=/kept.bmp\r\n");
     ASSERT_TRUE(QFile::setPermissions(mDir.path(), ReadOnlyFolderMode));
     SettingsStore settings = store();
@@ -239,6 +241,7 @@ TEST_F(SettingsStoreTest, UnstorableValueIsRefusedAndStoresNothing)
 
 TEST_F(SettingsStoreTest, RewriteKeepsTheFileModeAndSameValueLeavesTheFileAlone)
 {
+    NOVU_POSIX_ONLY("permission bits and inode numbers");
     put("[tavi]\r\nfile1=/a.bmp\r\n");
     const auto mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
     ASSERT_TRUE(QFile::setPermissions(iniPath(), mode));
@@ -264,8 +267,10 @@ TEST_F(SettingsStoreTest, SpecialAndHugeFilesReadAsDefaultsAndRefuseWrites)
         const char *name;
         std::function<void(const QString &)> make;
     } rows[] = {
+#ifndef _WIN32 // no named pipes or device files there
         {"NamedPipe", [](const QString &path) { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0644), 0); }},
         {"LinkToADevice", [](const QString &path) { ASSERT_TRUE(QFile::link(u"/dev/zero"_s, path)); }},
+#endif
         {"LargerThan16MiB",
          [](const QString &path) {
              QFile file(path);
@@ -324,14 +329,14 @@ TEST_F(SettingsStoreTest, Utf16FileIsReadAndWrittenInUtf16)
 TEST_F(SettingsStoreTest, AChangeByAnotherProgramIsSeenAtTheNextRead)
 {
     const auto rewriteInPlace = [this](const QByteArray &bytes) {
-        const int fd = ::open(QFile::encodeName(iniPath()).constData(), O_WRONLY);
-        ASSERT_GE(fd, 0);
-        ASSERT_EQ(::pwrite(fd, bytes.constData(), size_t(bytes.size()), 0), bytes.size());
-        ::close(fd);
+        QFile file(iniPath());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite)); // the same file, not emptied
+        ASSERT_EQ(file.write(bytes), bytes.size());
     };
     const auto backdate = [this](qint64 seconds) {
-        const timespec times[2] = {{seconds, 0}, {seconds, 0}};
-        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(iniPath()).constData(), times, 0), 0);
+        QFile file(iniPath());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::fromSecsSinceEpoch(seconds), QFileDevice::FileModificationTime));
     };
     put("[tavi]\r\nfile1=/aaa.bmp\r\n");
     SettingsStore settings = store();
