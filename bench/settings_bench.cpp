@@ -4,11 +4,15 @@
 //   start-up with a 3 MB tavi.ini vs with a 1 KB one naming the same 19 pictures: the real window
 //     made and restored; the store's part alone as a process of its own (settings_probe, as the
 //     window's restore uses it); and the store's reads alone within this process
+//   a start-up's reads of a 15 MB settings file written just before, and an hour before, vs
+//     reading and parsing it once
 // Run from the build folder: ./bench/settings_bench
 #include "interleaved.h"
 
 #include "editor/unit1.h"
 #include "platform/services.h"
+#include "skin/fileaccess.h"
+#include "skin/inifile.h"
 #include "skin/settingsstore.h"
 #include "skin/skinproject.h"
 
@@ -145,6 +149,56 @@ void BM_StartupLargeAgainstSmallInProcess(benchmark::State &state)
         state, [&] { startUp(large.path, large.folder()); }, [&] { startUp(small.path, small.folder()); });
 }
 BENCHMARK(BM_StartupLargeAgainstSmallInProcess)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+/// The floor of a start-up's reads: the file read and parsed once, then each key looked up.
+void readOnceAndLookUp(const QString &path)
+{
+    const auto bytes = fileaccess::readWhole(path, fileaccess::MaxWholeFileBytes);
+    const IniFile ini(*bytes);
+    for (int n = 1; n <= SkinProject::SlotCount; ++n)
+        benchmark::DoNotOptimize(ini.value("tavi", "file" + QByteArray::number(n)));
+    benchmark::DoNotOptimize(ini.value("tavi", "defdir"));
+}
+
+/// A start-up's reads of a 15 MB settings file written just before (argument 0) or an hour
+/// before (1), against reading and parsing it once.
+void BM_StartupReadsAgainstReadingOnce(benchmark::State &state)
+{
+    const bool old = state.range(0) != 0;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tavi.ini")), folder = dir.path() + u'/';
+    QByteArray bytes = "[other]\r\n";
+    for (int i = 0; bytes.size() < (15 << 20); ++i)
+        bytes += "entry" + QByteArray::number(i) + "=a value another program keeps here\r\n";
+    bytes += taviSection();
+    const auto writeFile = [&] {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            state.SkipWithError("cannot write the settings file");
+        file.close();
+        if (old) {
+            const timespec times[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+            utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0);
+            ::usleep(30'000); // its change time too is past the clock's tick
+        }
+    };
+    bench::interleavedMeasured(
+        state,
+        [&] {
+            writeFile();
+            return bench::measure([&] { startUp(path, folder); });
+        },
+        [&] {
+            writeFile();
+            return bench::measure([&] { readOnceAndLookUp(path); });
+        });
+}
+BENCHMARK(BM_StartupReadsAgainstReadingOnce)
+    ->ArgName("old")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 void runProbe(const QString &path)
 {

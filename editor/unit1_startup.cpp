@@ -10,6 +10,8 @@ void TForm1::FormCreate()
     mSettings =
         std::make_unique<SettingsStore>(mPlatform.programFolder + QStringLiteral("tavi.ini"), mPlatform.programFolder);
     mSlotRows->setSettings(mSettings.get());
+    // A file that is there but refused is told once; the window starts with empty slots.
+    guarded([this] { mSettings->requireReadableIfPresent(); });
     restoreSlotPaths();
     followShowingTab();
 }

@@ -5,6 +5,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 
@@ -37,15 +38,29 @@ QString firstCharacters(const QString &text, int max)
 // two running copies of the program take turns at the file.
 const QString TemporaryName = QStringLiteral(".novu-settings");
 
-// File system clocks tick coarsely (FAT's in steps of 2 s): a file changed less than this before
-// it was read might change again within the same tick and show the same stamp.
-constexpr qint64 SettleNs = 2'000'000'000;
+// How long after a change the same stamp may still hide another: a file system whose times carry
+// fractions of a second steps its clock at least every few milliseconds (the kernel's tick),
+// FAT's only every 2 s, and a stamp of whole seconds tells the coarse kind.
+constexpr qint64 FineTickNs = 20'000'000;
+constexpr qint64 CoarseTickNs = 2'000'000'000;
+
+qint64 tickOf(const fileaccess::FileStamp &stamp)
+{
+    constexpr qint64 Second = 1'000'000'000;
+    return stamp.modifiedNs % Second != 0 || stamp.changedNs % Second != 0 ? FineTickNs : CoarseTickNs;
+}
 
 qint64 nowNs()
 {
     timespec t{};
     clock_gettime(CLOCK_REALTIME, &t);
     return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+// True when no change after readAt can leave the stamp as it is: its tick was over by then.
+bool settledAt(const fileaccess::FileStamp &stamp, qint64 readAt)
+{
+    return std::max(stamp.modifiedNs, stamp.changedNs) + tickOf(stamp) < readAt;
 }
 
 } // namespace
@@ -74,7 +89,7 @@ void SettingsStore::WriteBrowseLocation(const QString &folder)
     write(BrowseKey.toByteArray(), folder);
 }
 
-const SettingsStore::Snapshot *SettingsStore::current(int &error) const
+const SettingsStore::Snapshot *SettingsStore::current(int &error, Freshness freshness) const
 {
     const auto stamp = fileaccess::stampOf(mPath);
     if (!stamp) {
@@ -86,9 +101,16 @@ const SettingsStore::Snapshot *SettingsStore::current(int &error) const
         mSnapshot = Snapshot{std::nullopt, IniFile(), true};
         return &*mSnapshot;
     }
-    if (mSnapshot && mSnapshot->stamp == *stamp && mSnapshot->settled)
+    const bool sameStamp = mSnapshot && mSnapshot->stamp == *stamp;
+    if (sameStamp && mSnapshot->settled)
         return &*mSnapshot;
     const qint64 readAt = nowNs();
+    // Within the tick of the file's last change a read trusts the stamp; a write, which builds on
+    // what it finds, and the first read after the tick compare the bytes (parsing them only when
+    // they differ), so a change that kept the stamp is still seen. (Since Linux 6.13, ext4, xfs,
+    // btrfs and tmpfs give a change after a stat a finer time, so there the stamp differs at once.)
+    if (sameStamp && freshness == Freshness::StampAlone && !settledAt(*stamp, readAt))
+        return &*mSnapshot;
     fileaccess::FileStamp opened;
     const auto bytes = fileaccess::readWhole(mPath, fileaccess::MaxWholeFileBytes, &opened);
     if (!bytes) {
@@ -96,7 +118,10 @@ const SettingsStore::Snapshot *SettingsStore::current(int &error) const
         mSnapshot.reset();
         return nullptr;
     }
-    mSnapshot = Snapshot{opened, IniFile(*bytes), opened.modifiedNs < readAt - SettleNs};
+    if (sameStamp && opened == *stamp && *bytes == mSnapshot->ini.bytes())
+        mSnapshot->settled = settledAt(opened, readAt);
+    else
+        mSnapshot = Snapshot{opened, IniFile(*bytes), settledAt(opened, readAt)};
     return &*mSnapshot;
 }
 
@@ -128,7 +153,7 @@ void SettingsStore::write(const QByteArray &key, const QString &value)
     if (mPath.isEmpty() || !folder.isOpen() || !folder.refusalToReplace(name, &existing).ok())
         fail();
     int error = 0;
-    const Snapshot *seen = current(error);
+    const Snapshot *seen = current(error, Freshness::Bytes);
     if (!seen)
         fail(); // rewriting a file we could not read would lose its other lines
     if (seen->stamp && seen->ini.value(SettingsSection, key) == encoded)
@@ -139,7 +164,7 @@ void SettingsStore::write(const QByteArray &key, const QString &value)
         fail();
     // Another copy of the program may have written the file while we waited: build on what is
     // there now, so that its change is kept.
-    const Snapshot *now = current(error);
+    const Snapshot *now = current(error, Freshness::Bytes);
     if (!now)
         fail();
     if (now->stamp && now->ini.value(SettingsSection, key) == encoded)
@@ -162,11 +187,20 @@ void SettingsStore::requireReadable() const
 {
     int error = 0;
     const Snapshot *file = current(error);
-    if (file && !file->stamp)
-        error = ENOENT;
     if (!file || !file->stamp)
-        throw IoError(
-            QStringLiteral("設定ファイル %1 を読み込めません（%2）").arg(mPath, fileaccess::reasonText(error)));
+        failToRead(file ? ENOENT : error);
+}
+
+void SettingsStore::requireReadableIfPresent() const
+{
+    int error = 0;
+    if (!current(error))
+        failToRead(error);
+}
+
+void SettingsStore::failToRead(int error) const
+{
+    throw IoError(QStringLiteral("設定ファイル %1 を読み込めません（%2）").arg(mPath, fileaccess::reasonText(error)));
 }
 
 void SettingsStore::fail() const

@@ -2,6 +2,7 @@
 // order, the keyboard on buttons, the menu, and Combine, Split and Open info file run through it.
 #include "windowfixture.h"
 
+#include "skin/fileaccess.h"
 #include "skin/skinbuilder.h"
 
 #include <QFile>
@@ -93,6 +94,22 @@ TEST_F(WindowTest, TypingIntoAFieldWritesTheProject)
     output->selectAll();
     QTest::keyClicks(output, QStringLiteral("skin"));
     EXPECT_EQ(mForm->project().outputName(), QStringLiteral("skin"));
+}
+
+// A settings file refused for its size is told once at start; the window starts with empty slots.
+using namespace Qt::StringLiterals;
+
+TEST_F(WindowTest, ASettingsFileTooLargeIsToldOnceAndTheWindowStarts)
+{
+    ASSERT_TRUE(writeAll(iniPath(), "[tavi]\r\nfile1=/a.bmp\r\n"));
+    ASSERT_TRUE(QFile::resize(iniPath(), (qint64(16) << 20) + 1));
+    restart();
+    ASSERT_TRUE(showActive());
+    EXPECT_EQ(mErrors.texts,
+              QStringList{u"設定ファイル %1 を読み込めません（%2）."_s.arg(
+                  iniPath(), fileaccess::reasonText(fileaccess::TooLarge))});
+    EXPECT_EQ(pathField(1)->text(), QString());
+    EXPECT_EQ(QFileInfo(iniPath()).size(), (qint64(16) << 20) + 1);
 }
 
 TEST_F(WindowTest, FieldsStartWithTheProjectsTexts)

@@ -359,6 +359,54 @@ TEST_F(SettingsStoreTest, AChangeByAnotherProgramIsSeenAtTheNextRead)
     EXPECT_EQ(settings.ReadSlotPath(1), QString());
 }
 
+// The file is read and parsed once for each state it is in, however recently it was written: a
+// start right after a save reads it once for all its keys, not once a key. A file changed within
+// its clock's last tick is compared once more after that tick (a change that kept its stamp would
+// show then), and is trusted from then on.
+TEST_F(SettingsStoreTest, TheFileIsReadOnceForEachStateItIsIn)
+{
+    put("[tavi]\r\nfile1=/a.bmp\r\nfile2=/b.bmp\r\ndefdir=/pictures/\r\n");
+    int opens = 0;
+    novu::fileaccess::setFaultHook([&opens](novu::fileaccess::Call call) {
+        opens += call == novu::fileaccess::Call::Open;
+        return 0;
+    });
+    const SettingsStore settings = store();
+    const auto readAll = [&settings] {
+        for (int n = 1; n <= 19; ++n)
+            EXPECT_EQ(settings.ReadSlotPath(n), n == 1 ? u"/a.bmp"_s : n == 2 ? u"/b.bmp"_s : QString());
+        EXPECT_EQ(settings.ReadBrowseLocation(), u"/pictures/"_s);
+    };
+    readAll();
+    EXPECT_EQ(opens, 1) << "a file written just now is read once for all its keys";
+    ::usleep(50'000); // past the tick of a file system whose times carry fractions of a second
+    readAll();
+    readAll();
+    EXPECT_EQ(opens, 2) << "compared once after the tick of its writing, then trusted";
+    put("[tavi]\r\nfile1=/c.bmp\r\nfile2=/b.bmp\r\ndefdir=/pictures/\r\n");
+    EXPECT_EQ(settings.ReadSlotPath(1), u"/c.bmp"_s);
+    EXPECT_EQ(settings.ReadSlotPath(2), u"/b.bmp"_s);
+    EXPECT_EQ(opens, 3) << "another program's change is read once";
+    novu::fileaccess::setFaultHook({});
+}
+
+// A settings file that is there but refused is told; a missing one is a first start.
+TEST_F(SettingsStoreTest, ReadableIfPresentTellsARefusedFileOnly)
+{
+    EXPECT_NO_THROW(store().requireReadableIfPresent());
+    put("[tavi]\r\n");
+    EXPECT_NO_THROW(store().requireReadableIfPresent());
+    ASSERT_TRUE(QFile::resize(iniPath(), (qint64(16) << 20) + 1));
+    try {
+        store().requireReadableIfPresent();
+        ADD_FAILURE() << "a file over 16 MiB is taken";
+    } catch (const novu::IoError &error) {
+        EXPECT_EQ(QString::fromUtf8(error.what()),
+                  u"設定ファイル %1 を読み込めません（%2）"_s.arg(
+                      iniPath(), novu::fileaccess::reasonText(novu::fileaccess::TooLarge)));
+    }
+}
+
 // Two running copies of the program take turns: each write builds on the other's.
 TEST_F(SettingsStoreTest, TwoStoresOnOneFileKeepEachOthersWrites)
 {
