@@ -1,5 +1,6 @@
 #include "program.h"
 
+#include "editor/guarded.h"
 #include "editor/unit1.h"
 #include "menucommands.h"
 #include "platform/applicationlook.h"
@@ -35,12 +36,15 @@ Program::Program()
 
 Program::~Program() = default;
 
-void Program::show()
+void Program::show(const QString &infoFile)
 {
     mForm1->show();
-    // Once the window is up, so the box stands over it.
-    QTimer::singleShot(0, mForm1.get(),
-                       [this] { reportMissingJapaneseFont(mPlatform.services().errorReport, japaneseFamilies()); });
+    // Once the window is up, so the boxes stand over it.
+    QTimer::singleShot(0, mForm1.get(), [this, infoFile] {
+        if (!infoFile.isEmpty())
+            guarded(mPlatform.services().errorReport, [&] { mForm1->openInfoFile(infoFile); });
+        reportMissingJapaneseFont(mPlatform.services().errorReport, japaneseFamilies());
+    });
 }
 
 } // namespace novu

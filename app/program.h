@@ -21,8 +21,9 @@ public:
     TForm1 &mainWindow() { return *mForm1; }
     TForm2 &aboutDialog() { return *mForm2; }
 
-    /// Shows the main window; once it is up, tells of a missing Japanese font.
-    void show();
+    /// Shows the main window; once it is up, opens the info file when one is given, as Open info
+    /// file does (an error goes to the error report), and tells of a missing Japanese font.
+    void show(const QString &infoFile = {});
 
 private:
     DesktopPlatform mPlatform;

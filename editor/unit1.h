@@ -91,6 +91,9 @@ public:
     void Button1Click(QObject *Sender);  ///< Combine
     void Button2Click(QObject *Sender);  ///< Split
     void Button22Click(QObject *Sender); ///< Open info file
+    /// Reads a skin info file into the values, as one step; nothing while Combine or Split runs.
+    /// Open info file, a drop and the command line's info file come here.
+    void openInfoFile(const QString &file);
 
     // The tab change that picks the current panel, which bounds a drag.
     void PageControl1Change(QObject *Sender);
@@ -149,8 +152,6 @@ private:
     /// The open dialog in the program folder, as Split and Open info file use it: the first file
     /// chosen, or nothing when cancelled.
     QString chooseInProgramFolder();
-    /// Reads a skin info file into the values, as one step; nothing while Combine or Split runs.
-    void openInfoFile(const QString &file);
 
     // Dropped files (unit1_drop.cpp).
     struct DropPlan

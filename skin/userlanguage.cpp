@@ -56,4 +56,10 @@ void UserTranslation::install()
         QCoreApplication::installTranslator(&mTranslator);
 }
 
+QString UserTranslation::text(const char *context, const char *source) const
+{
+    const QString translated = mLoaded ? mTranslator.translate(context, source) : QString();
+    return translated.isEmpty() ? QString::fromUtf8(source) : translated;
+}
+
 } // namespace novu

@@ -20,6 +20,10 @@ public:
     /// Installs it in the current application (again after the application was replaced).
     void install();
 
+    /// The source text in the user's language, without an application (a program's answer
+    /// before it makes one); the source itself when it has no translation.
+    QString text(const char *context, const char *source) const;
+
 private:
     QTranslator mTranslator;
     bool mLoaded = false;

@@ -52,10 +52,6 @@
         <translation>部分が bmp、ico、emf、wmf のどの画像でもありません</translation>
     </message>
     <message>
-        <source>cannot write a temporary copy of the piece</source>
-        <translation>部分の一時コピーを書き出せません</translation>
-    </message>
-    <message>
         <source>cannot read the image: %1</source>
         <translation>画像ファイルを読み込めません: %1</translation>
     </message>
