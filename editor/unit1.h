@@ -11,7 +11,6 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QPoint>
-#include <QSize>
 
 #include <array>
 #include <functional>
@@ -25,7 +24,6 @@ class QDragMoveEvent;
 class QDropEvent;
 class QFrame;
 class QKeyEvent;
-class QLabel;
 class QLineEdit;
 class QMimeData;
 class QProgressBar;
