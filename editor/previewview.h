@@ -28,9 +28,9 @@ class PreviewDrag;
 /// The preview of one tab: its panel (Panel1 to Panel3) with the pictures of the tab's slots and
 /// the tab's text areas, shown where the project's texts place them, and what the user does
 /// there: dragging an element, nudging the current one with the arrow keys. Both write the
-/// element's place into the project as its x and y texts, and the element moves when the project
-/// tells the window of the change (coordinateChanged, layoutValueChanged); it never moves itself
-/// otherwise.
+/// element's place into the project as its x and y texts, and the element moves when the window
+/// hands this view the project's change (coordinateChanged, layoutValueChanged); only a place the
+/// project already holds is put on the element directly.
 class PreviewView : public QObject
 {
     Q_OBJECT
