@@ -116,6 +116,29 @@ TEST_F(CliTest, CombineJoinsThePicturesAndSplitGivesThemBack)
         EXPECT_EQ(readFile(pieces + QStringLiteral("/ss%1.bmp").arg(n)), readFile(pictures.at(n - 1))) << "slot " << n;
 }
 
+// The golden skins (tests/data/skins): novu-skin combine writes each one's files byte for byte,
+// as the window's Combine does.
+TEST_F(CliTest, CombineWritesEachGoldenSkinByteForByte)
+{
+    for (const QString &name : {QStringLiteral("defaults"), QStringLiteral("infofile")}) {
+        SCOPED_TRACE(name.toStdString());
+        const QString folder = QStringLiteral(NOVU_SKINS_DIR "/") + name + u'/';
+        QStringList args{QStringLiteral("combine"), QStringLiteral("--dir"), makeFolder(name)};
+        if (QFile::exists(folder + QStringLiteral("in.txt")))
+            args << QStringLiteral("--info") << folder + QStringLiteral("in.txt");
+        for (int n = 1; n <= SkinProject::SlotCount; ++n)
+            args << folder + QStringLiteral("slot%1.bin").arg(n, 2, 10, QChar(u'0'));
+        const ToolRun run = runTool(args);
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        const QStringList written = QDir(path(name)).entryList(QDir::Files | QDir::Hidden);
+        ASSERT_EQ(written.size(), 2) << written.join(u' ').toStdString();
+        for (const QString &file : written) {
+            const QString expected = folder + QStringLiteral("out.") + QFileInfo(file).suffix();
+            EXPECT_EQ(readFile(path(name) + u'/' + file), readFile(expected)) << file.toStdString();
+        }
+    }
+}
+
 // What the program writes to standard error when that is a terminal.
 QByteArray terminalErrorOutput(const QStringList &args)
 {

@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <sys/stat.h>
 #include <unistd.h>
 #ifndef _WIN32
@@ -120,19 +121,42 @@ TEST_F(CombineTest, ReadStatisticsAndImageForTheTypicalSizes)
     EXPECT_EQ(programFiles(), (QStringList{u"out.bmp"_s, u"out.txt"_s}));
 }
 
-TEST_F(CombineTest, UntouchedProjectOfFiveThousandByteFilesWritesTheKnownInfoFile)
+// The golden skins (tests/data/skins, see its README): each case's slot files, and the skin info
+// file it reads first when it has one, give its out.txt and out.bmp byte for byte.
+struct GoldenCase
 {
-    fillSlots(5000);
-    builder->combine(project, progress);
-    const QList<QByteArray> lines = infofile::splitLines(fileBytes(program + u"out.txt"_s));
-    for (int line = 39; line <= 57; ++line)
-        EXPECT_EQ(lines[line - 1], "4");
-    for (int line = 58; line <= 76; ++line)
-        EXPECT_EQ(lines[line - 1], "904");
-    EXPECT_EQ(lines[94], "out");
-    EXPECT_TRUE(lines[20].isEmpty());
-    EXPECT_EQ(fileBytes(program + u"out.txt"_s).size(), infofile::encode(project, builder->stats()).size());
+    const char *name; ///< the case's folder under tests/data/skins
+};
+
+void PrintTo(const GoldenCase &row, std::ostream *out)
+{
+    *out << row.name;
 }
+
+class GoldenSkin : public CombineTest, public ::testing::WithParamInterface<GoldenCase>
+{ };
+
+TEST_P(GoldenSkin, CombineWritesTheExpectedFilesByteForByte)
+{
+    const QString folder = QStringLiteral(NOVU_SKINS_DIR "/") + QLatin1String(GetParam().name) + u'/';
+    ASSERT_TRUE(QFile::exists(folder + u"out.txt"_s) && QFile::exists(folder + u"out.bmp"_s))
+        << "the golden skin is missing: " << folder.toStdString();
+    if (QFile::exists(folder + u"in.txt"_s))
+        infofile::read(folder + u"in.txt"_s, project);
+    for (int n = 1; n <= SkinProject::SlotCount; ++n) {
+        const QString slot = folder + u"slot%1.bin"_s.arg(n, 2, 10, QChar(u'0'));
+        ASSERT_TRUE(QFile::exists(slot)) << "the golden skin lacks " << slot.toStdString();
+        project.setSlotPath(n, slot);
+    }
+    builder->combine(project, progress);
+    const QString name = project.outputName();
+    EXPECT_EQ(fileBytes(program + name + u".txt"_s), fileBytes(folder + u"out.txt"_s));
+    EXPECT_EQ(fileBytes(program + name + u".bmp"_s), fileBytes(folder + u"out.bmp"_s));
+    EXPECT_EQ(programFiles(), (QStringList{name + u".bmp"_s, name + u".txt"_s}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Skins, GoldenSkin, ::testing::Values(GoldenCase{"defaults"}, GoldenCase{"infofile"}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(CombineTest, ProgressStepsAndPathsAreReadWhenTheirSlotIsReached)
 {
