@@ -2,12 +2,13 @@
 #include "layoutvalues.h"
 
 #include "editor/formlayout.h"
+#include "editor/textareadrawing.h"
 #include "editor/windowcontrols.h"
 #include "platform/colordialog.h"
 #include "skin/numbers.h"
 
-#include <QLabel>
 #include <QHash>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStringList>
@@ -65,11 +66,6 @@ FieldLabels labelsOf(const LayoutField &field)
     std::sort(labels.headings.begin(), labels.headings.end(),
               [](const LabelPlace *a, const LabelPlace *b) { return a->at.x() < b->at.x(); });
     return labels;
-}
-
-int referenceOfColour(const QColor &colour)
-{
-    return colour.red() | colour.green() << 8 | colour.blue() << 16;
 }
 
 QWidget *sheetOf(const std::array<QWidget *, 3> &sheets, Page page)

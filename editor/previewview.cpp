@@ -16,6 +16,7 @@
 #include "editor/guarded.h"
 #include "editor/picturewatch.h"
 #include "editor/previewdrag.h"
+#include "editor/textareadrawing.h"
 #include "editor/windowcontrols.h"
 #include "platform/picturebox.h"
 #include "platform/shapebox.h"
@@ -55,13 +56,6 @@ int shownLength(int length)
 int shownPointSize(int points)
 {
     return std::clamp(points, 1, 1000);
-}
-
-/// A colour reference holds red in bits 0-7, green in 8-15 and blue in 16-23; higher bits have no
-/// colour of their own, so only the low 24 are shown.
-QColor colourOfReference(int reference)
-{
-    return QColor(reference & 0xFF, (reference >> 8) & 0xFF, (reference >> 16) & 0xFF);
 }
 
 int pageIndex(Page page)
