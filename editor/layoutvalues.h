@@ -2,7 +2,6 @@
 
 #include "skin/skinproject.h"
 
-
 #include <array>
 
 class QLabel;
