@@ -21,6 +21,8 @@
 namespace novu {
 namespace {
 
+using namespace Qt::StringLiterals;
+
 using testing::contentsOf;
 
 struct ProcessRun
@@ -179,6 +181,43 @@ TEST_F(InstallTest, TheDesktopEntryPassesItsValidator)
         runProcess(validator, {prefixed(QStringLiteral("share/applications/novu-skin-tool.desktop"))});
     EXPECT_EQ(check.exitCode, 0);
     EXPECT_EQ(check.out + check.err, QString()) << "no warnings either";
+}
+
+// The man pages render as written, with no warning from man or lexgrog, and name the files of
+// the prefix they are installed under.
+TEST_F(InstallTest, TheManPagesRenderAsWrittenForTheirPrefix)
+{
+    REQUIRE_TOOL(man, "man");
+    REQUIRE_TOOL(lexgrog, "lexgrog");
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    environment.insert(QStringLiteral("MANWIDTH"), QStringLiteral("200"));
+    const struct
+    {
+        const char *page;
+        QStringList shown; ///< texts the rendered page holds
+    } rows[] = {
+        {"novu-skin.1.gz",
+         {uR"({"file", "width", "height"})"_s, uR"({"file", "error"})"_s,
+          uR"({"slot", "offset", "length", "kind", "width", "height", "problems"})"_s,
+          uR"({"info", "image", "problems"})"_s, u"novu-skin combine --dir skin body.bmp"_s}},
+        {"novu-skin-tool.1.gz",
+         {u"novu-skin-tool [INFO-FILE]"_s, prefixed(u"share/doc/novu-skin-tool/readme.txt"_s),
+          u"“情報ファイル開く”"_s}},
+    };
+    for (const auto &row : rows) {
+        const QString page = prefixed(u"share/man/man1/"_s + QLatin1String(row.page));
+        const ProcessRun rendered = runProcess(man, {u"--warnings"_s, u"-E"_s, u"UTF-8"_s, u"-l"_s, page}, environment);
+        EXPECT_EQ(rendered.exitCode, 0) << row.page;
+        EXPECT_EQ(rendered.err, QString()) << row.page;
+        // As read: bold's overstrikes gone, the spaces of justified lines one.
+        const QString read = QString(rendered.out).remove(QRegularExpression(u".\\x08"_s)).simplified();
+        for (const QString &text : row.shown)
+            EXPECT_TRUE(read.contains(text)) << row.page << " shows no " << text.toStdString();
+        const ProcessRun names = runProcess(lexgrog, {page}, environment);
+        EXPECT_EQ(names.exitCode, 0) << row.page << names.out.toStdString() << names.err.toStdString();
+        EXPECT_EQ(names.err, QString()) << row.page;
+    }
 }
 
 TEST_F(InstallTest, TheMetadataPassesAppStreamsValidator)
