@@ -5,6 +5,7 @@
 #include "skin/errors.h"
 
 #include <cstring>
+#include <limits>
 #include <utility>
 
 namespace novu {
@@ -58,19 +59,42 @@ Layout checkHeaders(const QByteArray &head, qint64 fileSize)
     return layout;
 }
 
+QSize pictureSize(const dib::Header &h)
+{
+    return QSize(int(h.width), int(h.rows()));
+}
+
+[[noreturn]] void tooLarge(const dib::Header &h)
+{
+    throw PictureError(pictureerrors::bitmapTooLarge(pictureSize(h)));
+}
+
+// The bytes of the image the decoder makes: one bit a pixel for one-bit pixels, a byte for
+// other indexed ones, four for the rest.
+qint64 decodedBytes(const dib::Header &h)
+{
+    const qint64 rowBytes = h.bitCount == 1 && !h.isRle() ? (h.width + 31) / 32 * 4
+        : h.bitCount <= 8                                 ? (h.width + 3) / 4 * 4
+                                                          : h.width * 4;
+    return rowBytes * h.rows();
+}
+
+bool tooLargeToHold(const dib::Header &h)
+{
+    return h.width > std::numeric_limits<int>::max() || h.rows() > std::numeric_limits<int>::max()
+        || decodedBytes(h) > MaxBitmapImageBytes;
+}
+
 // Before a non-empty picture is decoded: its size is bounded, and a truncated file is refused,
 // not shown with rows missing (RLE data is checked as it is decoded).
 void checkPixels(const Layout &layout, qint64 fileSize)
 {
     const dib::Header &h = layout.header;
-    require(h.width * h.rows() <= MaxBitmapPixels);
-    if (!h.isRle())
+    if (!h.isRle()) {
         require(fits(layout.pixelOffset, h.stride() * h.rows(), fileSize));
-}
-
-QSize pictureSize(const dib::Header &h)
-{
-    return QSize(int(h.width), int(h.rows()));
+        if (tooLargeToHold(h))
+            tooLarge(h);
+    }
 }
 
 bool empty(const Layout &layout)
@@ -86,10 +110,17 @@ Picture decode(const Layout &layout, const QByteArray &bytes)
     checkPixels(layout, bytes.size());
     const ByteReader in(bytes);
     require(layout.pixelOffset <= in.size());
-    QImage image = dib::decodePixels(h, in.sub(FileHeaderSize, in.size() - FileHeaderSize),
-                                     in.sub(layout.pixelOffset, in.size() - layout.pixelOffset));
+    const ByteReader pixels = in.sub(layout.pixelOffset, in.size() - layout.pixelOffset);
+    if (h.isRle() && tooLargeToHold(h)) {
+        dib::checkRle(h, pixels); // damaged data is refused as damaged, whatever size it claims
+        tooLarge(h);
+    }
+    QImage image = dib::decodePixels(h, in.sub(FileHeaderSize, in.size() - FileHeaderSize), pixels);
+    if (image.isNull())
+        tooLarge(h); // the header and pixels were checked: only memory was missing
     image = dib::shownImage(image, size);
-    require(!image.isNull());
+    if (image.isNull())
+        tooLarge(h);
     return Picture{size, image};
 }
 

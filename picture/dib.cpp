@@ -65,15 +65,10 @@ QList<QRgb> colourTable(const Header &h, const ByteReader &info, qsizetype entri
 // picture, and the data must end with end-of-bitmap (or after the last row). Pixels that deltas
 // skip keep colour 0. Writers such as ImageMagick run the codes over the row's padding too:
 // Windows drops the pixels past the width, and so do we.
-QImage decodeRle(const Header &h, const ByteReader &info, const ByteReader &pixels)
+// Without `bits` the data is only checked.
+void walkRle(const Header &h, const ByteReader &pixels, uchar *bits, qsizetype bytesPerLine)
 {
     const qint64 width = h.width, height = h.rows();
-    QImage image(int(width), int(height), QImage::Format_Indexed8);
-    require(!image.isNull());
-    image.fill(0);
-    image.setColorTable(colourTable(h, info));
-    uchar *const bits = image.bits();
-    const qsizetype bytesPerLine = image.bytesPerLine();
     // Rows are counted from the bottom; the pixels of row y up to the width, the rest dropped.
     const auto row = [&](qint64 y) { return bits + (height - 1 - y) * bytesPerLine; };
     const auto shown = [width](qint64 x, qint64 count) { return std::clamp<qint64>(width - x, 0, count); };
@@ -87,8 +82,8 @@ QImage decodeRle(const Header &h, const ByteReader &info, const ByteReader &pixe
         in += 2;
         if (count > 0) {
             require(y < height && x + count <= rowEnd);
-            uchar *const line = row(y) + x;
-            const qint64 n = shown(x, count);
+            const qint64 n = bits ? shown(x, count) : 0;
+            uchar *const line = bits ? row(y) + x : nullptr;
             if (four) {
                 const uchar pair[2] = {uchar(code >> 4), uchar(code & 0x0F)};
                 for (qint64 i = 0; i < n; ++i)
@@ -102,7 +97,7 @@ QImage decodeRle(const Header &h, const ByteReader &info, const ByteReader &pixe
             ++y;
             require(y <= height);
         } else if (code == 1) {
-            return image;
+            return;
         } else if (code == 2) {
             require(end - in >= 2);
             x += in[0];
@@ -112,8 +107,8 @@ QImage decodeRle(const Header &h, const ByteReader &info, const ByteReader &pixe
         } else {
             const qint64 bytes = four ? (code + 1) / 2 : code, padded = bytes + (bytes & 1);
             require(y < height && x + code <= rowEnd && end - in >= padded);
-            uchar *const line = row(y) + x;
-            const qint64 n = shown(x, code);
+            const qint64 n = bits ? shown(x, code) : 0;
+            uchar *const line = bits ? row(y) + x : nullptr;
             if (four) {
                 for (qint64 i = 0; i < n; ++i)
                     line[i] = (i & 1) ? in[i / 2] & 0x0F : in[i / 2] >> 4;
@@ -125,6 +120,16 @@ QImage decodeRle(const Header &h, const ByteReader &info, const ByteReader &pixe
         }
     }
     require(y >= height);
+}
+
+QImage decodeRle(const Header &h, const ByteReader &info, const ByteReader &pixels)
+{
+    QImage image(int(h.width), int(h.rows()), QImage::Format_Indexed8);
+    if (image.isNull())
+        return image; // no memory for it
+    image.fill(0);
+    image.setColorTable(colourTable(h, info));
+    walkRle(h, pixels, image.bits(), image.bytesPerLine());
     return image;
 }
 
@@ -177,7 +182,8 @@ QImage decodeMasked(const Header &h, const ByteReader &info, const ByteReader &p
     const qint64 stride = h.stride();
     pixels.need(0, stride * h.rows());
     QImage image(int(h.width), int(h.rows()), QImage::Format_RGB32);
-    require(!image.isNull());
+    if (image.isNull())
+        return image; // no memory for it
     const bool given = h.compression == BitFields;
     const qint64 masks = InfoHeaderSize;
     const Channel red(given ? info.u32(masks) : 0x7C00), green(given ? info.u32(masks + 4) : 0x03E0),
@@ -251,7 +257,8 @@ QImage decodePlain(const Header &h, const ByteReader &info, const ByteReader &pi
         : bits <= 8                         ? QImage::Format_Indexed8
                                             : QImage::Format_RGB32;
     QImage image(int(h.width), int(h.rows()), format);
-    require(!image.isNull());
+    if (image.isNull())
+        return image; // no memory for it
     if (bits <= 8)
         image.setColorTable(colourTable(h, info, bits == 1 ? 2 : 256));
     const int width = image.width(), height = image.height();
@@ -317,6 +324,11 @@ void checkShown(const Header &h)
 {
     require(h.planes == 1 && h.width >= 0 && h.height != std::numeric_limits<qint32>::min());
     require(bitCountFitsCompression(h) && h.colourCount() >= 0);
+}
+
+void checkRle(const Header &h, const ByteReader &pixels)
+{
+    walkRle(h, pixels, nullptr, 0);
 }
 
 QImage decodePixels(const Header &h, const ByteReader &info, const ByteReader &pixels)

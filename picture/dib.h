@@ -63,8 +63,12 @@ void checkShown(const Header &header);
 /// Decodes the pixels of a non-empty bitmap checked by checkShown: `info` starts with its header
 /// (masks and colour table follow), `pixels` holds the pixel data. A colour the table lacks is
 /// black. Throws FormatError for pixels that do not fit `pixels` and for RLE data that runs
-/// outside the picture or ends before its last row.
+/// outside the picture or ends before its last row; a null image when memory cannot hold it.
 QImage decodePixels(const Header &header, const ByteReader &info, const ByteReader &pixels);
+
+/// Checks RLE pixel data as decodePixels() would, without decoding it: throws FormatError for
+/// data that it would refuse.
+void checkRle(const Header &header, const ByteReader &pixels);
 
 /// The image as Windows shows it: null unless it is of the bitmap's size, and opaque, since
 /// Windows blits a bitmap's pixels as they are, without alpha.

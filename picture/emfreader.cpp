@@ -15,6 +15,7 @@ namespace novu::metafile {
 namespace {
 
 constexpr qint64 MinHeader = 88;
+constexpr qint64 MaxDashEntries = 16; // of a user-styled pen, as GDI takes them
 
 // EMR_POLYDRAW's point types (PT_*).
 constexpr quint8 PointCloseFigure = 1, PointLineTo = 2, PointBezierTo = 4, PointMoveTo = 6, PointTypeMask = 6;
@@ -310,20 +311,26 @@ void EmfPlayer::polyDraw(const ByteReader &r, bool small)
 void EmfPlayer::createPen(const ByteReader &r)
 {
     GdiObject pen{GdiObject::Pen, {}, {}, {}};
-    pen.pen.style = r.u32(12);
     pen.pen.width = r.i32(16);
+    pen.pen.style = createPenStyle(r.u32(12), pen.pen.width);
     pen.pen.color = colorRef(r.u32(24));
     mGdi.putObject(r.u32(8), pen);
 }
 
 void EmfPlayer::extCreatePen(const ByteReader &r)
 {
-    checkedCount(r, r.u32(48), 52, 4); // the style entries
+    const qint64 entries = checkedCount(r, r.u32(48), 52, 4); // the style entries
     GdiObject pen{GdiObject::Pen, {}, {}, {}};
     const quint32 style = r.u32(28);
     pen.pen.style = style;
     pen.pen.width = r.u32(32);
     pen.pen.cosmetic = (style & PenTypeMask) == 0;
+    if ((style & PenStyleMask) == PenUserStyle) {
+        for (qint64 i = 0; i < std::min<qint64>(entries, MaxDashEntries); ++i)
+            pen.pen.dashes.push_back(double(r.u32(52 + 4 * i)));
+        if (pen.pen.dashes.empty())
+            pen.pen.style = (style & ~quint32(PenStyleMask)) | PenSolid;
+    }
     if (r.u32(36) == BrushNull)
         pen.pen.style = (style & ~quint32(PenStyleMask)) | PenNull; // a null brush: the pen draws nothing
     pen.pen.color = colorRef(r.u32(40));

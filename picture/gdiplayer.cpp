@@ -24,6 +24,7 @@ constexpr double MaxCoordinate = 1e7; // image pixels; beyond this a shape is tr
 constexpr int MaxClipRects = 4096;
 constexpr int MaxRegionRuns = 200000;
 constexpr double MaxPenWidth = 10000;   // image pixels
+constexpr double MinDashPeriod = 2;     // image pixels of a user-styled pen's whole pattern
 constexpr qint64 MaxPatternSide = 4096; // pixels of a one-bit pattern brush
 // What drawing costs against the work budget, in pixels filled: each record, each point of a
 // shape, each crossing of an edge with a pixel row, each pixel a line passes (dashes cost the
@@ -112,6 +113,13 @@ QPainterPath rectPath(QRectF box)
 }
 
 } // namespace
+
+quint32 createPenStyle(quint32 style, double width)
+{
+    const quint32 line = style & PenStyleMask;
+    const bool dashed = line == PenDash || line == PenDot || line == PenDashDot || line == PenDashDotDot;
+    return dashed && std::abs(width) > 1 ? (style & ~quint32(PenStyleMask)) | PenSolid : style;
+}
 
 QImage monochromePattern(const ByteReader &info, const ByteReader &bits)
 {
@@ -371,9 +379,9 @@ void GdiPlayer::selectObject(quint32 index)
         case DkGrayBrush: mDc.brush = stockBrush(BrushSolid, stockGrey(0x40)); break;
         case BlackBrush: mDc.brush = stockBrush(BrushSolid, Qt::black); break;
         case NullBrush: mDc.brush = stockBrush(BrushNull, Qt::black); break;
-        case WhitePen: mDc.pen = PenInfo{PenSolid, 0, Qt::white, false}; break;
-        case BlackPen: mDc.pen = PenInfo{PenSolid, 0, Qt::black, false}; break;
-        case NullPen: mDc.pen = PenInfo{PenNull, 0, Qt::black, false}; break;
+        case WhitePen: mDc.pen = PenInfo{PenSolid, 0, Qt::white, false, {}}; break;
+        case BlackPen: mDc.pen = PenInfo{PenSolid, 0, Qt::black, false, {}}; break;
+        case NullPen: mDc.pen = PenInfo{PenNull, 0, Qt::black, false, {}}; break;
         case OemFixedFont:
         case AnsiFixedFont:
         case AnsiVarFont:
@@ -382,7 +390,7 @@ void GdiPlayer::selectObject(quint32 index)
         case SystemFixedFont:
         case DefaultGuiFont: mDc.font = FontInfo{}; break;
         case DcBrush: mDc.brush = stockBrush(BrushSolid, DefaultBrushColor); break;
-        case DcPen: mDc.pen = PenInfo{PenSolid, 0, DefaultPenColor, false}; break;
+        case DcPen: mDc.pen = PenInfo{PenSolid, 0, DefaultPenColor, false, {}}; break;
         default: break;
         }
         return;
@@ -475,6 +483,23 @@ QPen GdiPlayer::qtPen(bool deviceSpace) const
     case PenAlternate: pen.setStyle(Qt::DotLine); break;
     case PenDashDot: pen.setStyle(Qt::DashDotLine); break;
     case PenDashDotDot: pen.setStyle(Qt::DashDotDotLine); break;
+    case PenUserStyle: {
+        // Qt measures dashes in pen widths, GDI in the pen's own units (device pixels for a
+        // cosmetic pen). A pattern shorter than a couple of pixels is drawn solid, as it looks.
+        const double unit = std::max(1.0, deviceWidth);
+        QList<qreal> pattern;
+        double period = 0;
+        for (double length : mDc.pen.dashes) {
+            const double device = std::abs(mDc.pen.cosmetic ? length : length * scale);
+            pattern.append(std::max(device, 0.1) / unit);
+            period += device;
+        }
+        if (pattern.size() % 2)
+            pattern.append(pattern); // an odd list runs twice, dashes and gaps changing places
+        if (period >= MinDashPeriod && std::isfinite(period))
+            pen.setDashPattern(pattern);
+        break;
+    }
     default: break;
     }
     switch (mDc.pen.style & PenEndCapMask) {

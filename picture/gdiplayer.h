@@ -64,6 +64,7 @@ enum PenStyle : quint32 {
     PenDashDot = 3,
     PenDashDotDot = 4,
     PenNull = 5,
+    PenUserStyle = 7,
     PenAlternate = 8,
     PenStyleMask = 0xf,
     PenEndCapSquare = 0x100,
@@ -136,8 +137,13 @@ struct PenInfo
     quint32 style = PenSolid; // PenStyle: line style with end cap, join and type bits
     double width = 0;         // logical units; 0 means one device pixel
     QColor color = DefaultPenColor;
-    bool cosmetic = false; // width is in device pixels
+    bool cosmetic = false;      // width and dashes are in device pixels
+    std::vector<double> dashes; // PS_USERSTYLE: lengths of dash, gap, dash ... (logical units)
 };
+
+/// The style of a pen that CreatePen makes: GDI draws a pen wider than one unit solid, whatever
+/// dash or dot style it names (only ExtCreatePen's geometric pens dash when wide).
+quint32 createPenStyle(quint32 style, double width);
 
 /// A logical brush.
 struct BrushInfo

@@ -27,7 +27,8 @@ struct Entry
     int bitCount = 0;
     qint64 offset = 0, length = 0; ///< where its image lies in the file
     bool png = false;
-    dib::Header header; ///< a bitmap entry's, with the height of its colour image
+    dib::Header header;   ///< a bitmap entry's, with the height of its colour image
+    bool hasMask = false; ///< a bitmap entry's mask lies inside it (Pillow writes none)
 };
 
 [[noreturn]] void invalid()
@@ -106,7 +107,8 @@ Entry readPng(const QByteArray &bytes, const ByteReader &in, qint64 at, qint64 l
 }
 
 // A bitmap entry: a 40-byte header whose height covers the colour image and the mask below it,
-// with the colour table, the pixels and the mask all inside the entry.
+// with the colour table and the pixels inside the entry, and the mask after them when the entry
+// holds it.
 Entry readDib(const ByteReader &in, qint64 at, qint64 length)
 {
     const ByteReader info = in.sub(at, length);
@@ -119,9 +121,10 @@ Entry readDib(const ByteReader &in, qint64 at, qint64 length)
     const qint64 colours = h.colourCount();
     require(colours >= 0);
     h.height /= 2;
-    const qint64 pixels = (h.stride() + dib::stride(h.width, 1)) * h.height;
-    require(h.size + colours * 4 + pixels <= length);
-    return Entry{QSize(int(h.width), int(h.height)), bits, at, length, false, h};
+    const qint64 colourEnd = h.size + colours * 4 + h.stride() * h.height;
+    require(colourEnd <= length);
+    const bool hasMask = colourEnd + dib::stride(h.width, 1) * h.height <= length;
+    return Entry{QSize(int(h.width), int(h.height)), bits, at, length, false, h, hasMask};
 }
 
 Entry readEntry(const QByteArray &bytes, const ByteReader &in, qint64 directoryEnd, qint64 at)
@@ -163,29 +166,36 @@ int entryWindowsShows(const std::vector<Entry> &entries)
 }
 
 // A bitmap entry checked by readDib: the colour image, then the mask after its pixels. Drawn as
-// icons have always been drawn here: an image of up to 8 bits is transparent where its mask has a
-// 1; 24-bit pixels are opaque and 32-bit ones carry their own alpha, their masks unused; 16-bit
-// entries are not drawn.
+// Windows draws icons: an image of up to 24 bits is see-through where its mask has a 1; 32-bit
+// pixels carry their own alpha, unless all of it is zero, when the mask decides as for the
+// others. An entry without a mask is opaque.
 QImage decodeDib(const QByteArray &bytes, const Entry &entry)
 {
     const ByteReader info = ByteReader(bytes).sub(entry.offset, entry.length);
     const dib::Header &h = entry.header;
-    if (h.bitCount == 16)
-        return QImage();
     const qint64 pixelsAt = h.size + h.colourCount() * 4, maskAt = pixelsAt + h.stride() * h.rows();
     const ByteReader pixels = info.sub(pixelsAt, info.size() - pixelsAt);
     const int width = int(h.width), height = int(h.rows());
+    QImage image;
+    bool ownAlpha = false;
     if (h.bitCount == 32) {
-        QImage image(width, height, QImage::Format_ARGB32);
+        image = QImage(width, height, QImage::Format_ARGB32);
+        quint32 alphas = 0;
         for (int y = 0; y < height; ++y) {
             auto *line = reinterpret_cast<QRgb *>(image.scanLine(height - 1 - y));
-            for (int x = 0; x < width; ++x)
+            for (int x = 0; x < width; ++x) {
                 line[x] = pixels.u32(h.stride() * y + 4 * x);
+                alphas |= line[x];
+            }
         }
-        return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        ownAlpha = (alphas >> 24) != 0;
+        if (!ownAlpha)
+            image = image.convertToFormat(QImage::Format_RGB32); // all alpha zero: opaque pixels
+        image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    } else {
+        image = dib::decodePixels(h, info, pixels).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     }
-    QImage image = dib::decodePixels(h, info, pixels).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    if (h.bitCount <= 8) {
+    if (!ownAlpha && entry.hasMask) {
         const qint64 maskStride = dib::stride(width, 1);
         for (int y = 0; y < height; ++y) {
             auto *line = reinterpret_cast<QRgb *>(image.scanLine(height - 1 - y));

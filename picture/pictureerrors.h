@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 
 namespace novu::pictureerrors {
@@ -16,6 +17,10 @@ inline QString cannotOpen(const QString &path)
 inline QString invalidBitmap()
 {
     return QStringLiteral("ビットマップイメージが不正です");
+}
+inline QString bitmapTooLarge(QSize size)
+{
+    return QStringLiteral("ビットマップイメージが大きすぎます (%1 x %2)").arg(size.width()).arg(size.height());
 }
 inline QString invalidIcon()
 {

@@ -221,8 +221,8 @@ void WmfPlayer::extTextOut()
 void WmfPlayer::createPen()
 {
     GdiObject pen{GdiObject::Pen, {}, {}, {}};
-    pen.pen.style = mR.u16(6);
     pen.pen.width = mR.i16(8);
+    pen.pen.style = createPenStyle(mR.u16(6), pen.pen.width);
     pen.pen.color = colorRef(mR.u32(12));
     mGdi.addObject(pen);
 }
@@ -365,13 +365,12 @@ Picture readWindowsMetafile(const QByteArray &bytes)
     std::optional<QRect> box;
     qint64 unitsPerInch = 0;
     if (file.has(0, 4) && file.u32(0) == PlaceableKey) {
+        // The header's checksum is not checked: writers get it wrong, and other readers draw such
+        // files; the records that follow decide whether the file is a metafile.
         file.need(0, PlaceableSize);
-        quint16 checksum = 0;
-        for (qint64 i = 0; i < 10; ++i)
-            checksum ^= file.u16(2 * i);
         const qint16 left = file.i16(6), top = file.i16(8), right = file.i16(10), bottom = file.i16(12);
         unitsPerInch = file.u16(14);
-        if (checksum != file.u16(20) || unitsPerInch == 0 || right <= left || bottom <= top)
+        if (unitsPerInch == 0 || right <= left || bottom <= top)
             fail();
         box = QRect(QPoint(left, top), QSize(right - left, bottom - top));
         at = PlaceableSize;

@@ -395,5 +395,51 @@ TEST(ShortColourTable, IndicesPastItsEndAreBlack)
     }
 }
 
+// ---- Size bounds --------------------------------------------------------------------------
+
+/// An uncompressed one-bit bitmap, all pixels of index 1, with a two-colour table.
+QByteArray monoBitmap(int width, int height)
+{
+    const qint64 stride = (qint64(width) + 31) / 32 * 4;
+    QByteArray bytes("BM");
+    appendLe(bytes, quint32(14 + 40 + 8 + stride * height), 4);
+    appendLe(bytes, 0, 4);
+    appendLe(bytes, 14 + 40 + 8, 4);
+    appendLe(bytes, 40, 4);
+    appendLe(bytes, quint32(width), 4);
+    appendLe(bytes, quint32(height), 4);
+    appendLe(bytes, 1, 2);
+    appendLe(bytes, 1, 2);
+    bytes.append(QByteArray(4 * 6, '\0')); // no compression, image size, resolution, colour counts
+    appendLe(bytes, 0, 4);
+    appendLe(bytes, colourOf(9) & 0xFFFFFF, 4);
+    return bytes + QByteArray(stride * height, '\xff');
+}
+
+// 36 million pixels, over what was once the bound: far under the file size bound, it loads.
+TEST(BitmapSize, ABitmapUnderTheFileSizeBoundLoads)
+{
+    constexpr int Side = 6000;
+    Picture picture;
+    ASSERT_NO_THROW(picture = loadBitmap(monoBitmap(Side, Side)));
+    EXPECT_EQ(picture.size, QSize(Side, Side));
+    EXPECT_EQ(picture.image.pixel(Side - 1, Side - 1) | 0xff000000u, colourOf(9));
+}
+
+// A compressed bitmap may claim any size: one whose pixels memory should not hold is refused as
+// too large, with its size, not as damaged.
+TEST(BitmapSize, AHugeCompressedBitmapIsRefusedAsTooLarge)
+{
+    RleData data(false);
+    data.endOfBitmap();
+    try {
+        const Picture picture = loadBitmap(rleBitmap(100000, 100000, data));
+        ADD_FAILURE() << "loaded as " << picture.size.width() << "x" << picture.size.height();
+    } catch (const PictureError &error) {
+        EXPECT_EQ(error.text(), pictureerrors::bitmapTooLarge(QSize(100000, 100000)));
+        EXPECT_EQ(error.text(), u"ビットマップイメージが大きすぎます (100000 x 100000)");
+    }
+}
+
 } // namespace
 } // namespace novu

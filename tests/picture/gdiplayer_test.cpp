@@ -269,4 +269,108 @@ const ThinCase ThinCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Pens, ThinStroke, testing::ValuesIn(ThinCases));
 
+// ---- Dashed pens ---------------------------------------------------------------------------
+
+/// The pens' records: EMR_CREATEPEN, or EMR_EXTCREATEPEN with a solid brush and style entries.
+QByteArray createPen(quint32 style, qint32 width)
+{
+    LeBytes b;
+    b.u32(1).u32(style).i32(width).i32(0).u32(0);
+    return b.bytes();
+}
+
+QByteArray extCreatePen(quint32 style, quint32 width, const std::vector<quint32> &dashes)
+{
+    LeBytes b;
+    b.u32(1).u32(0).u32(0).u32(0).u32(0); // no pattern bitmap
+    b.u32(style).u32(width).u32(BrushSolid).u32(0).u32(0).u32(quint32(dashes.size()));
+    for (quint32 d : dashes)
+        b.u32(d);
+    return b.bytes();
+}
+
+struct DashCase
+{
+    const char *name;
+    std::function<QByteArray()> file; // a black horizontal line along image row 48, x 10 to 86
+    int runs;                         // runs of black along that row: 1 is solid, 0 any dashes
+};
+
+void PrintTo(const DashCase &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+QByteArray emfLine(EmfRecord penRecord, const QByteArray &pen)
+{
+    EmfBuilder emf;
+    emf.add(penRecord, pen).selectObject(1);
+    // 254 device pixels to 96 image pixels: row 48 is device 127.
+    emf.add(EmfRecord::MoveToEx, {26, 127}).add(EmfRecord::LineTo, {228, 127});
+    return emf.bytes();
+}
+
+QByteArray wmfLine(PenStyle style, qint16 width)
+{
+    WmfBuilder wmf;
+    wmf.add(WmfRecord::CreatePenIndirect, {qint16(style), width, 0, 0, 0}).selectObject(0);
+    wmf.add(WmfRecord::MoveTo, {48, 10}).add(WmfRecord::LineTo, {48, 86}); // y, x
+    return wmf.bytes();
+}
+
+class DashedPen : public testing::TestWithParam<DashCase>
+{ };
+
+// GDI draws a CreatePen pen wider than one unit solid whatever its dash style, dashes a
+// geometric pen of ExtCreatePen at any width, and dashes a user-styled pen by its own entries.
+TEST_P(DashedPen, DashesAsGdiDoes)
+{
+    const QByteArray bytes = GetParam().file();
+    const QImage image =
+        bytes.startsWith("\xD7\xCD\xC6\x9A") ? loadWindowsMetafile(bytes).image : loadEnhancedMetafile(bytes).image;
+    ASSERT_EQ(image.size(), QSize(96, 96));
+    int runs = 0;
+    bool inRun = false;
+    for (int x = 12; x < 84; ++x) {
+        const bool black = qGray(image.pixel(x, 48)) < 128;
+        runs += black && !inRun ? 1 : 0;
+        inRun = black;
+    }
+    if (GetParam().runs == 0)
+        EXPECT_GT(runs, 1);
+    else
+        EXPECT_EQ(runs, GetParam().runs);
+}
+
+constexpr quint32 Geometric = 0x10000, FlatCap = PenEndCapFlat;
+
+const DashCase DashCases[] = {
+    {"CreatePenThinDash", [] { return emfLine(EmfRecord::CreatePen, createPen(PenDash, 1)); }, 0},
+    {"CreatePenWideDashIsSolid", [] { return emfLine(EmfRecord::CreatePen, createPen(PenDash, 8)); }, 1},
+    {"CreatePenWideDotIsSolid", [] { return emfLine(EmfRecord::CreatePen, createPen(PenDot, 8)); }, 1},
+    {"MetafileWideDashIsSolid", [] { return wmfLine(PenDash, 3); }, 1},
+    {"GeometricWideDash",
+     [] { return emfLine(EmfRecord::ExtCreatePen, extCreatePen(Geometric | FlatCap | PenDash, 8, {})); }, 0},
+    // 30 device pixels on, 30 off: 11.3 image pixels each, over 72 pixels
+    {"UserStyleGeometric",
+     [] {
+         return emfLine(EmfRecord::ExtCreatePen, extCreatePen(Geometric | FlatCap | PenUserStyle, 8, {30, 30}));
+     },
+     4},
+    {"UserStyleOddEntries", // on 30, off 10, on 20, then off 30, on 10, off 20
+     [] {
+         return emfLine(EmfRecord::ExtCreatePen, extCreatePen(Geometric | FlatCap | PenUserStyle, 8, {30, 10, 20}));
+     },
+     5},
+    {"UserStyleWithoutEntriesIsSolid",
+     [] { return emfLine(EmfRecord::ExtCreatePen, extCreatePen(Geometric | FlatCap | PenUserStyle, 8, {})); }, 1},
+    {"UserStyleFinerThanAPixelIsSolid",
+     [] {
+         return emfLine(EmfRecord::ExtCreatePen, extCreatePen(Geometric | FlatCap | PenUserStyle, 8, {1, 1}));
+     },
+     1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Pens, DashedPen, testing::ValuesIn(DashCases));
+
 } // namespace

@@ -293,7 +293,6 @@ const Mutation Mutations[] = {
     {"WmfCutInMiddle", WmfSample, [](QByteArray &b) { b.truncate(b.size() / 2); }},
     {"WmfCutBeforeEnd", WmfSample, [](QByteArray &b) { b.truncate(wmfRecords(b).back()); }},
     {"WmfPlaceableKeyCleared", WmfSample, [](QByteArray &b) { put32(b, 0, 0); }},
-    {"WmfChecksumBroken", WmfSample, [](QByteArray &b) { b[20] = char(b[20] ^ 1); }},
     {"WmfZeroUnitsPerInch", WmfSample,
      [](QByteArray &b) {
          put16(b, 14, 0);
@@ -317,6 +316,20 @@ const Mutation Mutations[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Damaged, MetafileMutation, testing::ValuesIn(Mutations));
+
+// A placeable header's wrong checksum is ignored, as other readers ignore it: the file draws as
+// with the right one.
+TEST(MetafileDamage, APlaceableHeadersWrongChecksumIsIgnored)
+{
+    const QByteArray good = readCorpus(QString::fromLatin1(WmfSample));
+    ASSERT_FALSE(good.isEmpty());
+    QByteArray broken = good;
+    broken[20] = char(broken[20] ^ 1);
+    Picture picture;
+    ASSERT_NO_THROW(picture = loadWindowsMetafile(broken));
+    EXPECT_EQ(picture.size, loadWindowsMetafile(good).size);
+    EXPECT_EQ(picture.image, loadWindowsMetafile(good).image);
+}
 
 TEST(MetafileDamage, EveryTruncationIsRefusedAndNoneCrashes)
 {

@@ -297,10 +297,13 @@ const Mutation DamageCases[] = {
     {"pixels_past_end", "bmp/g/rgb24.bmp", put32(10, 30000)},
     {"pixels_inside_header", "bmp/g/rgb24.bmp", put32(10, 20)},
     {"too_many_colours", "bmp/g/pal8.bmp", put32(46, 257)},
-    {"absurd_size", "bmp/g/pal8rle.bmp",
+    // Whole RLE data under an absurd size is a picture too large to hold (BitmapSize tests);
+    // cut, it is damaged, whatever size it claims.
+    {"absurd_size_cut_data", "bmp/g/pal8rle.bmp",
      [](QByteArray &b) {
          testfiles::setU32(b, 18, 100000);
          testfiles::setU32(b, 22, 100000);
+         b.truncate(4000);
      }},
     {"empty_ico", "ico/g/image-rs-smile.ico", cutTo(0)},
     {"ico_in_directory", "ico/g/image-rs-smile.ico", cutTo(5)},
