@@ -2,10 +2,13 @@
 # Builds the libFuzzer targets with clang and the sanitizers, then runs each on its seeds.
 #   scripts/fuzz.sh --ci          every target for a short while (CI)
 #   scripts/fuzz.sh TARGET SECS   one target for longer, by hand; prints libFuzzer's figures
+#   scripts/fuzz.sh --check [FILE]  only that the targets of FILE (fuzz/CMakeLists.txt) are the
+#                                 ones listed here, each with its seeds (a CTest runs it)
+# A listed target that is not built, a built one that is not listed, or a seed folder that is
+# missing or empty fails: nothing is skipped quietly.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build-fuzz
-CC=clang CXX=clang++ cmake -S . -B $build -DNOVU_FUZZ=ON -DNOVU_SANITIZE=ON -DNOVU_BENCH=OFF >/dev/null
 corpus=tests/data/corpus
 
 # target name -> seed folder(s)
@@ -26,12 +29,34 @@ declare -A max_len=(
   [fuzz_wmf]=65536
 )
 
+# The targets that FILE declares are exactly the listed ones, and each seed folder holds files.
+check_targets() {
+  local file=$1 declared listed folder rc=0
+  declared=$(sed -n 's/^novu_add_fuzzer(\([A-Za-z0-9_]*\) .*/\1/p' "$file" | sort)
+  listed=$(printf '%s\n' "${!seeds[@]}" | sort)
+  if [ "$declared" != "$listed" ]; then
+    echo "fuzz.sh: the targets of $file and the ones listed in scripts/fuzz.sh differ:"
+    diff <(echo "$declared") <(echo "$listed") | sed -n 's/^< /  only declared: /p; s/^> /  only listed: /p'
+    rc=1
+  fi
+  for target in "${!seeds[@]}"; do
+    for folder in ${seeds[$target]}; do
+      if [ -z "$(find "$folder" -type f -print -quit 2>/dev/null)" ]; then
+        echo "fuzz.sh: $target: the seed folder $folder is missing or empty"
+        rc=1
+      fi
+    done
+  done
+  return $rc
+}
+
 run_one() {
   local target=$1 secs=$2
   cmake --build $build -j "$(nproc)" --target "$target" >/dev/null
+  [ -x "$build/fuzz/$target" ] || { echo "$target failed: it was not built"; return 1; }
   local work; work=$(mktemp -d)
   # Seeds are copied flat into a scratch corpus so the corpus in the tree is never written.
-  find ${seeds[$target]} -type f -exec cp -t "$work" {} + 2>/dev/null || true
+  find ${seeds[$target]} -type f -exec cp -t "$work" {} +
   local log="$work.log" rc=0
   QT_QPA_PLATFORM=offscreen "$build/fuzz/$target" -max_total_time="$secs" -timeout=10 -rss_limit_mb=2048 \
     -max_len="${max_len[$target]:-262144}" -print_final_stats=1 "$work" >"$log" 2>&1 || rc=$?
@@ -46,11 +71,21 @@ run_one() {
   return $rc
 }
 
+if [ "${1:-}" = "--check" ]; then
+  check_targets "${2:-fuzz/CMakeLists.txt}"
+  exit
+fi
+check_targets fuzz/CMakeLists.txt
+CC=clang CXX=clang++ cmake -S . -B $build -DNOVU_FUZZ=ON -DNOVU_SANITIZE=ON -DNOVU_BENCH=OFF >/dev/null
 if [ "${1:-}" = "--ci" ]; then
-  for t in "${!seeds[@]}"; do
-    grep -q "novu_add_fuzzer($t " fuzz/CMakeLists.txt || continue
-    echo "== $t"; run_one "$t" 30
+  failed=()
+  for t in $(printf '%s\n' "${!seeds[@]}" | sort); do
+    echo "== $t"
+    run_one "$t" 30 || failed+=("$t")
   done
+  [ ${#failed[@]} -eq 0 ] || { echo "fuzz.sh: failed: ${failed[*]}"; exit 1; }
 else
-  run_one "${1:?target}" "${2:-600}"
+  target=${1:?target}
+  [ -n "${seeds[$target]:-}" ] || { echo "fuzz.sh: no such target: $target (listed: ${!seeds[*]})"; exit 2; }
+  run_one "$target" "${2:-600}"
 fi
