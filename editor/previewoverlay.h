@@ -33,6 +33,7 @@ void drawOverlay(QPainter &painter, QSize area, const OverlayMarks &marks, const
 /// so presses reach the elements beneath.
 class PreviewOverlay : public QWidget
 {
+    Q_OBJECT
 public:
     explicit PreviewOverlay(QWidget *parent);
 

@@ -11,15 +11,17 @@
 // the place shifted by the arrow key instead of the pointer.
 #include "previewview.h"
 
-#include "editor/focusframe.h"
 #include "editor/formlayout.h"
 #include "editor/guarded.h"
 #include "editor/picturewatch.h"
 #include "editor/previewdrag.h"
-#include "editor/textareadrawing.h"
+#include "editor/previewguides.h"
+#include "editor/previewoverlay.h"
+#include "editor/previewstage.h"
+#include "editor/textareaelement.h"
 #include "editor/windowcontrols.h"
 #include "platform/picturebox.h"
-#include "platform/shapebox.h"
+#include "platform/windowfont.h"
 #include "skin/numbers.h"
 
 #include <QFrame>
@@ -36,27 +38,21 @@ using namespace formlayout;
 
 namespace {
 
-/// Qt keeps a widget's place and size within QWIDGETSIZE_MAX; a field may hold any 32-bit value.
-/// The preview shows the nearest place it can while the field keeps the value as typed. Both
-/// limits lie far outside every panel, so a drag starting there ends where it would from the true
-/// value.
-int shownPlace(int place)
+/// The sample each text area shows where the player shows a song's texts.
+const char16_t *sampleOf(TextArea area)
 {
-    return std::clamp(place, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    switch (area) {
+    case TextArea::ListName: return ListNameSample;
+    case TextArea::List: return ListSample;
+    case TextArea::LyricsFrame: return LyricsSample;
+    case TextArea::TitleFrame: break;
+    }
+    return TitleSample;
 }
 
-/// A widget cannot be narrower than nothing: a zero or negative size shows as an empty box.
-int shownLength(int length)
-{
-    return std::clamp(length, 0, QWIDGETSIZE_MAX);
-}
-
-/// Qt takes no point size below 1; a caption in more than 1000 points is far wider than any panel
-/// already, and larger fonts would only cost memory in the glyph cache.
-int shownPointSize(int points)
-{
-    return std::clamp(points, 1, 1000);
-}
+/// The player's own texts (lyrics, list) are in its window font; only the title's size and colour
+/// are the skin's.
+constexpr int PlayerPoints = 9;
 
 int pageIndex(Page page)
 {
@@ -76,8 +72,14 @@ PreviewView::PreviewView(Page page, QWidget *sheet, SkinProject &project, EditHi
     mPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     mPanel->setLineWidth(1);
     mPanel->setAutoFillBackground(true);
+    mStage = new PreviewStage(mPanel->size(), mPanel);
+    connect(mStage, &PreviewStage::zoomChanged, this, [this](int factor) {
+        refreshMarks();
+        emit zoomChanged(factor);
+    });
     buildElements();
     makeDrag();
+    showProjectTexts();
 }
 
 PreviewView::~PreviewView() = default;
@@ -92,51 +94,49 @@ void PreviewView::buildElements()
         image->setObjectName(QLatin1String(SlotControlNames[n - 1].image));
         image->setGeometry({ImagePlaces[n - 1], EmptyImageSize});
         mImages.emplace_back(n, image);
+        mStage->addElement(image);
+        // Whoever loads it (the slot's path, the file watch), the stage and the marks follow.
+        connect(image, &PictureBox::loaded, this, [this] {
+            mStage->relayout();
+            bodyChanged();
+        });
     }
     for (TextArea area : TextAreas)
-        if (pageOf(area) == mPage)
-            mTextAreas.emplace_back(area, newTextArea(area));
+        if (pageOf(area) == mPage) {
+            QWidget *element = newTextArea(area);
+            mTextAreas.emplace_back(area, element);
+            mStage->addElement(element);
+        }
 }
 
 QWidget *PreviewView::newTextArea(TextArea area)
 {
+    // Each keeps the kind the users' documentation gives it (a label, a shape, a one-line and a
+    // multi-line text box) and draws only what the player draws: the sample text over the body.
     const Place &place = placeOf(area);
-    const QString name = QLatin1String(place.name);
+    QWidget *element = nullptr;
     switch (area) {
-    case TextArea::TitleFrame: {
-        mTitleFrame = new QLabel(text(place.text), mPanel);
-        mTitleFrame->setObjectName(name);
-        mTitleFrame->setAlignment(Qt::AlignCenter);
-        QPalette white = mTitleFrame->palette();
-        white.setColor(QPalette::Window, Qt::white);
-        mTitleFrame->setPalette(white);
-        mTitleFrame->setAutoFillBackground(true);
-        mTitleFrame->setGeometry(place.box);
-        return mTitleFrame;
-    }
-    case TextArea::LyricsFrame: {
-        auto *frame = new ShapeBox(mPanel);
-        frame->setObjectName(name);
-        frame->setGeometry(place.box);
-        return frame;
-    }
+    case TextArea::TitleFrame: element = new TextAreaElement<QLabel>(text(place.text), mPanel); break;
+    case TextArea::LyricsFrame: element = new TextAreaElement<QWidget>(mPanel); break;
     case TextArea::ListName: {
-        QLineEdit *listName = newEdit(mPanel, name, place.box, text(place.text));
+        auto *listName = new TextAreaElement<QLineEdit>(text(place.text), mPanel);
         listName->setReadOnly(true);
-        return listName;
+        element = listName;
+        break;
     }
-    case TextArea::List: break;
+    case TextArea::List: {
+        auto *list = new TextAreaElement<QPlainTextEdit>(text(place.text), mPanel);
+        list->setReadOnly(true);
+        list->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        list->setTabChangesFocus(true);
+        list->setFocusPolicy(Qt::StrongFocus);
+        element = list;
+        break;
     }
-    auto *list = new QPlainTextEdit(text(place.text), mPanel);
-    list->setObjectName(name);
-    list->setGeometry(place.box);
-    list->setReadOnly(true);
-    list->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    list->setTabChangesFocus(true);
-    list->setFocusPolicy(Qt::StrongFocus);
-    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    return list;
+    }
+    element->setObjectName(QLatin1String(place.name));
+    element->setGeometry(place.box);
+    return element;
 }
 
 void PreviewView::makeDrag()
@@ -154,7 +154,8 @@ void PreviewView::makeDrag()
         });
     };
     mDrag = new PreviewDrag([this]() -> QWidget * { return mIsCurrent ? mPanel : nullptr; }, mouse, this);
-    mDrag->setElementSize([this](QWidget *element) { return previewSize(element); });
+    mDrag->setGeometry({[this](QWidget *element) { return mStage->skinBox(element); },
+                        [this] { return mStage->stage(); }, [this] { return mStage->zoomFactor(); }});
     for (const auto &[area, element] : mTextAreas)
         mDrag->addElement(element);
     for (const auto &[n, image] : mImages)
@@ -162,7 +163,6 @@ void PreviewView::makeDrag()
 
     // A click on an element gives the panel the focus: the arrow keys then move the element.
     mPanel->installEventFilter(this);
-    mFocusFrame = new FocusFrame(mPanel);
 }
 
 PictureBox *PreviewView::image(int n) const
@@ -208,20 +208,41 @@ void PreviewView::Image1MouseDown(QObject *Sender, Qt::MouseButton, Qt::Keyboard
     mDrag->press(element, QPoint(X, Y));
 }
 
-void PreviewView::Image1MouseMove(QObject *Sender, Qt::KeyboardModifiers, int X, int Y)
+void PreviewView::Image1MouseMove(QObject *Sender, Qt::KeyboardModifiers Shift, int X, int Y)
 {
     QWidget *element = previewElement(Sender);
     if (!element)
         return;
-    if (const std::optional<QPoint> place = mDrag->move(element, QPoint(X, Y))) {
-        EditHistory::Step step(mHistory, EditHistory::Merge::Drag, element);
-        placeElement(element, *place);
+    std::optional<QPoint> place = mDrag->move(element, QPoint(X, Y));
+    if (!place)
+        return;
+    // The element snaps to the body's edges and centre lines and to the other elements' edges;
+    // Alt drags freely. A snap the stage would not hold is no snap.
+    const QRect box = mStage->skinBox(element);
+    Snapped snapped{*place, std::nullopt, std::nullopt};
+    if (!(Shift & Qt::AltModifier)) {
+        PictureBox *body = bodyImage();
+        std::vector<QRect> others;
+        for (const auto &[n, picture] : mImages)
+            if (picture != element && picture != body && picture->hasPicture())
+                others.push_back(mStage->skinBox(picture));
+        for (const auto &[area, other] : mTextAreas)
+            if (other != element)
+                others.push_back(mStage->skinBox(other));
+        const std::optional<QRect> bodyBox = element != body ? mStage->body() : std::nullopt;
+        snapped = snapToLines(*place, box.size(), snapLinesOf(bodyBox, others), mStage->zoomFactor());
+        if (holdToStage(snapped.place.x(), snapped.place.y(), box.size(), mStage->stage()) != snapped.place)
+            snapped = {*place, std::nullopt, std::nullopt};
     }
+    EditHistory::Step step(mHistory, EditHistory::Merge::Drag, element);
+    placeElement(element, snapped.place);
+    setGuides(snapped.guideX, snapped.guideY);
 }
 
 void PreviewView::Image1MouseUp(QObject *Sender, Qt::MouseButton, Qt::KeyboardModifiers, int, int)
 {
     QWidget *element = previewElement(Sender);
+    setGuides(std::nullopt, std::nullopt);
     if (mDrag->release(element))
         makeCurrent(element);
 }
@@ -231,7 +252,7 @@ void PreviewView::makeCurrent(QWidget *element)
     // The previews take the focus by click only: they have no place in the tab order.
     mPanel->setFocus(Qt::MouseFocusReason);
     mCurrentElement = element;
-    mFocusFrame->setElement(element);
+    refreshMarks();
 }
 
 bool PreviewView::eventFilter(QObject *watched, QEvent *event)
@@ -277,7 +298,7 @@ void PreviewView::lostFocus(Qt::FocusReason reason)
     if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
         return;
     mCurrentElement = nullptr;
-    mFocusFrame->setElement(nullptr);
+    refreshMarks();
 }
 
 PreviewView::PlaceTexts PreviewView::placeTextsOf(const QWidget *element) const
@@ -303,8 +324,10 @@ void PreviewView::placeElement(QWidget *element, QPoint place)
     mProject.setText(texts.kind, texts.y, IntegerToText(place.y()));
     // A text the project holds already changes nothing, so an element that stands elsewhere than
     // its texts say (every element may, until its fields first change) is put there directly.
-    if (element->pos() != place)
-        element->move(place);
+    if (mStage->skinBox(element).topLeft() != place) {
+        mStage->setSkinPlace(element, place);
+        refreshMarks();
+    }
 }
 
 void PreviewView::coordinateChanged(int c)
@@ -314,10 +337,9 @@ void PreviewView::coordinateChanged(int c)
     PictureBox *picture = image(SkinProject::slotOfCoord(c));
     if (!number || !picture)
         return;
-    if (SkinProject::coordIsX(c))
-        picture->move(shownPlace(*number), picture->y());
-    else
-        picture->move(picture->x(), shownPlace(*number));
+    const QPoint at = mStage->skinBox(picture).topLeft();
+    mStage->setSkinPlace(picture, SkinProject::coordIsX(c) ? QPoint(*number, at.y()) : QPoint(at.x(), *number));
+    bodyChanged();
 }
 
 void PreviewView::slotPathChanged(int n)
@@ -331,64 +353,145 @@ void PreviewView::slotPathChanged(int n)
 void PreviewView::layoutValueChanged(int v)
 {
     // A refused text ends here, before the preview is touched; the window reports it.
-    const int number = TextToInteger(mProject.value(v));
+    applyLayoutValue(v, TextToInteger(mProject.value(v)));
+}
+
+void PreviewView::applyLayoutValue(int v, int number)
+{
     const LayoutValueRow &row = SkinProject::layoutRow(v);
     QWidget *target = element(row.area);
     if (!target)
         return;
+    const QRect box = mStage->skinBox(target);
     switch (row.property) {
-    case AreaProperty::Left: target->move(shownPlace(number), target->y()); break;
-    case AreaProperty::Top: target->move(target->x(), shownPlace(number)); break;
-    case AreaProperty::Width: setPreviewSize(target, QSize(number, previewSize(target).height())); break;
-    case AreaProperty::Height: setPreviewSize(target, QSize(previewSize(target).width(), number)); break;
-    case AreaProperty::FontSize: setTitlePointSize(number); break;
-    case AreaProperty::FontColour: setTitleColour(number); break;
+    case AreaProperty::Left: mStage->setSkinPlace(target, {number, box.y()}); break;
+    case AreaProperty::Top: mStage->setSkinPlace(target, {box.x(), number}); break;
+    case AreaProperty::Width: mStage->setSkinSize(target, {number, box.height()}); break;
+    case AreaProperty::Height: mStage->setSkinSize(target, {box.width(), number}); break;
+    case AreaProperty::FontSize: mTitlePoints = number; break;
+    case AreaProperty::FontColour: mTitleColour = number; break;
+    }
+    restyle(row.area);
+    refreshMarks();
+}
+
+void PreviewView::restyle(TextArea area)
+{
+    // The look follows the values as they are, whatever order they were set in: the frame is
+    // always the one its four values give.
+    QWidget *target = element(area);
+    const bool title = area == TextArea::TitleFrame;
+    const TextAreaLook look{QRect(QPoint(0, 0), mStage->skinBox(target).size()), text(sampleOf(area)),
+                            playerFont(windowFont(), title ? mTitlePoints : PlayerPoints),
+                            title ? colourOfReference(mTitleColour) : QColor(Qt::black)};
+    switch (area) {
+    case TextArea::TitleFrame: static_cast<TextAreaElement<QLabel> *>(target)->setLook(look); break;
+    case TextArea::LyricsFrame: static_cast<TextAreaElement<QWidget> *>(target)->setLook(look); break;
+    case TextArea::ListName: static_cast<TextAreaElement<QLineEdit> *>(target)->setLook(look); break;
+    case TextArea::List: static_cast<TextAreaElement<QPlainTextEdit> *>(target)->setLook(look); break;
     }
 }
 
-// As with any font property, setting the value the font has already changes nothing, so the label
-// keeps its box: retyping 9 as 09 shows nothing new.
-
-void PreviewView::setTitlePointSize(int points)
+void PreviewView::showProjectTexts()
 {
-    if (points == mTitlePointSize)
+    for (const auto &[n, picture] : mImages) {
+        const auto coordinate = [this](int c) { return tryTextToInteger(mProject.coord(c)).value_or(0); };
+        mStage->setSkinPlace(picture, {coordinate(2 * n - 1), coordinate(2 * n)});
+    }
+    for (int v = SkinProject::FirstLayoutValue; v <= SkinProject::ValueCount; ++v)
+        if (element(SkinProject::layoutRow(v).area))
+            applyLayoutValue(v, tryTextToInteger(mProject.value(v)).value_or(0));
+    bodyChanged();
+}
+
+PictureBox *PreviewView::bodyImage() const
+{
+    // The body is the first slot of its tab.
+    return mImages.empty() ? nullptr : mImages.front().second;
+}
+
+int PreviewView::zoomFactor() const
+{
+    return mStage->zoomFactor();
+}
+
+void PreviewView::setZoomFactor(int factor)
+{
+    mStage->setZoomFactor(factor);
+}
+
+QRect PreviewView::skinBox(const QWidget *element) const
+{
+    return mStage->skinBox(element);
+}
+
+void PreviewView::bodyChanged()
+{
+    PictureBox *body = bodyImage();
+    mStage->setBody(body && body->hasPicture() ? std::optional(mStage->skinBox(body)) : std::nullopt);
+    refreshMarks();
+}
+
+std::vector<std::pair<int, int>> PreviewView::overlappingSlots() const
+{
+    std::vector<PlacedPart> parts;
+    const PictureBox *body = bodyImage();
+    for (const auto &[n, picture] : mImages)
+        if (picture != body && picture->hasPicture())
+            parts.push_back({n, mStage->skinBox(picture)});
+    return overlappingParts(parts);
+}
+
+std::vector<QWidget *> PreviewView::elementsOutsideBody() const
+{
+    const std::optional<QRect> body = mStage->body();
+    if (!body)
+        return {};
+    std::vector<QWidget *> elements;
+    std::vector<PlacedPart> parts;
+    const PictureBox *bodyPicture = bodyImage();
+    for (const auto &[n, picture] : mImages)
+        if (picture != bodyPicture && picture->hasPicture()) {
+            parts.push_back({int(elements.size()), mStage->skinBox(picture)});
+            elements.push_back(picture);
+        }
+    for (const auto &[area, element] : mTextAreas) {
+        parts.push_back({int(elements.size()), mStage->skinBox(element)});
+        elements.push_back(element);
+    }
+    std::vector<QWidget *> outside;
+    for (const int i : partsOutside(*body, parts))
+        outside.push_back(elements[std::size_t(i)]);
+    return outside;
+}
+
+void PreviewView::setGuides(std::optional<int> x, std::optional<int> y)
+{
+    if (x == mGuideX && y == mGuideY)
         return;
-    mTitlePointSize = points;
-    QFont font = mTitleFrame->font();
-    font.setPointSize(shownPointSize(points));
-    mTitleFrame->setFont(font);
-    refitTitleFrame();
+    mGuideX = x;
+    mGuideY = y;
+    refreshMarks();
 }
 
-void PreviewView::setTitleColour(int reference)
+void PreviewView::refreshMarks()
 {
-    if (reference == mTitleColour)
-        return;
-    mTitleColour = reference;
-    QPalette palette = mTitleFrame->palette();
-    palette.setColor(QPalette::WindowText, colourOfReference(reference));
-    mTitleFrame->setPalette(palette);
-    refitTitleFrame();
-}
-
-void PreviewView::setPreviewSize(QWidget *element, QSize size)
-{
-    mFieldSizes[element] = size;
-    element->resize(shownLength(size.width()), shownLength(size.height()));
-}
-
-QSize PreviewView::previewSize(QWidget *element) const
-{
-    const auto found = mFieldSizes.find(element);
-    return found == mFieldSizes.end() ? element->size() : found->second;
-}
-
-void PreviewView::refitTitleFrame()
-{
-    // A font change fits the label to its caption, keeping its left and top; the frame size of
-    // the fields shows again only when one of them next changes.
-    mTitleFrame->adjustSize();
-    mFieldSizes.erase(mTitleFrame);
+    const int factor = mStage->zoomFactor();
+    OverlayMarks marks;
+    if (mCurrentElement) {
+        marks.current = mStage->viewBox(mCurrentElement);
+        marks.currentSkin = mStage->skinBox(mCurrentElement);
+    }
+    for (const auto &[a, b] : overlappingSlots())
+        for (const int n : {a, b})
+            marks.problems.push_back(mStage->viewBox(image(n)));
+    for (QWidget *element : elementsOutsideBody())
+        marks.problems.push_back(mStage->viewBox(element));
+    if (mGuideX)
+        marks.guideX = *mGuideX * factor;
+    if (mGuideY)
+        marks.guideY = *mGuideY * factor;
+    mStage->overlay()->setMarks(std::move(marks));
 }
 
 } // namespace novu

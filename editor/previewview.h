@@ -8,7 +8,6 @@
 #include <QSize>
 
 #include <optional>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -20,10 +19,11 @@ class QWidget;
 namespace novu {
 
 class ErrorReport;
-class FocusFrame;
 class PictureBox;
 class PictureWatch;
 class PreviewDrag;
+class PreviewStage;
+struct TextAreaLook;
 
 /// The preview of one tab: its panel (Panel1 to Panel3) with the pictures of the tab's slots and
 /// the tab's text areas, shown where the project's texts place them, and what the user does
@@ -42,6 +42,10 @@ public:
 
     Page page() const { return mPage; }
     QFrame *panel() const { return mPanel; }
+    /// The zoomed, scrolled inside of the panel, on which the elements stand.
+    PreviewStage *stage() const { return mStage; }
+    int zoomFactor() const;
+    void setZoomFactor(int factor);
     /// The slot's picture; none for a slot of another tab.
     PictureBox *image(int n) const;
     /// The slot whose picture the control is; 0 for any other.
@@ -64,6 +68,19 @@ public:
     /// loads from it and follows the file from then on.
     void slotPathChanged(int n);
 
+    /// The element's box in skin pixels, its size as its fields set it.
+    QRect skinBox(const QWidget *element) const;
+    /// The pictures of this tab, but the body, that lie over each other: slot numbers, each pair
+    /// once.
+    std::vector<std::pair<int, int>> overlappingSlots() const;
+    /// The elements with a picture or a size that are not wholly inside the body while it shows a
+    /// picture.
+    std::vector<QWidget *> elementsOutsideBody() const;
+
+signals:
+    void zoomChanged(int factor);
+
+public:
     // The three mouse handlers every element of the panel shares, as the drag hands them the
     // element's mouse events.
     void Image1MouseDown(QObject *Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
@@ -94,11 +111,20 @@ private:
     bool nudgeKey(QKeyEvent *key);
     void lostFocus(Qt::FocusReason reason);
 
-    void setPreviewSize(QWidget *element, QSize size);
-    QSize previewSize(QWidget *element) const;
-    void setTitlePointSize(int points);
-    void setTitleColour(int reference);
-    void refitTitleFrame();
+    /// Every element where the project's texts place it and as they size and style it, as the
+    /// window is made: the fields and the preview agree from the first paint. A text that is no
+    /// number shows as 0 until it is one.
+    void showProjectTexts();
+    /// Applies one layout value to its element; false for a text that is no number.
+    void applyLayoutValue(int v, int number);
+    /// Draws a text area anew from its size and, for the title, its font size and colour.
+    void restyle(TextArea area);
+    /// The body picture's box joins the stage; the marks follow every change.
+    void bodyChanged();
+    PictureBox *bodyImage() const;
+    void refreshMarks();
+    /// The current element's box and the guides of a snapped drag, in view pixels.
+    void setGuides(std::optional<int> x, std::optional<int> y);
 
     Page mPage;
     SkinProject &mProject;
@@ -110,19 +136,15 @@ private:
     /// they lie on the panel, lowest first.
     std::vector<std::pair<int, PictureBox *>> mImages;
     std::vector<std::pair<TextArea, QWidget *>> mTextAreas;
-    QLabel *mTitleFrame = nullptr; ///< Label86, on the main body tab only
+    PreviewStage *mStage = nullptr;
     PreviewDrag *mDrag = nullptr;
-    FocusFrame *mFocusFrame = nullptr;
     QWidget *mCurrentElement = nullptr;
     bool mIsCurrent = false;
+    std::optional<int> mGuideX, mGuideY; ///< of a snapped drag, in skin pixels
 
-    /// A text area's width and height as its fields last set them, where they differ from what the
-    /// widget can show (a negative size); dragging clamps with these.
-    std::unordered_map<const QWidget *, QSize> mFieldSizes;
-    /// The title font's size and colour as last applied; an equal value is no font change. The
-    /// colour starts as none: the form's own text colour, which no colour reference equals.
-    int mTitlePointSize = 9;
-    std::optional<int> mTitleColour;
+    /// The title font's size in points and colour reference as last applied.
+    int mTitlePoints = 9;
+    int mTitleColour = 0;
 };
 
 } // namespace novu

@@ -41,8 +41,8 @@ PictureBox::PictureBox(QWidget *parent) : QWidget(parent), mNaturalSize(EmptyBox
 
 void PictureBox::loadFromFile(const QString &path)
 {
-    Picture loaded = loadPictureFile(path); // throws before anything changes
-    mPicture = std::move(loaded);
+    Picture picture = loadPictureFile(path); // throws before anything changes
+    mPicture = std::move(picture);
     mDrawn = drawingOf(mPicture);
     // A picture without see-through pixels covers its whole box: Qt then paints nothing beneath
     // it, which at a high zoom, with parts over parts, is most of the work of a drag step.
@@ -52,6 +52,7 @@ void PictureBox::loadFromFile(const QString &path)
         resize(mNaturalSize * mZoom);
     }
     update();
+    emit loaded();
 }
 
 bool PictureBox::hasPicture() const

@@ -30,6 +30,10 @@ public:
     void setZoom(int factor);
     int zoom() const { return mZoom; }
 
+signals:
+    /// A picture was loaded (and the box took its size).
+    void loaded();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 

@@ -16,9 +16,18 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
+// The drags of these tests start from the scene the form set (pictures in a row under the body);
+// they drag freely, as with Alt held: snapping has tests of its own.
 class DragWindowTest : public ActiveWindowTest
 {
 protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(ActiveWindowTest::SetUp());
+        placeAsTheForm();
+        pointer().hold(Qt::AltModifier);
+    }
+
     QString text(const char *field) const { return child<QLineEdit>(field)->text(); }
     QPoint fields(const char *x, const char *y) const { return {text(x).toInt(), text(y).toInt()}; }
     QString text(LayoutValue v) const { return field(v)->text(); }
@@ -209,7 +218,7 @@ TEST_F(DragWindowTest, APressOnAnythingButAPreviewElementDragsNothing)
     pointer().moveBy(QPoint(-30, -30));
     pointer().release();
     EXPECT_EQ(child("Label86")->pos(), QPoint(8, 248));
-    EXPECT_EQ(text(LayoutValue::TitleX), u"0"_s);
+    EXPECT_EQ(text(LayoutValue::TitleX), u"8"_s);
     EXPECT_EQ(xField(1)->text(), u"0"_s);
 }
 
@@ -232,14 +241,14 @@ TEST_F(DragWindowTest, ADoubleClicksSecondPressDragsAndAMoveWithNoButtonEndsADra
 {
     QWidget *picture = image(2);
     sendMouse(picture, QEvent::MouseButtonDblClick, QPoint(10, 10), Qt::LeftButton);
-    sendMouse(picture, QEvent::MouseMove, QPoint(14, 13), Qt::LeftButton);
-    EXPECT_EQ(coordinates(2), QPoint(4, 131));
+    sendMouse(picture, QEvent::MouseMove, QPoint(30, 13), Qt::LeftButton); // clear of every snap
+    EXPECT_EQ(coordinates(2), QPoint(20, 131));
 
     // A widget that tracks the mouse sees moves with no button held: the release went elsewhere.
     picture->setMouseTracking(true);
     sendMouse(picture, QEvent::MouseMove, QPoint(30, 30), Qt::NoButton);
     sendMouse(picture, QEvent::MouseMove, QPoint(40, 40), Qt::LeftButton);
-    EXPECT_EQ(picture->pos(), QPoint(4, 131));
+    EXPECT_EQ(picture->pos(), QPoint(20, 131));
 }
 
 class ButtonDrags : public DragWindowTest, public ::testing::WithParamInterface<MouseButtonCase>

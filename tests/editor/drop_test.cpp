@@ -104,6 +104,8 @@ protected:
         restart();
         ASSERT_TRUE(showActive());
         ASSERT_EQ(pathField(2)->text(), path(File::First));
+        placeAsTheForm(); // the pictures apart, so each can be dropped on
+        mStepsBefore = mForm->undoStack().count();
     }
 
     QString path(File file) const
@@ -135,7 +137,9 @@ protected:
             .size;
     }
 
-    qsizetype steps() const { return mForm->undoStack().count(); }
+    /// The steps of the history since the scene was set.
+    qsizetype steps() const { return mForm->undoStack().count() - mStepsBefore; }
+    qsizetype mStepsBefore = 0;
 
     /// Where each drag goes on a control: a corner, which on a preview image no other picture
     /// covers.

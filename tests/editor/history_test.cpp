@@ -117,34 +117,37 @@ TEST_F(HistoryTest, TypingThatEndsWhereItBeganLeavesNoStep)
 
 TEST_F(HistoryTest, AWholeDragIsOneStepAndDragsOnSeveralTabsUndoFromAnother)
 {
+    // Every picture stands at 0, 0 under the title: the topmost picture, below the title, and
+    // free of snapping.
     Pointer &pointer = this->pointer();
-    pointer.pressOn(image(1), QPoint(10, 10));
+    pointer.hold(Qt::AltModifier);
+    pointer.pressOn(image(10), QPoint(10, 50));
     for (int i = 0; i < 5; ++i)
         pointer.moveBy(QPoint(4, 6));
     pointer.release();
-    ASSERT_EQ(image(1)->pos(), QPoint(20, 30));
+    ASSERT_EQ(image(10)->pos(), QPoint(20, 30));
     ASSERT_TRUE(clickTab(2));
-    QWidget *listName = child("cb1");
+    QWidget *listName = child("ls1"); // above the list name field, both at 0, 0
     const QPoint listNameAt = listName->pos();
-    pointer.drag(listName, QPoint(20, 5), QPoint(-30, 11));
-    ASSERT_EQ(listName->pos(), listNameAt + QPoint(-30, 11));
+    pointer.drag(listName, QPoint(20, 5), QPoint(30, 11));
+    ASSERT_EQ(listName->pos(), listNameAt + QPoint(30, 11));
     ASSERT_TRUE(clickTab(1));
     EXPECT_EQ(steps(), 2);
 
     undo();
-    EXPECT_EQ(field(LayoutValue::ListNameX)->text(), u"0"_s);
-    EXPECT_EQ(field(LayoutValue::ListNameY)->text(), u"0"_s);
+    EXPECT_EQ(field(LayoutValue::ListX)->text(), u"0"_s);
+    EXPECT_EQ(field(LayoutValue::ListY)->text(), u"0"_s);
     EXPECT_EQ(listName->pos(), QPoint(0, 0)) << "placed where its texts say again, though its tab is hidden";
     undo();
-    EXPECT_EQ(image(1)->pos(), QPoint(0, 0));
-    EXPECT_EQ(xField(1)->text(), u"0"_s);
+    EXPECT_EQ(image(10)->pos(), QPoint(0, 0));
+    EXPECT_EQ(xField(10)->text(), u"0"_s);
     EXPECT_EQ(child<QTabWidget>("PageControl1")->currentIndex(), 1) << "undo switches no tab";
 
     redo();
-    EXPECT_EQ(image(1)->pos(), QPoint(20, 30));
-    EXPECT_EQ(yField(1)->text(), u"30"_s);
+    EXPECT_EQ(image(10)->pos(), QPoint(20, 30));
+    EXPECT_EQ(yField(10)->text(), u"30"_s);
     redo();
-    EXPECT_EQ(listName->pos(), listNameAt + QPoint(-30, 11));
+    EXPECT_EQ(listName->pos(), listNameAt + QPoint(30, 11));
 }
 
 TEST_F(HistoryTest, ABrowseIsOneStepAndUndoLoadsAndStoresThePathAgain)
@@ -205,12 +208,12 @@ TEST_F(HistoryTest, OpenInfoFileIsOneStepForAllTheValuesItSet)
     EXPECT_EQ(yField(11)->text(), QString()) << "the fields show what the project holds";
     EXPECT_EQ(child<QLineEdit>("Edit72")->text(), u"out"_s);
     EXPECT_EQ(image(19)->pos(), QPoint(0, 0)) << "every picture moved back";
-    EXPECT_EQ(title->font().pointSize(), 9);
-    EXPECT_EQ(title->size(), titleBefore.size()) << "refitted to its caption in 9 points";
+    EXPECT_EQ(titleLook().font.pixelSize(), 12) << "9 points";
+    EXPECT_EQ(title->size(), titleBefore.size()) << "the frame its values give";
     redo();
     EXPECT_EQ(image(19)->pos(), QPoint(74, 76));
     EXPECT_EQ(child<QLineEdit>("Edit72")->text(), u"restored"_s);
-    EXPECT_EQ(title->font().pointSize(), 89);
+    EXPECT_EQ(titleLook().font.pixelSize(), 119) << "89 points";
 }
 
 TEST_F(HistoryTest, ADropIntoAFieldIsAStepOfItsOwn)
@@ -239,11 +242,10 @@ TEST_F(HistoryTest, TheColourButtonIsAStepAndUndoAppliesTheColourAgain)
 {
     mColors.answers = {QColor(255, 0, 0)};
     QTest::mouseClick(child("Button23"), Qt::LeftButton);
-    QLabel *title = child<QLabel>("Label86");
-    ASSERT_EQ(title->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    ASSERT_EQ(titleLook().colour, QColor(255, 0, 0));
     undo();
     EXPECT_EQ(field(LayoutValue::TitleFontColour)->text(), u"0"_s);
-    EXPECT_EQ(title->palette().color(QPalette::WindowText), QColor(0, 0, 0)) << "colour 0 applied";
+    EXPECT_EQ(titleLook().colour, QColor(0, 0, 0)) << "colour 0 applied";
 }
 
 TEST_F(HistoryTest, CombineAndSplitAreNoStepsAndLeaveTheStackAsItWas)

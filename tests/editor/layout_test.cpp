@@ -4,8 +4,6 @@
 #include "keyinput.h"
 #include "windowfixture.h"
 
-#include "platform/shapebox.h"
-
 #include <QFile>
 #include <QFontMetrics>
 #include <QLabel>
@@ -16,6 +14,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -52,7 +51,7 @@ protected:
         QTest::keyClick(edit, Qt::Key_0);
     }
 
-    QColor titleColour() const { return title()->palette().color(QPalette::WindowText); }
+    QColor titleColour() const { return titleLook().colour; }
 };
 
 // ---- typing ------------------------------------------------------------------------------------
@@ -190,47 +189,38 @@ TEST_F(LayoutTest, ANegativeOrZeroSizeIsStoredAndShowsAsAnEmptyBox)
 
 // ---- the title label's font --------------------------------------------------------------------
 
-TEST_F(LayoutTest, AFontChangeRefitsTheTitleToItsCaptionUntilASizeFieldNextChanges)
+TEST_F(LayoutTest, TheTitleFrameIsTheOneItsValuesGiveWhateverTheOrderOfEdits)
 {
-    QLabel *label = title();
-    prependZero(field("Edit70")); // "09"
-    EXPECT_EQ(label->size(), QSize(135, 12)) << "the font has 9 points already: no refit";
-    typeOver(field("Edit73"), u"4"_s);
-    typeOver(field("Edit75"), u"200"_s);
-    ASSERT_EQ(label->geometry(), QRect(4, 248, 200, 12));
-
-    typeOver(field("Edit70"), u"20"_s);
-    EXPECT_EQ(label->font().pointSize(), 20);
-    const QFontMetrics metrics(label->font());
-    EXPECT_GE(label->width(), metrics.horizontalAdvance(label->text()));
-    EXPECT_LT(label->width(), metrics.horizontalAdvance(label->text()) + 20) << "fitted, not kept at 200";
-    EXPECT_GE(label->height(), metrics.height());
-    EXPECT_EQ(label->pos(), QPoint(4, 248)) << "left and top stay";
-    EXPECT_EQ(field("Edit75")->text(), u"200"_s);
-    const QSize fitted = label->size();
-
-    typeOver(field("Edit75"), u"201"_s);
-    EXPECT_EQ(label->size(), QSize(201, fitted.height())) << "only the width comes back";
-    typeOver(field("Edit75"), u"200"_s);
-    EXPECT_EQ(label->width(), 200);
-    prependZero(field("Edit70")); // "020"
-    EXPECT_EQ(label->width(), 200) << "the same size again is no font change";
-
-    typeOver(field("Edit71"), u"255"_s);
-    EXPECT_EQ(label->size(), fitted) << "a colour change refits as well";
+    // The same four values in two orders: the font's size and colour never refit the frame.
+    const auto typeAll = [this](const std::vector<std::pair<const char *, QString>> &edits) {
+        for (const auto &[name, text] : edits)
+            typeOver(field(name), text);
+        return std::tuple{title()->geometry(), titleLook().frame, titleLook().font.pixelSize(), titleColour()};
+    };
+    const auto fontFirst =
+        typeAll({{"Edit70", u"20"_s}, {"Edit71", u"255"_s}, {"Edit73", u"4"_s}, {"Edit75", u"200"_s}});
+    EXPECT_EQ(std::get<0>(fontFirst), QRect(4, 0, 200, 12));
+    EXPECT_EQ(std::get<1>(fontFirst), QRect(0, 0, 200, 12));
+    EXPECT_EQ(std::get<2>(fontFirst), 27) << "20 points at 96 pixels per inch";
+    EXPECT_EQ(std::get<3>(fontFirst), QColor(255, 0, 0));
+    restart();
+    const auto sizeFirst =
+        typeAll({{"Edit75", u"200"_s}, {"Edit73", u"4"_s}, {"Edit71", u"255"_s}, {"Edit70", u"20"_s}});
+    EXPECT_EQ(sizeFirst, fontFirst);
+    EXPECT_EQ(title()->text(), u"ここに曲名が表示されます"_s);
     EXPECT_TRUE(mErrors.texts.isEmpty()) << mErrors.texts.join(u'\n').toStdString();
 }
 
-TEST_F(LayoutTest, APointSizeQtCannotTakeStillRefitsAndIsStoredAsTyped)
+TEST_F(LayoutTest, APointSizeQtCannotTakeIsShownHeldAndStoredAsTyped)
 {
-    QLabel *label = title();
     typeOver(field("Edit70"), u"0"_s);
-    EXPECT_EQ(label->font().pointSize(), 1);
+    EXPECT_EQ(titleLook().font.pixelSize(), 1);
     typeOver(field("Edit70"), u"-5"_s);
-    EXPECT_EQ(label->font().pointSize(), 1);
+    EXPECT_EQ(titleLook().font.pixelSize(), 1);
     typeOver(field("Edit70"), u"2147483647"_s);
-    EXPECT_EQ(label->font().pointSize(), 1000);
+    EXPECT_EQ(titleLook().font.pixelSize(), 1333) << "1000 points";
     EXPECT_EQ(field("Edit70")->text(), u"2147483647"_s);
+    EXPECT_EQ(title()->size(), QSize(135, 12));
 }
 
 struct ColourCase
@@ -322,12 +312,11 @@ TEST_F(LayoutTest, AnInfoFileWithFiveBadValuesReportsEachInLineOrderAndRestoresT
                   bad.contains(v) ? QString::fromLatin1(bad.at(v)) : QString::number(v + 57));
     EXPECT_EQ(child<QLineEdit>("Edit72")->text(), u"restored"_s);
     // The good values reached the preview, the bad ones left their elements as they were.
-    EXPECT_EQ(child("cb1")->geometry(), QRect(77, 192, 79, 80)); // x, bad y, width, height
-    EXPECT_EQ(child("ls1")->geometry(), QRect(81, 216, 83, 84)); // x, bad y, width, height
-    EXPECT_EQ(child("sh1")->geometry(), QRect(85, 208, 87, 88)); // x, bad y, width, height
-    EXPECT_EQ(title()->pos(), QPoint(91, 92));
-    EXPECT_EQ(title()->font().pointSize(), 89);
-    EXPECT_EQ(title()->height(), 94);
+    EXPECT_EQ(child("cb1")->geometry(), QRect(77, 0, 79, 80)); // x, bad y, width, height
+    EXPECT_EQ(child("ls1")->geometry(), QRect(81, 0, 83, 84)); // x, bad y, width, height
+    EXPECT_EQ(child("sh1")->geometry(), QRect(85, 0, 87, 88)); // x, bad y, width, height
+    EXPECT_EQ(title()->geometry(), QRect(91, 92, 135, 94));    // x, y, bad width, height
+    EXPECT_EQ(titleLook().font.pixelSize(), 119);              // 89 points
     EXPECT_EQ(child("Image1")->pos(), QPoint(1, 2));
 }
 

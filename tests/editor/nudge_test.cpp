@@ -3,6 +3,8 @@
 // presses is one step; Tab goes on where the focus was before the click.
 #include "windowfixture.h"
 
+#include "editor/previewoverlay.h"
+
 #include <QFrame>
 #include <QTabWidget>
 #include <QUndoStack>
@@ -12,9 +14,21 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
+// The nudges of these tests start from the scene the form set (pictures in a row under the body).
 class NudgeTest : public ActiveWindowTest
 {
 protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(ActiveWindowTest::SetUp());
+        placeAsTheForm();
+        mStepsBefore = mForm->undoStack().count();
+    }
+
+    /// The steps of the history since the scene was set.
+    int steps() const { return mForm->undoStack().count() - mStepsBefore; }
+    int mStepsBefore = 0;
+
     void click(QWidget *element, QPoint at = QPoint(5, 5)) { pointer().click(element, at); }
 
     static void key(Qt::Key key, Qt::KeyboardModifiers shift = Qt::NoModifier, int times = 1)
@@ -30,24 +44,27 @@ TEST_F(NudgeTest, AClickMakesTheElementCurrentFramedAndGivesItsPanelTheFocus)
     click(picture); // near its top left corner, where no later image covers it
     EXPECT_EQ(mForm->currentElement(), picture);
     EXPECT_EQ(QApplication::focusWidget(), child("Panel1"));
-    // Each panel has a frame of its own; only the current element's shows.
-    QWidget *frame = nullptr;
-    for (QWidget *each : mForm->findChildren<QWidget *>(u"FocusFrame"_s)) {
-        if (each->parentWidget() == child("Panel1"))
-            frame = each;
+    // Each panel has marks of its own; only the current element's panel frames it, in view
+    // pixels, with its place and size in skin pixels.
+    PreviewOverlay *marks = nullptr;
+    for (PreviewOverlay *each : mForm->findChildren<PreviewOverlay *>()) {
+        if (child("Panel1")->isAncestorOf(each))
+            marks = each;
         else
-            EXPECT_FALSE(each->isVisible()) << "the frame on " << each->parentWidget()->objectName().toStdString();
+            EXPECT_FALSE(each->marks().current.has_value());
     }
-    ASSERT_NE(frame, nullptr) << "Panel1 has no focus frame";
-    EXPECT_TRUE(frame->isVisible());
-    EXPECT_EQ(frame->geometry(), picture->geometry().adjusted(-1, -1, 1, 1));
+    ASSERT_NE(marks, nullptr) << "Panel1 has no marks";
+    ASSERT_TRUE(marks->marks().current.has_value());
+    EXPECT_EQ(*marks->marks().current, picture->geometry());
+    EXPECT_EQ(marks->marks().currentSkin, QRect(48, 128, 105, 105));
 
     key(Qt::Key_Right);
-    EXPECT_EQ(frame->geometry(), picture->geometry().adjusted(-1, -1, 1, 1)) << "the frame follows";
+    EXPECT_EQ(*marks->marks().current, picture->geometry()) << "the frame follows";
+    EXPECT_EQ(marks->marks().currentSkin, QRect(49, 128, 105, 105));
 
     xField(1)->setFocus(); // the focus leaves the preview
     EXPECT_EQ(mForm->currentElement(), nullptr);
-    EXPECT_FALSE(frame->isVisible());
+    EXPECT_FALSE(marks->marks().current.has_value());
 }
 
 TEST_F(NudgeTest, ADragMakesNoElementCurrent)
@@ -120,7 +137,7 @@ TEST_P(Edges, HoldTheElementInsideItsPanelAsADragDoes)
     click(element);
     key(c.key, Qt::ShiftModifier, 40);
     EXPECT_EQ(element->pos(), c.end);
-    EXPECT_EQ(mForm->undoStack().count(), 1) << "presses in a row on one element are one step";
+    EXPECT_EQ(steps(), 1) << "presses in a row on one element are one step";
 }
 
 // The main panel is 401 x 313, the list panel 409 x 313; a picture without one is 105 x 105.
@@ -143,18 +160,18 @@ TEST_F(NudgeTest, ATextAreaWritesItsPositionFieldsAndABurstUndoesAtOnce)
     EXPECT_EQ(title->pos(), QPoint(11, 238));
     EXPECT_EQ(field(LayoutValue::TitleX)->text(), u"11"_s);
     EXPECT_EQ(field(LayoutValue::TitleY)->text(), u"238"_s);
-    EXPECT_EQ(mForm->undoStack().count(), 1);
+    EXPECT_EQ(steps(), 1);
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(field(LayoutValue::TitleX)->text(), u"0"_s) << "back to the texts before the burst";
-    EXPECT_EQ(field(LayoutValue::TitleY)->text(), u"0"_s);
-    EXPECT_EQ(title->pos(), QPoint(0, 0));
+    EXPECT_EQ(field(LayoutValue::TitleX)->text(), u"8"_s) << "back to the texts before the burst";
+    EXPECT_EQ(field(LayoutValue::TitleY)->text(), u"248"_s);
+    EXPECT_EQ(title->pos(), QPoint(8, 248));
 
     click(image(1), QPoint(50, 50)); // below the title, which now lies over its top
     key(Qt::Key_Down);
     click(title);
     key(Qt::Key_Down);
-    EXPECT_EQ(mForm->undoStack().count(), 2) << "the undone burst is gone; each element's nudges are a step";
+    EXPECT_EQ(steps(), 2) << "the undone burst is gone; each element's nudges are a step";
 }
 
 struct TabCase

@@ -129,9 +129,22 @@ TEST_F(WindowTest, ALongTextIsHeldWhole)
     EXPECT_EQ(mForm->project().coord(1), longText);
 }
 
+TEST_F(WindowTest, FieldsAndPreviewAgreeFromTheFirstPaint)
+{
+    ASSERT_TRUE(showActive());
+    // Every picture stands where its fields say; the lyrics tab's empty fields say 0.
+    for (int n = 1; n <= SkinProject::SlotCount; ++n)
+        EXPECT_EQ(image(n)->pos(), QPoint(0, 0)) << "slot " << n;
+    EXPECT_EQ(child("Label86")->geometry(), QRect(0, 0, 135, 12));
+    EXPECT_EQ(child("sh1")->geometry(), QRect(0, 0, 0, 0));
+    EXPECT_EQ(child("cb1")->geometry(), QRect(0, 0, 145, 20));
+    EXPECT_EQ(child("ls1")->geometry(), QRect(0, 0, 145, 20));
+}
+
 TEST_F(WindowTest, PreviewsStackLaterElementsAbove)
 {
     ASSERT_TRUE(showActive());
+    placeAsTheForm();
     auto *panel1 = child<QFrame>("Panel1");
     EXPECT_EQ(panel1->width(), 401);
     EXPECT_EQ(child<QFrame>("Panel2")->width(), 409);
@@ -140,11 +153,10 @@ TEST_F(WindowTest, PreviewsStackLaterElementsAbove)
     EXPECT_EQ(panel1->childAt(140, 140)->objectName(), QStringLiteral("Image10"));
     EXPECT_EQ(panel1->childAt(50, 150)->objectName(), QStringLiteral("Image5"));
     EXPECT_EQ(panel1->childAt(5, 5)->objectName(), QStringLiteral("Image1"));
+    EXPECT_EQ(panel1->childAt(10, 250)->objectName(), QStringLiteral("Label86")) << "above the pictures";
 
     auto *title = child<QLabel>("Label86");
     EXPECT_EQ(title->geometry(), QRect(8, 248, 135, 12));
-    EXPECT_EQ(title->palette().color(QPalette::Window), QColor(Qt::white));
-    EXPECT_EQ(title->alignment(), Qt::AlignCenter);
     EXPECT_EQ(child("sh1")->geometry(), QRect(120, 208, 145, 97));
 
     auto *listName = child<QLineEdit>("cb1");
@@ -153,7 +165,7 @@ TEST_F(WindowTest, PreviewsStackLaterElementsAbove)
     EXPECT_TRUE(list->isReadOnly());
     EXPECT_EQ(listName->text(), QStringLiteral("リスト名表示部"));
     EXPECT_EQ(list->toPlainText(), QStringLiteral("リスト表示部"));
-    EXPECT_EQ(listName->parentWidget()->objectName(), QStringLiteral("Panel3"));
+    EXPECT_TRUE(child("Panel3")->isAncestorOf(listName));
 }
 
 TEST_F(WindowTest, SlotRowsStepTwentyFourPixels)

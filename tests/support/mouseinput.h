@@ -67,8 +67,13 @@ public:
     void moveToWindowPoint(QPoint point)
     {
         mAt = point;
-        QTest::mouseMove(mWindow->windowHandle(), mAt);
+        if (mHeld == Qt::NoModifier)
+            QTest::mouseMove(mWindow->windowHandle(), mAt);
+        else
+            QTest::mouseEvent(QTest::MouseMove, mWindow->windowHandle(), Qt::NoButton, mHeld, mAt);
     }
+    /// Keys held through the moves that follow (Alt drags a preview element without snapping).
+    void hold(Qt::KeyboardModifiers keys) { mHeld = keys; }
     void moveBy(QPoint delta) { moveToWindowPoint(mAt + delta); }
 
     void pressOn(QWidget *widget, QPoint point, Qt::MouseButton button = Qt::LeftButton)
@@ -101,6 +106,7 @@ public:
 private:
     QPointer<QWidget> mWindow;
     QPoint mAt;
+    Qt::KeyboardModifiers mHeld;
 };
 
 } // namespace novu::testing

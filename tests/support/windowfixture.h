@@ -5,6 +5,7 @@
 
 #include "corpus.h"
 #include "editor/formlayout.h"
+#include "editor/textareaelement.h"
 #include "editor/unit1.h"
 #include "mouseinput.h"
 #include "platform/picturebox.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -210,6 +212,30 @@ protected:
     {
         QWidget *w = QApplication::focusWidget();
         return w ? w->objectName() : QStringLiteral("(none)");
+    }
+
+    /// How the title frame draws: its size, sample, font and colour.
+    const TextAreaLook &titleLook() const
+    {
+        return static_cast<TextAreaElement<QLabel> *>(child<QLabel>("Label86"))->look();
+    }
+
+    /// Writes into the fields the places and sizes the form gave the preview elements before the
+    /// fields and the preview agreed from the start, for the tests that drag those scenes.
+    void placeAsTheForm() const
+    {
+        SkinProject &project = mForm->project();
+        for (int n = 1; n <= SkinProject::SlotCount; ++n) {
+            const QPoint at = formlayout::ImagePlaces.at(static_cast<std::size_t>(n - 1));
+            project.setCoord(2 * n - 1, QString::number(at.x()));
+            project.setCoord(2 * n, QString::number(at.y()));
+        }
+        for (const LayoutValueRow &row : LayoutValueRows) {
+            const QRect box = formlayout::placeOf(row.area).box;
+            const int value[] = {box.x(), box.y(), box.width(), box.height()};
+            if (row.property <= AreaProperty::Height)
+                project.setValue(row.value, QString::number(value[static_cast<int>(row.property)]));
+        }
     }
 
     QString programFile(const QString &name) const { return mProgramFolder + name; }
