@@ -20,6 +20,7 @@ declare -A seeds=(
   [fuzz_infofile]="fuzz/seeds/infofile"
   [fuzz_inifile]="fuzz/seeds/inifile"
   [fuzz_settingswriter]="fuzz/seeds/settingswriter"
+  [fuzz_pairjournal]="fuzz/seeds/pairjournal"
 )
 
 # target name -> -max_len when not the default: the metafile players cost time with every

@@ -134,9 +134,10 @@ QList<QByteArray> splitLines(const QByteArray &bytes)
     return lines;
 }
 
-void apply(const QByteArray &bytes, SkinProject &project)
+namespace {
+
+void applyLines(const QList<QByteArray> &lines, SkinProject &project)
 {
-    const QList<QByteArray> lines = splitLines(bytes);
     for (int line = 1; line <= LineCount; ++line) {
         const QString text = cp932::decode(lines[line - 1]);
         if (line <= CoordLines)
@@ -146,6 +147,66 @@ void apply(const QByteArray &bytes, SkinProject &project)
         else if (line == OutputNameLine)
             project.setOutputName(text);
     }
+}
+
+/// A byte that is in no text: control characters other than tab, line feed and carriage return.
+bool isBinary(char c)
+{
+    const auto b = quint8(c);
+    return (b < 0x20 && b != '\t' && b != '\n' && b != '\r') || b == 0x7F;
+}
+
+} // namespace
+
+void apply(const QByteArray &bytes, SkinProject &project)
+{
+    applyLines(splitLines(bytes), project);
+}
+
+QList<QByteArray> checkedLines(const QByteArray &bytes, const QString &path)
+{
+    const auto refuse = [&](const QString &why) {
+        throw IoError(QStringLiteral("情報ファイル %1 はスキンの情報ファイルではありません（%2）").arg(path, why));
+    };
+    QByteArrayView text(bytes);
+    if (text.endsWith(CtrlZ))
+        text.chop(1);
+    const bool crEnds = text.contains('\r');
+    const char end = crEnds ? '\r' : '\n';
+    QList<QByteArray> lines;
+    for (qsizetype i = 0; i < text.size();) {
+        qsizetype stop = text.indexOf(end, i);
+        const bool ended = stop >= 0;
+        if (!ended)
+            stop = text.size();
+        const QByteArrayView line = text.sliced(i, stop - i);
+        for (qsizetype k = 0; k < line.size(); ++k) {
+            if (isBinary(line[k]))
+                refuse(QStringLiteral("%1 行目に文字でないバイト 0x%2 があります")
+                           .arg(lines.size() + 1)
+                           .arg(quint8(line[k]), 2, 16, QLatin1Char('0')));
+        }
+        lines.append(line.toByteArray());
+        i = stop + (ended ? 1 : 0);
+        if (crEnds && ended && i < text.size() && text[i] == '\n')
+            ++i;
+    }
+    const QString ending = crEnds ? QString() : QStringLiteral("改行が LF だけの行で数えて ");
+    if (lines.size() < LineCount)
+        refuse(
+            QStringLiteral("%1%2 行しかなく、%3 行目がありません").arg(ending).arg(lines.size()).arg(lines.size() + 1));
+    if (lines.size() > LineCount)
+        refuse(QStringLiteral("%1%2 行目より後にも行があります").arg(ending).arg(LineCount));
+    for (int line = readCountLine(1); line <= tailSizeLine(SkinProject::SlotCount); ++line) {
+        try {
+            TextToInteger(cp932::decode(lines[line - 1]));
+        } catch (const ConversionError &) {
+            refuse(QStringLiteral("%1 行目「%2」は読み込みの統計の整数ではありません")
+                       .arg(line)
+                       .arg(quoted(cp932::decode(lines[line - 1]))));
+        }
+    }
+    return lines;
 }
 
 StatsReading readStats(const QList<QByteArray> &lines)
@@ -169,7 +230,7 @@ StatsReading readStats(const QList<QByteArray> &lines)
 
 void read(const QString &path, SkinProject &project)
 {
-    apply(readBytes(path), project);
+    applyLines(checkedLines(readBytes(path), path), project);
 }
 
 } // namespace novu::infofile

@@ -36,11 +36,18 @@ QByteArray readBytes(const QString &path);
 
 /// Sets the coordinates, layout values and OutputName from the file's lines in line order; each
 /// different text runs the project's listener before the next line. Throws IoError, changing
-/// nothing, when the file cannot be read (readBytes()).
+/// nothing, when the file cannot be read (readBytes()) or is no skin info file (checkedLines()).
 void read(const QString &path, SkinProject &project);
 
-/// The reader's work on bytes already read: the same as read() without the file.
+/// The reader's work on bytes already read, taking them as they come (splitLines()).
 void apply(const QByteArray &bytes, SkinProject &project);
+
+/// The 95 lines of a skin info file, or IoError naming the file (as path) and its first bad line
+/// when the bytes are no such file: a byte that no text holds (a picture, say), fewer or more
+/// than 95 lines, or a read statistic that is no whole number. Lines ended by a line feed alone
+/// are taken when that gives exactly the 95 lines (read by the file's rules they would all be
+/// line 1). A Ctrl-Z after the last line is allowed, as older editors wrote one.
+QList<QByteArray> checkedLines(const QByteArray &bytes, const QString &path);
 
 /// Splits bytes into exactly 95 lines by the file's rules (CR ends a line and swallows a
 /// following LF; a lone LF stays in the text; end of file or Ctrl-Z ends the input).

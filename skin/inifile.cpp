@@ -2,7 +2,9 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace novu {
 
@@ -127,12 +129,38 @@ QByteArray toUtf16(QStringView text, bool bigEndian)
     return bytes;
 }
 
+/// A UTF-16 file without a byte order mark, as some editors save one, told by the zero bytes of
+/// its ASCII characters ("[" is 5B 00 in UTF-16 LE): nothing for an 8-bit file, which has none.
+std::optional<bool> utf16WithoutBom(QByteArrayView bytes)
+{
+    const qsizetype sample = std::min<qsizetype>(bytes.size(), 256) & ~qsizetype(1);
+    if (sample < 2)
+        return std::nullopt;
+    qsizetype evenZeros = 0, oddZeros = 0;
+    for (qsizetype i = 0; i < sample; i += 2) {
+        evenZeros += bytes[i] == 0;
+        oddZeros += bytes[i + 1] == 0;
+    }
+    const qsizetype units = sample / 2;
+    if (oddZeros * 2 > units && evenZeros == 0)
+        return false; // little-endian
+    if (evenZeros * 2 > units && oddZeros == 0)
+        return true;
+    return std::nullopt;
+}
+
 } // namespace
 
 IniFile::IniFile(QByteArray bytes)
 {
     const bool big = bytes.startsWith(Utf16BeBom);
-    if (big || bytes.startsWith(Utf16LeBom)) {
+    const auto bomless = big || bytes.startsWith(Utf16LeBom) ? std::nullopt : utf16WithoutBom(bytes);
+    if (bomless) {
+        mEncoding = *bomless ? Encoding::Utf16BigEndian : Encoding::Utf16LittleEndian;
+        mText = fromUtf16(bytes, *bomless).toUtf8();
+        if (toUtf16(QString::fromUtf8(mText), *bomless) != bytes)
+            mUnwritable = bytes;
+    } else if (big || bytes.startsWith(Utf16LeBom)) {
         mEncoding = big ? Encoding::Utf16BigEndian : Encoding::Utf16LittleEndian;
         mBom = bytes.first(2);
         const QByteArrayView body = QByteArrayView(bytes).sliced(2);

@@ -29,8 +29,9 @@ namespace novu {
 /// at the end of the file. New lines use the file's line end (that of its first line), CR LF for a
 /// file that has none yet.
 ///
-/// A file that starts with a UTF-16 byte order mark is read and written in UTF-16, as the Windows
-/// profile service does, so that it never becomes a file of two encodings; its names and values
+/// A file that starts with a UTF-16 byte order mark, or whose zero bytes show UTF-16 without one,
+/// is read and written in UTF-16 (without the mark when it had none), as the Windows profile
+/// service does, so that it never becomes a file of two encodings; its names and values
 /// are handled as UTF-8. One whose UTF-16 would not come back unchanged (a lone surrogate, an odd
 /// last byte) is read, but refuses every write.
 class IniFile

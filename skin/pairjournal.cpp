@@ -275,9 +275,13 @@ void PairJournal::recover()
             unprovable(QStringLiteral("%1 のほかに名前がありません").arg(mFolder.pathOf(ImageBackup)), {ImageBackup});
     }
 
-    for (const QString &name : std::as_const(toRemove))
+    for (const QString &name : std::as_const(toRemove)) {
+        // A folder of the name is no file of ours: the Combine that needs the name says so.
+        if (const auto there = here(name); there && there->kind == fileaccess::os::Kind::Folder)
+            continue;
         fileaccess::check(mFolder.remove(name), QStringLiteral("前回中断された結合の %1 を消せません（%2）"),
                           mFolder.pathOf(name));
+    }
     if (journalFile)
         fileaccess::check(mFolder.remove(JournalName), QStringLiteral("前回中断された結合の記録 %1 を消せません（%2）"),
                           journal);

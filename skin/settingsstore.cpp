@@ -3,8 +3,6 @@
 #include "skin/errors.h"
 #include "skin/inifile.h"
 
-#include <QFile>
-
 #include <algorithm>
 #include <cerrno>
 #include <ctime>
@@ -135,48 +133,62 @@ std::optional<QString> SettingsStore::read(const QByteArray &key) const
     const auto value = file->ini.value(SettingsSection, key);
     if (!value)
         return std::nullopt;
-    return firstCharacters(QFile::decodeName(*value), MaxReadLength);
+    return firstCharacters(fileaccess::os::decodeName(*value), MaxReadLength);
 }
 
 void SettingsStore::write(const QByteArray &key, const QString &value)
 {
-    const QByteArray encoded = QFile::encodeName(value);
-    // A text the file system's encoding cannot hold would not read back as written.
-    if (QFile::decodeName(encoded) != value)
-        fail();
+    // Stored as the file system names files, with the bytes that do not decode (a Shift-JIS path
+    // from the older program) given back exactly as they were read.
+    const QByteArray encoded = fileaccess::os::encodeName(value);
+    if (fileaccess::os::decodeName(encoded) != value)
+        fail(QStringLiteral("値に設定ファイルで書けない文字があります"));
     // A link stays a link: the file it points to is the one replaced. A file or folder we may not
     // write refuses every write, even of the value it holds already.
     const QString target = fileaccess::resolveLinks(mPath);
     fileaccess::Folder folder(fileaccess::folderOf(target));
     const QString name = fileaccess::nameOf(target);
     std::optional<fileaccess::FileStamp> existing;
-    if (mPath.isEmpty() || !folder.isOpen() || !folder.refusalToReplace(name, &existing).ok())
-        fail();
+    if (mPath.isEmpty())
+        fail(fileaccess::Status(ENOENT).reason());
+    if (!folder.isOpen())
+        fail(folder.error().reason());
+    if (const fileaccess::Status refused = folder.refusalToReplace(name, &existing); !refused.ok())
+        fail(refused.reason());
     int error = 0;
     const Snapshot *seen = current(error, Freshness::Bytes);
     if (!seen)
-        fail(); // rewriting a file we could not read would lose its other lines
+        fail(fileaccess::Status(error).reason()); // rewriting a file we could not read would lose its other lines
     if (seen->stamp && seen->ini.value(SettingsSection, key) == encoded)
         return; // the same value again: nothing to rewrite
     fileaccess::NewFile temporary(folder, TemporaryName);
     const auto mode = existing ? std::optional<std::uint32_t>(existing->mode) : std::nullopt;
-    if (!temporary.create(mode, fileaccess::NewFile::Lock::Wait).ok())
-        fail();
+    const auto temporaryFailed = [&](const fileaccess::Status &status) {
+        fail(QStringLiteral("一時ファイル %1 を使えません、%2").arg(folder.pathOf(TemporaryName), status.reason()));
+    };
+    if (const fileaccess::Status created = temporary.create(mode, fileaccess::NewFile::Lock::Wait); !created.ok())
+        temporaryFailed(created);
     // Another copy of the program may have written the file while we waited: build on what is
     // there now, so that its change is kept.
     const Snapshot *now = current(error, Freshness::Bytes);
     if (!now)
-        fail();
+        fail(fileaccess::Status(error).reason());
     if (now->stamp && now->ini.value(SettingsSection, key) == encoded)
         return;
     IniFile ini = now->ini;
     if (!ini.setValue(SettingsSection, key, encoded))
-        fail();
+        fail(ini.encoding() == IniFile::Encoding::EightBit
+                 ? QStringLiteral("値を 1 行で書けません")
+                 : QStringLiteral("UTF-16 のファイルに、その文字コードで書けない値は書けません"));
     const QByteArray bytes = ini.bytes();
     fileaccess::FileStamp written;
-    if (!temporary.write(bytes.constData(), bytes.size()).ok() || !temporary.finish().ok()
-        || !temporary.commit(name, &written).ok())
-        fail();
+    fileaccess::Status status = temporary.write(bytes.constData(), bytes.size());
+    if (status.ok())
+        status = temporary.finish();
+    if (!status.ok())
+        temporaryFailed(status);
+    if (const fileaccess::Status renamed = temporary.commit(name, &written); !renamed.ok())
+        fail(renamed.reason());
     if (written.inode != 0)
         mSnapshot = Snapshot{written, std::move(ini), true};
     else
@@ -203,9 +215,9 @@ void SettingsStore::failToRead(int error) const
     throw IoError(QStringLiteral("設定ファイル %1 を読み込めません（%2）").arg(mPath, fileaccess::reasonText(error)));
 }
 
-void SettingsStore::fail() const
+void SettingsStore::fail(const QString &reason) const
 {
-    throw SettingsError(mPath + QStringLiteral(" に書き込めません"));
+    throw SettingsError(mPath + QStringLiteral(" に書き込めません（%1）").arg(reason));
 }
 
 } // namespace novu

@@ -57,7 +57,8 @@ private:
     const Snapshot *current(int &error, Freshness freshness = Freshness::StampAlone) const;
     std::optional<QString> read(const QByteArray &key) const;
     void write(const QByteArray &key, const QString &value);
-    [[noreturn]] void fail() const;
+    /// "path に書き込めません" with the reason.
+    [[noreturn]] void fail(const QString &reason) const;
     [[noreturn]] void failToRead(int error) const;
 
     QString mPath;

@@ -405,7 +405,8 @@ TEST_F(CliTest, CombineWithAPictureAsTheInfoFileFailsBriefly)
                                             QStringLiteral("--info"), corpus(QStringLiteral("bmp/g/pal8.bmp"))}
                                 + slotPictures());
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.err.contains(QStringLiteral("…' holds"))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("is not a skin info file (line 1 holds a byte that is no text")))
+        << run.err.toStdString();
     EXPECT_LT(run.err.size(), 300) << run.err.toStdString();
     EXPECT_TRUE(QDir(mDir.path()).isEmpty());
 }

@@ -5,11 +5,13 @@
 #include "windowfixture.h"
 
 #include "platform/picturebox.h"
+#include "skin/osfiles.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
 
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <set>
@@ -39,7 +41,10 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
-    QString notWritable() const { return iniPath() + QStringLiteral(" に書き込めません."); }
+    QString notWritable() const
+    {
+        return iniPath() + QStringLiteral(" に書き込めません（書き込み禁止になっています）.");
+    }
 };
 
 TEST_F(SlotRowTest, TypingAPathStoresEveryKeystrokeAndReportsEachTextThatIsNoPicture)
@@ -307,7 +312,8 @@ TEST_F(SlotRowTest, AReadOnlySettingsFileIsReportedOnEveryWriteAndNoPictureLoads
 }
 
 // The start-up restore over a settings file written before the window is made.
-enum class Stored { Picture, Missing, Empty, TextFile };
+/// ShiftJisName: a picture whose name the older program stored in Shift-JIS.
+enum class Stored { Picture, Missing, Empty, TextFile, ShiftJisName };
 
 struct RestoreCase
 {
@@ -350,8 +356,14 @@ protected:
         case Stored::Missing: return programFile(QStringLiteral("gone%1.bmp").arg(n));
         case Stored::Empty: return {};
         case Stored::TextFile: return programFile(QStringLiteral("notes.txt"));
+        case Stored::ShiftJisName: return fileaccess::os::decodeName(shiftJisName(n));
         }
         return {};
+    }
+
+    QByteArray shiftJisName(int n) const
+    {
+        return QFile::encodeName(programFile({})) + "\x83\x58\x83\x4c\x83\x93" + QByteArray::number(n) + ".bmp";
     }
 };
 
@@ -364,8 +376,14 @@ TEST_P(StartupRestore, LeavesWhatTheStoredPathsAllow)
         places.push_back(image(n)->geometry());
 
     QByteArray settings = "[tavi]\r\n";
-    for (const auto &[n, what] : c.stored)
-        settings += "file" + QByteArray::number(n) + '=' + QFile::encodeName(storedPath(n, what)) + "\r\n";
+    for (const auto &[n, what] : c.stored) {
+        settings += "file" + QByteArray::number(n) + '=' + fileaccess::os::encodeName(storedPath(n, what)) + "\r\n";
+        if (what == Stored::ShiftJisName) {
+            ASSERT_NO_THROW(std::filesystem::copy_file(
+                QFile::encodeName(goodBitmaps().at(static_cast<std::size_t>(n - 1)).path).toStdString(),
+                shiftJisName(n).toStdString()));
+        }
+    }
     ASSERT_TRUE(writeAll(programFile(QStringLiteral("notes.txt")), "a line of text\r\n"));
     if (c.readOnly) {
         ASSERT_TRUE(makeIniReadOnly(settings));
@@ -394,6 +412,10 @@ TEST_P(StartupRestore, LeavesWhatTheStoredPathsAllow)
     else
         EXPECT_EQ(fileBytes(iniPath()), settings) << "each key written back with its own value, nothing else";
     EXPECT_EQ(mForm->currentPanel(), child<QFrame>("Panel1"));
+    for (const auto &[n, what] : c.stored) {
+        if (what == Stored::ShiftJisName)
+            std::filesystem::remove(shiftJisName(n).toStdString()); // Qt cannot name it to remove it
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -408,7 +430,10 @@ INSTANTIATE_TEST_SUITE_P(
                     {2}},
         RestoreCase{"EmptyValueThenALoadablePath", {{3, Stored::Empty}, {4, Stored::Picture}}, false, {3, 4}, {4}},
         RestoreCase{"TextFileAtSlotOne", picturesFrom(2, {{1, Stored::TextFile}}), false, {1}, {}},
-        RestoreCase{"ReadOnlySettingsFile", {{6, Stored::Picture}, {8, Stored::Picture}}, true, {6}, {}}),
+        RestoreCase{"ReadOnlySettingsFile", {{6, Stored::Picture}, {8, Stored::Picture}}, true, {6}, {}},
+        RestoreCase{"ShiftJisNamesFromTheOlderProgram",
+                    picturesFrom(1, {{1, Stored::ShiftJisName}, {7, Stored::ShiftJisName}}), false, slotsFrom(1),
+                    slotsFrom(1)}),
     [](const ::testing::TestParamInfo<RestoreCase> &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -224,17 +224,27 @@ public:
         SkinBuilder(mFolder).splitAll(mImage, mFolder, mStats, progress);
     }
 
-    void expectOldOrNew(bool succeeded, bool lasting, const std::string &where) override
+    struct Pieces
     {
         bool allNew = true, allOld = true, eachWhole = true;
+    };
+    Pieces pieces() const
+    {
+        Pieces p;
         for (int n = 1; n <= 19; ++n) {
             const QByteArray now = fileBytes(piece(n));
             // Pieces 10 to 19 were not there before.
             const bool isOld = n < 10 ? now == mOld[n - 1] : !QFileInfo::exists(piece(n));
-            allNew = allNew && now == mNew[n - 1];
-            allOld = allOld && isOld;
-            eachWhole = eachWhole && (now == mNew[n - 1] || isOld);
+            p.allNew = p.allNew && now == mNew[n - 1];
+            p.allOld = p.allOld && isOld;
+            p.eachWhole = p.eachWhole && (now == mNew[n - 1] || isOld);
         }
+        return p;
+    }
+
+    void expectOldOrNew(bool succeeded, bool lasting, const std::string &where) override
+    {
+        const auto [allNew, allOld, eachWhole] = pieces();
         if (succeeded)
             EXPECT_TRUE(allNew) << where;
         else if (lasting) // ended while the pieces were moved in: each piece is whole
@@ -245,6 +255,12 @@ public:
 
     void expectCleanAfterNextRun(const std::string &where) override
     {
+        // A split that fails at its start still finishes one that ended during its renames:
+        // every piece is then the old one or every piece the new one, never a mix.
+        NoProgress progress;
+        EXPECT_THROW(SkinBuilder(mFolder).splitAll(mImage + u".gone"_s, mFolder, mStats, progress), IoError) << where;
+        const Pieces after = pieces();
+        EXPECT_TRUE(after.allOld || after.allNew) << where << ": the pieces after the next split are a mix";
         EXPECT_NO_THROW(run()) << where;
         for (int n = 1; n <= 19; ++n)
             EXPECT_EQ(fileBytes(piece(n)), mNew[n - 1]) << where << " piece " << n;

@@ -185,7 +185,7 @@ TEST_F(InfoFileRead, ThirtyEightLinesEmptyTheLayoutValuesAndOutputName)
     ASSERT_TRUE(writeAll(path, joinLines(lines)));
     project.setValue(30, QString()); // already empty: no change for it
     changes.clear();
-    infofile::read(path, project);
+    infofile::apply(fileBytes(path), project);
     for (int c = 1; c <= 38; ++c)
         EXPECT_EQ(project.coord(c), QString::number(c * 10));
     for (int v = 20; v <= 37; ++v)
@@ -200,7 +200,7 @@ TEST_F(InfoFileRead, ThirtyEightLinesEmptyTheLayoutValuesAndOutputName)
 TEST_F(InfoFileRead, LineFeedOnlyFileIsOneLine)
 {
     ASSERT_TRUE(writeAll(path, "1\n2\n3\n"));
-    infofile::read(path, project);
+    infofile::apply(fileBytes(path), project);
     EXPECT_EQ(project.coord(1), u"1\n2\n3\n");
     EXPECT_TRUE(project.coord(2).isEmpty());
     EXPECT_TRUE(project.outputName().isEmpty());
@@ -249,9 +249,64 @@ TEST_F(InfoFileRead, LongFirstLineIsReadWhole)
 {
     const QByteArray longLine(300000, 'x');
     ASSERT_TRUE(writeAll(path, longLine + "\r\n2\r\n"));
-    infofile::read(path, project);
+    infofile::apply(fileBytes(path), project);
     EXPECT_EQ(project.coord(1).size(), 300000);
     EXPECT_EQ(project.coord(2), u"2");
+}
+
+// Open info file and combine --info take only a skin info file: anything else is refused with
+// the first bad line named, and not one value changes.
+TEST_F(InfoFileRead, WhatIsNoSkinInfoFileIsRefusedNamingItsFirstBadLineAndChangesNothing)
+{
+    QList<QByteArray> good;
+    for (int line = 1; line <= 95; ++line)
+        good.append(line >= 39 && line <= 76 ? QByteArray("2") : "v" + QByteArray::number(line));
+    const QByteArray whole = joinLines(good);
+    QByteArray lfOnly = whole;
+    lfOnly.replace("\r\n", "\n");
+    QByteArray shifted = whole;
+    shifted.replace("v3\r\n", "v3\n"); // one line end lost: every later value would move up
+    QByteArray binary = whole;
+    binary[5] = '\0';
+    QByteArray badStatistic = whole;
+    badStatistic.replace("\r\n2\r\n", "\r\nx\r\n");
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        const char16_t *reason; ///< nothing: the file is read
+    } rows[] = {
+        {"Written by Combine", whole, nullptr},
+        {"With a Ctrl-Z after the last line", whole + '\x1a', nullptr},
+        {"Line feeds only, giving the same 95 values", lfOnly, nullptr},
+        {"Thirty-eight lines", joinLines(good.first(38)), u"38 行しかなく、39 行目がありません"},
+        {"A line more", whole + "v96\r\n", u"95 行目より後にも行があります"},
+        {"Line feeds only, not 95 lines", "1\n2\n3\n", u"改行が LF だけの行で数えて 3 行しかなく、4 行目がありません"},
+        {"One line end lost", shifted, u"94 行しかなく、95 行目がありません"},
+        {"A binary file", binary, u"2 行目に文字でないバイト 0x00 があります"},
+        {"A statistic that is no number", badStatistic, u"39 行目「x」は読み込みの統計の整数ではありません"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(writeAll(path, row.bytes));
+        SkinProject fresh;
+        if (!row.reason) {
+            EXPECT_NO_THROW(infofile::read(path, fresh));
+            EXPECT_EQ(fresh.coord(1), u"v1"_s);
+            EXPECT_EQ(fresh.outputName(), u"v95"_s);
+            continue;
+        }
+        changes.clear();
+        try {
+            infofile::read(path, project);
+            ADD_FAILURE() << "read";
+        } catch (const IoError &e) {
+            EXPECT_EQ(e.text(),
+                      u"情報ファイル "_s + path + u" はスキンの情報ファイルではありません（"_s
+                          + QString::fromUtf16(row.reason) + u"）"_s);
+        }
+        EXPECT_TRUE(changes.empty());
+    }
 }
 
 TEST(InfoFileWriter, RefusesATextItCannotHoldNamingTheValueAndKeepsTheFile)

@@ -56,11 +56,12 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
-    // Every write is refused with the path in the message, and the file stays as it was.
-    void expectEveryWriteRefused(SettingsStore &settings) const
+    // Every write is refused with the path and the reason in the message, and the file stays as
+    // it was.
+    void expectEveryWriteRefused(SettingsStore &settings, const QString &reason) const
     {
         const QByteArray before = contents();
-        const QString message = iniPath() + u" に書き込めません"_s;
+        const QString message = iniPath() + u" に書き込めません（"_s + reason + u"）"_s;
         for (int n : {1, 7, 19}) {
             try {
                 settings.WriteSlotPath(n, u"/new/path.bmp"_s);
@@ -185,7 +186,7 @@ TEST_F(SettingsStoreTest, ReadOnlyFileRefusesWritesAndStillReads)
     put("[tavi]\r\nfile1=/kept.bmp\r\n");
     ASSERT_TRUE(QFile::setPermissions(iniPath(), ReadOnlyMode));
     SettingsStore settings = store();
-    expectEveryWriteRefused(settings);
+    expectEveryWriteRefused(settings, u"書き込み禁止になっています"_s);
     EXPECT_EQ(settings.ReadSlotPath(1), u"/kept.bmp"_s);
     EXPECT_EQ(modeOf(iniPath()), ReadOnlyMode);
 }
@@ -195,7 +196,7 @@ TEST_F(SettingsStoreTest, ReadOnlyFolderRefusesWritesAndCreatesNothing)
     NOVU_POSIX_ONLY("a folder's permission bits; Windows ignores a folder's read-only attribute");
     ASSERT_TRUE(QFile::setPermissions(mDir.path(), ReadOnlyFolderMode));
     SettingsStore settings = store();
-    expectEveryWriteRefused(settings);
+    expectEveryWriteRefused(settings, u"フォルダーが書き込み禁止になっています"_s);
     EXPECT_TRUE(entries().isEmpty());
     EXPECT_EQ(settings.ReadBrowseLocation(), folder());
     QFile::setPermissions(mDir.path(), ReadOnlyFolderMode | QFile::WriteOwner);
@@ -208,7 +209,7 @@ TEST_F(SettingsStoreTest, ReadOnlyFolderRefusesWritesToAWritableFile)
     put("[tavi]\r\nfile1=/kept.bmp\r\n");
     ASSERT_TRUE(QFile::setPermissions(mDir.path(), ReadOnlyFolderMode));
     SettingsStore settings = store();
-    expectEveryWriteRefused(settings);
+    expectEveryWriteRefused(settings, u"フォルダーが書き込み禁止になっています"_s);
     EXPECT_EQ(settings.ReadSlotPath(1), u"/kept.bmp"_s);
     QFile::setPermissions(mDir.path(), ReadOnlyFolderMode | QFile::WriteOwner);
 }
@@ -224,7 +225,7 @@ TEST_F(SettingsStoreTest, MissingFolderOrAFolderInThePlaceOfTheFileRefusesWrites
     SettingsStore settings = store();
     EXPECT_EQ(settings.ReadSlotPath(1), QString());
     EXPECT_EQ(settings.ReadBrowseLocation(), folder());
-    expectEveryWriteRefused(settings);
+    expectEveryWriteRefused(settings, u"フォルダーです"_s);
 }
 
 // A line break would split the line (and could plant other keys); a lone surrogate has no bytes in
@@ -438,6 +439,76 @@ TEST_F(SettingsStoreTest, AnotherWorkingFolderIsNeverUsed)
     EXPECT_EQ(contents(), QByteArray("[tavi]\r\nfile2=/mine.bmp\r\n"));
     ASSERT_TRUE(decoy.open(QIODevice::ReadOnly));
     EXPECT_EQ(decoy.readAll(), QByteArray("[tavi]\r\nfile1=/decoy.bmp\r\ndefdir=/decoy/\r\n"));
+}
+
+} // namespace
+
+namespace {
+
+// The older program stored its paths in Shift-JIS: bytes the file system's UTF-8 does not decode.
+// They read back as the text that writes them again byte for byte, so a restore that writes each
+// path back changes nothing, and a path can be stored in both directions.
+TEST_F(SettingsStoreTest, BytesThatDoNotDecodeAreKeptByteForByteBothWays)
+{
+    const QByteArray shiftJis = "/skins/\x83\x58\x83\x4c\x83\x93/\x94\xd4.bmp";
+    const QByteArray file = "[tavi]\r\nfile1=" + shiftJis + "\r\nfile2=/plain.bmp\r\n";
+    put(file);
+    SettingsStore settings = store();
+    const QString read = settings.ReadSlotPath(1);
+    EXPECT_FALSE(read.contains(QChar::ReplacementCharacter));
+    settings.WriteSlotPath(1, read);
+    settings.WriteSlotPath(2, u"/plain.bmp"_s);
+    EXPECT_EQ(contents(), file) << "nothing rewritten";
+    settings.WriteSlotPath(3, read);
+    EXPECT_EQ(contents(), file + "file3=" + shiftJis + "\r\n");
+    EXPECT_EQ(novu::fileaccess::os::encodeName(read), shiftJis) << "the name the file system is handed";
+}
+
+// Some editors save UTF-16 without a byte order mark: such a file is recognised by its zero bytes
+// and stays UTF-16, never a file with 8-bit lines appended.
+TEST_F(SettingsStoreTest, Utf16WithoutAByteOrderMarkStaysUtf16)
+{
+    const auto utf16 = [](const QString &text) {
+        QByteArray bytes;
+        for (const QChar c : text)
+            bytes.append(char(c.unicode() & 0xff)).append(char(c.unicode() >> 8));
+        return bytes;
+    };
+    put(utf16(u"[tavi]\r\nfile1=/é.bmp\r\n"_s));
+    SettingsStore settings = store();
+    EXPECT_EQ(settings.ReadSlotPath(1), u"/é.bmp"_s);
+    settings.WriteSlotPath(2, u"/two.bmp"_s);
+    EXPECT_EQ(contents(), utf16(u"[tavi]\r\nfile1=/é.bmp\r\nfile2=/two.bmp\r\n"_s));
+}
+
+// A leftover temporary is never written: one that is a second name of another file, or a link,
+// is removed, and the file it shares its bytes with stays as it was.
+TEST_F(SettingsStoreTest, ALeftoverTemporaryIsRemovedAndWhatItNamesStays)
+{
+    QTemporaryDir elsewhere;
+    const QString victim = elsewhere.filePath(u"victim"_s);
+    for (const bool hardLink : {true, false}) {
+        SCOPED_TRACE(hardLink ? "hard link" : "symbolic link");
+        {
+            QFile f(victim);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("precious");
+        }
+        const QString temporary = folder() + u".novu-settings"_s;
+        QFile::remove(temporary);
+        if (hardLink)
+            ASSERT_EQ(::link(QFile::encodeName(victim).constData(), QFile::encodeName(temporary).constData()), 0);
+        else
+            ASSERT_TRUE(QFile::link(victim, temporary));
+        SettingsStore settings = store();
+        const QString value = hardLink ? u"/a.bmp"_s : u"/b.bmp"_s;
+        settings.WriteSlotPath(1, value);
+        QFile f(victim);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("precious"));
+        EXPECT_EQ(settings.ReadSlotPath(1), value);
+        EXPECT_EQ(entries(), QStringList{u"tavi.ini"_s});
+    }
 }
 
 } // namespace
