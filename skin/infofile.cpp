@@ -191,12 +191,15 @@ QList<QByteArray> checkedLines(const QByteArray &bytes, const QString &path)
         if (crEnds && ended && i < text.size() && text[i] == '\n')
             ++i;
     }
-    const QString ending = crEnds ? QString() : QStringLiteral("改行が LF だけの行で数えて ");
     if (lines.size() < LineCount)
-        refuse(
-            QStringLiteral("%1%2 行しかなく、%3 行目がありません").arg(ending).arg(lines.size()).arg(lines.size() + 1));
+        refuse((crEnds ? QStringLiteral("%1 行しかなく、%2 行目がありません")
+                       : QStringLiteral("改行が LF だけの行で数えて %1 行しかなく、%2 行目がありません"))
+                   .arg(lines.size())
+                   .arg(lines.size() + 1));
     if (lines.size() > LineCount)
-        refuse(QStringLiteral("%1%2 行目より後にも行があります").arg(ending).arg(LineCount));
+        refuse((crEnds ? QStringLiteral("%1 行目より後にも行があります")
+                       : QStringLiteral("改行が LF だけの行で数えて %1 行目より後にも行があります"))
+                   .arg(LineCount));
     for (int line = readCountLine(1); line <= tailSizeLine(SkinProject::SlotCount); ++line) {
         try {
             TextToInteger(cp932::decode(lines[line - 1]));
