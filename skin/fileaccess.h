@@ -109,7 +109,6 @@ enum class Call {
     ReadLink,
     Read,
     Write,
-    Copy,
     Truncate,
     Chmod,
     Sync,

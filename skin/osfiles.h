@@ -80,9 +80,6 @@ std::uint32_t newFilePermissions();
 int read(Handle handle, char *data, std::int64_t size, std::int64_t &got);
 int readAt(Handle handle, char *data, std::int64_t size, std::int64_t offset, std::int64_t &got);
 int write(Handle handle, const char *data, std::int64_t size, std::int64_t &written);
-/// Copies up to size bytes from input's position to output's within the system, without passing
-/// them through the program; got 0 when the system cannot (the caller then copies by hand).
-int copyRange(Handle input, Handle output, std::int64_t size, std::int64_t &got);
 int truncate(Handle handle);
 int setPermissions(Handle handle, std::uint32_t permissions);
 /// The file's bytes on the disk (not necessarily its times).

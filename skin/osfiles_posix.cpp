@@ -282,15 +282,6 @@ int write(Handle handle, const char *data, std::int64_t size, std::int64_t &writ
     return 0;
 }
 
-int copyRange(Handle input, Handle output, std::int64_t size, std::int64_t &got)
-{
-    const ssize_t r = ::copy_file_range(fd(input), nullptr, fd(output), nullptr, size_t(size), 0);
-    if (r < 0)
-        return errno;
-    got = r;
-    return 0;
-}
-
 int truncate(Handle handle)
 {
     return result(::ftruncate(fd(handle), 0));

@@ -460,12 +460,6 @@ int write(Handle handle, const char *data, std::int64_t size, std::int64_t &writ
     return 0;
 }
 
-int copyRange(Handle, Handle, std::int64_t, std::int64_t &got)
-{
-    got = 0; // no copy within the system for open files: the caller copies
-    return 0;
-}
-
 int truncate(Handle handle)
 {
     const HANDLE native = win32(handle);

@@ -49,7 +49,7 @@ const char *modeName(Mode mode)
 /// The errno a failing call gets: the disk is full for what writes, the device fails otherwise.
 int faultFor(Call call)
 {
-    return call == Call::Write || call == Call::Copy || call == Call::Sync ? ENOSPC : EIO;
+    return call == Call::Write || call == Call::Sync ? ENOSPC : EIO;
 }
 
 constexpr int EndedExit = 99;
