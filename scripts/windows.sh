@@ -129,7 +129,7 @@ cat >"$wine_run" <<RUN
 #!/bin/sh
 export WINEPREFIX="$build/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEPATH="$qt_prefix/bin;$mingw_runtime;/usr/$triple/lib"
-export QT_PLUGIN_PATH="$qt_prefix/plugins"
+export QT_PLUGIN_PATH="$qt_prefix/plugins" QT_QPA_FONTDIR="Z:$build/fonts"
 exec /usr/lib/wine/wine64 "\$@"
 RUN
 chmod +x "$wine_run"
@@ -137,6 +137,11 @@ if [ ! -f "$build/wine/system.reg" ]; then
   echo "Making the Wine prefix $build/wine"
   "$wine_run" wineboot --init >/dev/null 2>&1
 fi
+# The fonts the tests draw in, as on Linux DejaVu and IPA Gothic: Qt's offscreen platform reads
+# the fonts of one folder (QT_QPA_FONTDIR), the Windows platform those Windows keeps.
+mkdir -p "$build/fonts"
+cp -u /usr/share/fonts/truetype/dejavu/*.ttf /usr/share/fonts/opentype/ipafont-gothic/*.ttf "$build/fonts/"
+cp -u "$build"/fonts/*.ttf "$build/wine/drive_c/windows/Fonts/"
 
 # --- both programs and the tests ---------------------------------------------------------------
 # The host rcc compresses with zstd, which this Qt cannot read.

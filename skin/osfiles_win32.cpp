@@ -17,9 +17,8 @@
 // The Win32 side of the file access. Paths are wide-character strings throughout (never the ANSI
 // code page, which loses Japanese names outside it). A handle is a C library descriptor over a
 // Win32 handle, in binary mode, so that Qt can read an open file as it reads a POSIX one.
-// Windows has no calls relative to a folder: a folder is held open without letting it be renamed
-// or removed, so the path the system gives for it keeps naming the same place, and a name in it
-// is that path and the name.
+// Windows has no calls relative to a folder: a name in a folder held open is the path the system
+// gives for that folder at the moment (which follows the folder when it is renamed) and the name.
 
 namespace novu::fileaccess::os {
 
@@ -214,6 +213,17 @@ constexpr auto SharingWait = std::chrono::seconds(20);
 
 } // namespace
 
+// Windows names are UTF-16, which UTF-8 holds whole.
+QByteArray encodeName(const QString &name)
+{
+    return name.toUtf8();
+}
+
+QString decodeName(const QByteArray &bytes)
+{
+    return QString::fromUtf8(bytes);
+}
+
 int openForReading(const QString &path, Handle &handle)
 {
     // Others may go on reading, writing, renaming or removing the file meanwhile, as on POSIX; a
@@ -221,11 +231,27 @@ int openForReading(const QString &path, Handle &handle)
     return openNative(wide(path), GENERIC_READ, ShareAll, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, handle);
 }
 
+int openForReadingAt(Handle folder, const QString &name, Handle &handle)
+{
+    std::wstring path;
+    if (const int error = pathAt(folder, name, path))
+        return error;
+    if (const int error = openNative(path, GENERIC_READ, ShareAll, OPEN_EXISTING,
+                                     FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, handle))
+        return error;
+    Info info;
+    if (const int e = infoOf(handle, info); e || info.kind == Kind::Link) {
+        _close(int(handle));
+        handle = NoHandle;
+        return e ? e : ELOOP;
+    }
+    return 0;
+}
+
 int openFolder(const QString &path, Handle &handle)
 {
-    // No FILE_SHARE_DELETE: while we hold it, nobody renames or removes the folder.
-    const int error = openNative(wide(path), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
-                                 FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, handle);
+    const int error = openNative(wide(path), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE, ShareAll,
+                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, handle);
     if (error)
         return error;
     Info info;
@@ -242,9 +268,8 @@ int openFolderAt(Handle folder, const QString &name, Handle &handle)
     std::wstring path;
     if (const int error = pathAt(folder, name, path))
         return error;
-    const int error =
-        openNative(path, FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, handle);
+    const int error = openNative(path, FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE, ShareAll,
+                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, handle);
     if (error)
         return error;
     Info info;
@@ -521,12 +546,12 @@ int renameAt(Handle fromFolder, const QString &from, Handle toFolder, const QStr
     return result(MoveFileExW(a.c_str(), b.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
 }
 
-int linkAt(Handle folder, const QString &from, const QString &to)
+int linkAt(Handle fromFolder, const QString &from, Handle toFolder, const QString &to)
 {
     std::wstring a, b;
-    if (const int error = pathAt(folder, from, a))
+    if (const int error = pathAt(fromFolder, from, a))
         return error;
-    if (const int error = pathAt(folder, to, b))
+    if (const int error = pathAt(toFolder, to, b))
         return error;
     return result(CreateHardLinkW(b.c_str(), a.c_str(), nullptr));
 }

@@ -54,6 +54,11 @@ void checkOutputName(const QString &name)
     };
     if (name.startsWith(u'/') || name.startsWith(u'\\'))
         refuse(QStringLiteral("絶対パスの"));
+#ifdef _WIN32
+    // A drive ("C:\\skins", "C:skins") leaves the folder as a leading slash does.
+    if (name.size() >= 2 && name.at(1) == u':')
+        refuse(QStringLiteral("絶対パスの"));
+#endif
     const QList<QStringView> parts = QStringView(name).split(u'/');
     for (QStringView part : parts)
         for (QStringView piece : part.split(u'\\'))

@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <io.h>
 #include <shlobj.h>
 #include <windows.h>
@@ -58,7 +59,14 @@ bool writeText(std::FILE *stream, const QString &text)
         }
         return true;
     }
-    // Redirected to a file or a pipe: UTF-8, which every reader of ours takes.
+    // Redirected to a file or a pipe: UTF-8, which every reader of ours takes, and the bytes as
+    // they are: the C library's text mode would make every line end CR LF.
+    static const bool binary = [] {
+        _setmode(_fileno(stdout), _O_BINARY);
+        _setmode(_fileno(stderr), _O_BINARY);
+        return true;
+    }();
+    Q_UNUSED(binary);
     const QByteArray bytes = text.toUtf8();
     const size_t size = static_cast<size_t>(bytes.size());
     return std::fwrite(bytes.constData(), 1, size, stream) == size;

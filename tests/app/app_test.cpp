@@ -210,7 +210,7 @@ TEST(IconTest, ApplicationIconIs16ColoursAboutPicture256)
 TEST(BuildTest, ReadmeLiesBesideTheProgram)
 {
     EXPECT_TRUE(QFile::exists(QStringLiteral(NOVU_PROGRAM_DIR "/readme.txt")));
-    EXPECT_TRUE(QFile::exists(QStringLiteral(NOVU_PROGRAM_DIR "/novu-skin-tool")));
+    EXPECT_TRUE(QFile::exists(QStringLiteral(NOVU_PROGRAM_DIR "/" NOVU_PROGRAM_NAME)));
 }
 
 } // namespace

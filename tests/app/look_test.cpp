@@ -2,6 +2,7 @@
 // the layout's sizes showing three digits whole, the focus shown from the start, and a missing
 // Japanese font told once.
 #include "../platform/editshots.h"
+#include "posixonly.h"
 #include "windowfixture.h"
 
 #include "app/menucommands.h"
@@ -142,6 +143,7 @@ TEST_F(LookTest, MissingJapaneseFontIsToldOnceOnStandardErrorAndInTheBox)
 
 TEST(ProgramStartTest, WithoutAJapaneseFontTheProgramSaysSoAndGoesOn)
 {
+    NOVU_POSIX_ONLY("Fontconfig, through which the test hides the Japanese fonts");
     // The real program in a folder of its own, seeing only the Latin fonts.
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());

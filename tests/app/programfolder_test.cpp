@@ -75,6 +75,7 @@ TEST_F(ProgramFolderTest, AFolderItMayNotWriteGivesTheUserFolder)
 
 TEST_F(ProgramFolderTest, TheUserFolderFollowsXdgDataHome)
 {
+    NOVU_POSIX_ONLY("XDG_DATA_HOME; Windows has %APPDATA%");
     const QByteArray saved = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", QFile::encodeName(path(QStringLiteral("data"))));
     EXPECT_EQ(userDataFolder(), path(QStringLiteral("data/novu-skin-tool/")));
@@ -82,6 +83,15 @@ TEST_F(ProgramFolderTest, TheUserFolderFollowsXdgDataHome)
     EXPECT_EQ(userDataFolder(), QDir::homePath() + QStringLiteral("/.local/share/novu-skin-tool/"));
     if (!saved.isNull())
         qputenv("XDG_DATA_HOME", saved);
+}
+
+TEST_F(ProgramFolderTest, TheUserFolderIsInTheRoamingApplicationData)
+{
+    NOVU_WINDOWS_ONLY("%APPDATA%; POSIX has XDG_DATA_HOME");
+    const QString appData = QDir::fromNativeSeparators(qEnvironmentVariable("APPDATA"));
+    ASSERT_FALSE(appData.isEmpty());
+    EXPECT_EQ(userDataFolder().compare(appData + QStringLiteral("/novu-skin-tool/"), Qt::CaseInsensitive), 0)
+        << userDataFolder().toStdString();
 }
 
 TEST_F(ProgramFolderTest, AnInstalledCopysDocumentationIsInItsPrefix)
@@ -103,7 +113,7 @@ TEST_F(ProgramFolderTest, TheWindowOfAnInstalledCopyKeepsItsFilesInTheUserFolder
     const QStringList pictures = clitest::slotPictures();
     QByteArray ini = "[tavi]\r\n";
     for (int n = 1; n <= SkinProject::SlotCount; ++n)
-        ini += "file" + QByteArray::number(n) + '=' + QFile::encodeName(pictures.at(n - 1)) + "\r\n";
+        ini += "file" + QByteArray::number(n) + '=' + novu::fileaccess::os::encodeName(pictures.at(n - 1)) + "\r\n";
     ASSERT_TRUE(writeAll(folder + QStringLiteral("tavi.ini"), ini));
 
     ScriptedOpenDialog od;
@@ -120,8 +130,8 @@ TEST_F(ProgramFolderTest, TheWindowOfAnInstalledCopyKeepsItsFilesInTheUserFolder
         form.findChild<QAction *>(QStringLiteral("R1"))->trigger(); // Combine
     }
     EXPECT_TRUE(errors.texts.isEmpty()) << errors.texts.join(u'\n').toStdString();
-    EXPECT_TRUE(
-        fileBytes(folder + QStringLiteral("tavi.ini")).contains("file1=" + QFile::encodeName(pictures.at(1)) + "\r\n"));
+    EXPECT_TRUE(fileBytes(folder + QStringLiteral("tavi.ini"))
+                    .contains("file1=" + novu::fileaccess::os::encodeName(pictures.at(1)) + "\r\n"));
     EXPECT_TRUE(QFileInfo(folder + QStringLiteral("out.bmp")).size() > 0);
     EXPECT_TRUE(QFileInfo(folder + QStringLiteral("out.txt")).size() > 0);
     EXPECT_EQ(contentsOf(path(QStringLiteral("prefix"))), before) << "nothing written under the prefix";

@@ -9,6 +9,8 @@
 #include "qtprinters.h"
 #include "toolrun.h"
 
+#include "tests/support/posixonly.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -243,6 +245,7 @@ void expectArguments(const Completion &completion, QStringList words, std::span<
 // Every command, option and argument of the table is completed as the table says.
 TEST(CliCompletionTest, FollowsTheCommandTable)
 {
+    NOVU_POSIX_ONLY("bash completion");
     const Completion completion;
     QStringList commands{QStringLiteral("--help"), QStringLiteral("--version")};
     for (const cli::Command &command : Commands)
@@ -293,6 +296,7 @@ class CompletionTest : public testing::TestWithParam<CompletionCase>
 
 TEST_P(CompletionTest, OffersWhatTheCommandTakes)
 {
+    NOVU_POSIX_ONLY("bash completion");
     EXPECT_EQ(Completion().offered(GetParam().words), GetParam().offered);
 }
 

@@ -15,6 +15,8 @@
 #include "qtprinters.h"
 #include "toolrun.h"
 
+#include "tests/support/posixonly.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -169,6 +171,7 @@ TEST_F(RenderCliTest, PictureOfNoSizeHasNothingToDraw)
 
 TEST_F(RenderCliTest, ReplacesAnEarlierOutputKeepingItsMode)
 {
+    NOVU_POSIX_ONLY("permission bits");
     ASSERT_NO_FATAL_FAILURE(writeFile(u"out.png"_s, "an older picture"));
     ASSERT_EQ(::chmod(QFile::encodeName(path(u"out.png"_s)).constData(), 0640), 0);
     const ToolRun run = runTool({u"render"_s, corpus(u"bmp/g/pal8.bmp"_s), path(u"out.png"_s)});
@@ -183,6 +186,7 @@ TEST_F(RenderCliTest, ReplacesAnEarlierOutputKeepingItsMode)
 // A link stays a link: the file it points to is the one replaced, with the temporary beside it.
 TEST_F(RenderCliTest, OutputThatIsALinkReplacesTheFileItPointsTo)
 {
+    NOVU_POSIX_ONLY("symbolic links, which Qt makes as shortcuts on Windows");
     ASSERT_TRUE(QDir(mDir.path()).mkdir(u"shots"_s));
     ASSERT_NO_FATAL_FAILURE(writeFile(u"shots/real.png"_s, "an older picture"));
     ASSERT_TRUE(QFile::link(path(u"shots/real.png"_s), path(u"link.png"_s)));
@@ -224,6 +228,7 @@ TEST_F(RenderCliTest, PictureThatDoesNotLoadGivesTheLoadersErrorAndNoOutput)
 // temporary.
 TEST_F(RenderCliTest, OutputThatCannotBeWrittenFailsAndLeavesNothing)
 {
+    NOVU_POSIX_ONLY("a folder's permission bits; Windows ignores a folder's read-only attribute");
     ASSERT_TRUE(QDir(mDir.path()).mkdir(u"folder"_s));
     ASSERT_TRUE(QDir(mDir.path()).mkdir(u"closed"_s));
     ASSERT_NO_FATAL_FAILURE(writeFile(u"kept.png"_s, "not to be replaced"));

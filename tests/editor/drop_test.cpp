@@ -97,10 +97,10 @@ protected:
         ASSERT_TRUE(writeAll(path(File::FakeBitmap), "just a line of text\r\n"));
         ASSERT_TRUE(writeAll(path(File::Png), "just a line of text\r\n"));
         // Slots 2 and 12 hold a picture from the last run; restoring it is no step.
-        const QByteArray first = QFile::encodeName(path(File::First));
+        const QByteArray first = novu::fileaccess::os::encodeName(path(File::First));
         ASSERT_TRUE(writeAll(iniPath(),
                              "[tavi]\r\nfile2=" + first + "\r\nfile12=" + first
-                                 + "\r\ndefdir=" + QFile::encodeName(programFile(u"pics/"_s)) + "\r\n"));
+                                 + "\r\ndefdir=" + novu::fileaccess::os::encodeName(programFile(u"pics/"_s)) + "\r\n"));
         restart();
         ASSERT_TRUE(showActive());
         ASSERT_EQ(pathField(2)->text(), path(File::First));

@@ -165,10 +165,10 @@ TEST_F(HistoryTest, ABrowseIsOneStepAndUndoLoadsAndStoresThePathAgain)
     undo();
     EXPECT_EQ(pathField(3)->text(), first);
     EXPECT_EQ(image(3)->size(), QSize(124, 61)) << "the slot's picture loaded again";
-    EXPECT_TRUE(fileBytes(settings).contains("file3=" + QFile::encodeName(first))) << "stored again";
+    EXPECT_TRUE(fileBytes(settings).contains("file3=" + novu::fileaccess::os::encodeName(first))) << "stored again";
     redo();
     EXPECT_EQ(image(3)->size(), QSize(127, 64));
-    EXPECT_TRUE(fileBytes(settings).contains("file3=" + QFile::encodeName(second)));
+    EXPECT_TRUE(fileBytes(settings).contains("file3=" + novu::fileaccess::os::encodeName(second)));
     EXPECT_TRUE(mErrors.texts.isEmpty()) << mErrors.texts.join(u'\n').toStdString();
 }
 
@@ -283,7 +283,8 @@ TEST_F(HistoryTest, TheFieldsMenuUndoesWithTheWindow)
 TEST_F(HistoryTest, TheStartUpRestoreIsNoStep)
 {
     const QString path = picture("pal8w125.bmp", u"kept.bmp"_s);
-    ASSERT_TRUE(writeAll(programFile(u"tavi.ini"_s), "[tavi]\r\nfile2=" + QFile::encodeName(path) + "\r\n"));
+    ASSERT_TRUE(
+        writeAll(programFile(u"tavi.ini"_s), "[tavi]\r\nfile2=" + novu::fileaccess::os::encodeName(path) + "\r\n"));
     restart();
     ASSERT_TRUE(showActive());
     EXPECT_EQ(pathField(2)->text(), path);

@@ -2,6 +2,7 @@
 // replaced by a rename is shown again soon after; a file that goes away or no longer loads keeps
 // the last picture, reports nothing and writes nothing.
 #include "corpus.h"
+#include "posixonly.h"
 #include "windowfixture.h"
 
 #include <QDir>
@@ -177,6 +178,7 @@ TEST_F(PictureWatchTest, AFileStillOpenForWritingIsLoadedOnceClosed)
 // A slot whose path is a link follows the file the link points to, in the folder that holds it.
 TEST_F(PictureWatchTest, ALinkFollowsTheFileItPointsTo)
 {
+    NOVU_POSIX_ONLY("symbolic links, which Qt makes as shortcuts on Windows");
     ASSERT_TRUE(QDir(mProgramFolder).mkdir(u"elsewhere"_s));
     const QString target = programFile(u"elsewhere/real.bmp"_s);
     ASSERT_TRUE(QFile::copy(corpusBitmap("pal8w124.bmp").path, target));

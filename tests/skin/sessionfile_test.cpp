@@ -3,6 +3,7 @@
 // cases check the layer's own refusal.
 #include "skin/errors.h"
 #include "skin/sessionfile.h"
+#include "tests/support/posixonly.h"
 #include "tests/support/testfiles.h"
 
 #include <QCoreApplication>
@@ -79,6 +80,7 @@ TEST_F(SessionFileTest, MissingFileIsNoSession)
 
 TEST_F(SessionFileTest, LinkStaysLinkAndItsTargetIsReplaced)
 {
+    NOVU_POSIX_ONLY("symbolic links, which Qt makes as shortcuts on Windows");
     const QString target = mDir.path() + u"/kept.json"_s;
     ASSERT_TRUE(writeAll(target, "{}"));
     ASSERT_TRUE(QFile::link(target, path()));

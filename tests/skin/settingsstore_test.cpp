@@ -129,7 +129,7 @@ TEST_F(SettingsStoreTest, ValuesReadBackExactly)
         EXPECT_EQ(store().ReadBrowseLocation(), value);
     }
     settings.WriteSlotPath(5, u"/写真/"_s);
-    EXPECT_TRUE(contents().contains("\r\nfile5=" + QFile::encodeName(u"/写真/"_s) + "\r\n"));
+    EXPECT_TRUE(contents().contains("\r\nfile5=" + novu::fileaccess::os::encodeName(u"/写真/"_s) + "\r\n"));
 }
 
 TEST_F(SettingsStoreTest, EmptyValueKeepsTheKeyAndIsNoDefault)
@@ -160,7 +160,7 @@ TEST_F(SettingsStoreTest, ReadsAreCutTo2047CharactersNeverInsideOne)
     for (const auto &row : rows) {
         settings.WriteSlotPath(2, row.stored);
         EXPECT_EQ(settings.ReadSlotPath(2), row.read) << row.stored.size();
-        EXPECT_TRUE(contents().contains(QFile::encodeName(row.stored))); // the file holds it whole
+        EXPECT_TRUE(contents().contains(novu::fileaccess::os::encodeName(row.stored))); // the file holds it whole
     }
 }
 

@@ -12,6 +12,7 @@
 #include "platform/services.h"
 #include "qtprinters.h"
 #include "skin/inifile.h"
+#include "skin/osfiles.h"
 #include "testfiles.h"
 
 #include <QApplication>
@@ -248,7 +249,7 @@ protected:
         if (!QFileInfo::exists(iniPath()))
             return std::nullopt;
         const auto value = IniFile(fileBytes(iniPath())).value("tavi", key);
-        return value ? std::optional<QString>(QFile::decodeName(*value)) : std::nullopt;
+        return value ? std::optional<QString>(novu::fileaccess::os::decodeName(*value)) : std::nullopt;
     }
 
     /// A copy of a good corpus bitmap under the program folder, in `folder` (made when missing).
