@@ -112,7 +112,7 @@ void walkRle(const Header &h, const ByteReader &pixels, uchar *bits, qsizetype b
             if (four) {
                 for (qint64 i = 0; i < n; ++i)
                     line[i] = (i & 1) ? in[i / 2] & 0x0F : in[i / 2] >> 4;
-            } else {
+            } else if (n > 0) { // no row to copy into when only checked (memcpy takes no null)
                 std::memcpy(line, in, size_t(n));
             }
             x += code;
