@@ -18,11 +18,11 @@ int main(int argc, char **argv)
 
     novu::FontConfigurationLoad fonts; // while the display connects
     QApplication app(argc, argv);
+    fonts.wait(); // taken over even when the window does not start: nothing is left running
     // What is left once Qt took its own options (-platform, -style ...).
     const novu::StartArguments start = novu::readStartArguments(QApplication::arguments().mid(1));
     if (start.action != novu::StartArguments::Run)
         return novu::answer(start);
-    fonts.wait();
     novu::Program program;
     program.show(start.infoFile);
     QApplication::exec();

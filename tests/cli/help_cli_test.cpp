@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "qtprinters.h"
@@ -154,6 +155,44 @@ INSTANTIATE_TEST_SUITE_P(
                     LanguageCase{"LanguageListSkipsWhatIsMissing", {"fr:ja", nullptr, "de_DE.UTF-8"}, true},
                     LanguageCase{"LanguageListEnglishFirst", {"en_GB:ja", nullptr, "ja_JP.UTF-8"}, false},
                     LanguageCase{"LanguageListIgnoredInTheCLocale", {"ja", "C", nullptr}, false}));
+
+// To a reader of English, no failure is told in the window's Japanese: each of the core's
+// messages and reasons that novu-skin passes on has its English.
+TEST(CliLanguageTest, FailuresToldToAnEnglishReaderHoldNoJapanese)
+{
+    QTemporaryDir folder;
+    const auto file = [&](const char *name, const QByteArray &bytes) {
+        const QString path = folder.filePath(QLatin1String(name));
+        QFile out(path);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size()) << name;
+        return path;
+    };
+    const QString fake = file("fake.bmp", "PNG, not a bitmap"), icon = file("fake.ico", "no icon"),
+                  enhanced = file("fake.emf", "no metafile"), metafile = file("fake.wmf", "no metafile");
+    const QString notAFolder = file("afile", "x"), missing = folder.filePath(QStringLiteral("none.txt"));
+    const QStringList pictures = slotPictures();
+    const QList<QStringList> commandLines{
+        {QStringLiteral("probe"), fake, icon, enhanced, metafile, missing, QStringLiteral("notes.md")},
+        {QStringLiteral("check"), missing},
+        {QStringLiteral("check"), QStringLiteral("/dev/zero")},
+        {QStringLiteral("split"), missing},
+        {QStringLiteral("render"), fake, folder.filePath(QStringLiteral("out.png"))},
+        {QStringLiteral("render"), pictures.first(), folder.filePath(QStringLiteral("none/out.png"))},
+        QStringList{QStringLiteral("combine"), QStringLiteral("--dir"), notAFolder + QStringLiteral("/skin")}
+            + pictures,
+        QStringList{QStringLiteral("combine"), QStringLiteral("--dir"), folder.path(), QStringLiteral("--output"),
+                    QStringLiteral("/abs")}
+            + pictures,
+        QStringList{QStringLiteral("combine"), QStringLiteral("--dir"), folder.path(), QStringLiteral("--settings"),
+                    missing},
+    };
+    static const QRegularExpression japanese(QStringLiteral("[\\x{3000}-\\x{9fff}\\x{ff00}-\\x{ffef}]"));
+    for (const QStringList &args : commandLines) {
+        const ToolRun run = runTool(args);
+        EXPECT_EQ(run.exitCode, 1) << args.join(u' ').toStdString() << ": " << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains(japanese)) << run.err.toStdString();
+    }
+}
 
 // What --json prints is for programs: the same whatever the user's language.
 TEST(CliLanguageTest, JsonIsTheSameInEveryLanguage)
