@@ -8,13 +8,13 @@
 #include "previewview.h"
 #include "slotrows.h"
 #include "windowcontrols.h"
+#include "windowgrowth.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -128,18 +128,16 @@ void TForm1::buildWindow()
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(text(Caption));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+                   | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     applyFormLook(this);
     // Files dragged over any control come here: the fields pass them on (EditBox).
     setAcceptDrops(true);
 
     auto *client = new QWidget(this);
     client->setObjectName(QStringLiteral("ClientArea"));
-    client->setFixedSize(ClientSize);
+    client->resize(ClientSize);
     setCentralWidget(client);
     buildMenu();
-    // The client area is fixed, so the window is too, whatever height the menu bar takes.
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     mPageControl = new QTabWidget(client);
     mPageControl->setObjectName(QStringLiteral("PageControl1"));
@@ -148,7 +146,22 @@ void TForm1::buildWindow()
     buildBottomStrip(client);
     mSlotRows = std::make_unique<SlotRows>(mSheets, mNewLabel, mProject, mHistory, mPlatform.od, this);
     mLayoutValues = std::make_unique<LayoutValues>(mSheets, mNewLabel, mProject, mPlatform.colorDialog, this);
+    followGrowth(client);
+    resize(sizeHint());
     move(FirstPosition);
+}
+
+void TForm1::followGrowth(QWidget *client)
+{
+    // The window starts at its first size, the least it may have; made larger, the previews take
+    // the room and the bottom strip stays at the bottom, every other control where it stands.
+    auto *growth = new WindowGrowth(client, ClientSize);
+    growth->follow(mPageControl, Anchor::Grow);
+    for (PreviewView *view : mPreviews)
+        growth->follow(view->panel(), Anchor::Grow);
+    growth->follow(mPb, Anchor::GrowAcrossDown);
+    for (const Place *place : {&OutputNameLabel, &OutputNameField, &OpenInfoButton, &CombineButton, &SplitButton})
+        growth->follow(client->findChild<QWidget *>(QLatin1String(place->name)), Anchor::MoveAcrossDown);
 }
 
 void TForm1::buildBottomStrip(QWidget *client)

@@ -111,6 +111,7 @@ private:
     // Building the window from its tables.
     void buildWindow();
     void buildBottomStrip(QWidget *client);
+    void followGrowth(QWidget *client);
     void buildPages();
     void buildMenu();
     void bindEvents();

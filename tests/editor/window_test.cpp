@@ -40,13 +40,13 @@ QString layoutField(int v)
     return name("Edit", edits[v - 20]);
 }
 
-TEST_F(WindowTest, FormHasItsFixedClientAreaPlaceAndFont)
+TEST_F(WindowTest, FormHasItsFirstClientAreaPlaceAndFont)
 {
     ASSERT_TRUE(showActive());
     EXPECT_EQ(mForm->windowTitle(), QStringLiteral("NOVU専用SKINファイル作成TooL"));
     EXPECT_EQ(mForm->centralWidget()->size(), QSize(839, 424));
-    EXPECT_EQ(mForm->minimumSize(), mForm->maximumSize()) << "the user cannot resize the window";
-    EXPECT_FALSE(mForm->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(mForm->centralWidget()->minimumSize(), QSize(839, 424)) << "no smaller than at first";
+    EXPECT_TRUE(mForm->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(mForm->windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_EQ(mForm->pos(), QPoint(193, 109));
 
@@ -127,6 +127,27 @@ TEST_F(WindowTest, ALongTextIsHeldWhole)
     mForm->project().setCoord(1, longText);
     EXPECT_EQ(child<QLineEdit>("Edit11")->text(), longText);
     EXPECT_EQ(mForm->project().coord(1), longText);
+}
+
+TEST_F(WindowTest, AnEnlargedWindowGivesTheRoomToThePreviewsAndKeepsTheBottomStripAtTheBottom)
+{
+    ASSERT_TRUE(showActive());
+    const QRect pathField = child("Edit1")->geometry();
+    mForm->resize(mForm->size() + QSize(300, 200));
+    QApplication::processEvents();
+    ASSERT_EQ(mForm->centralWidget()->size(), QSize(1139, 624));
+    EXPECT_EQ(child("Panel1")->geometry(), QRect(416, 8, 701, 513));
+    EXPECT_EQ(child("Panel2")->geometry(), QRect(416, 8, 709, 513));
+    EXPECT_EQ(child("PageControl1")->geometry(), QRect(0, 0, 1133, 585));
+    EXPECT_EQ(child("Button1")->geometry(), QRect(1092, 592, 43, 25));
+    EXPECT_EQ(child("Edit72")->geometry(), QRect(844, 592, 121, 20));
+    EXPECT_EQ(child("pb")->geometry(), QRect(8, 592, 749, 24));
+    EXPECT_GE(child("Button2")->y(), 624) << "the split button stays below the client area";
+    EXPECT_EQ(child("Edit1")->geometry(), pathField) << "the fields keep their places";
+    // Made smaller again, it is as at first.
+    mForm->resize(mForm->size() - QSize(300, 200));
+    QApplication::processEvents();
+    EXPECT_EQ(child("Panel1")->geometry(), QRect(416, 8, 401, 313));
 }
 
 TEST_F(WindowTest, FieldsAndPreviewAgreeFromTheFirstPaint)

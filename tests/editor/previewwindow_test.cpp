@@ -1,0 +1,148 @@
+// The preview in the real window: snapping while dragging with its guide, the zoom and the drags
+// and nudges at it, and a body larger than the preview.
+#include "mouseinput.h"
+#include "windowfixture.h"
+
+#include "editor/previewoverlay.h"
+#include "editor/previewstage.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QScrollBar>
+
+namespace novu::testing {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class PreviewWindowTest : public ActiveWindowTest
+{
+protected:
+    /// A plain picture of that size in the program folder, as slot n's.
+    void givePicture(int n, QSize size, QColor colour)
+    {
+        QImage picture(size, QImage::Format_RGB32);
+        picture.fill(colour);
+        const QString path = programFile(u"picture%1.bmp"_s.arg(n));
+        ASSERT_TRUE(picture.save(path, "BMP"));
+        mForm->project().setSlotPath(n, path);
+        ASSERT_EQ(image(n)->naturalSize(), size) << mErrors.texts.join(u'\n').toStdString();
+    }
+
+    PreviewOverlay *marksOf(const char *panel) const { return child(panel)->findChild<PreviewOverlay *>(); }
+    PreviewStage *stageOf(const char *panel) const { return child(panel)->findChild<PreviewStage *>(); }
+
+    /// Zooms the main body's preview as the user does: the panel takes the focus by a click on an
+    /// element, then Ctrl+plus, as many times as it takes.
+    void zoomMainTo(int factor)
+    {
+        pointer().click(image(1), QPoint(1, 1));
+        for (int i = 1; i < factor; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Plus, Qt::ControlModifier);
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(PreviewWindowTest, ADragSnapsToTheBodysEdgeWithItsGuideAndAltDragsFreely)
+{
+    givePicture(1, {200, 100}, Qt::darkBlue); // the body
+    givePicture(2, {20, 20}, Qt::green);
+    mForm->project().setCoord(3, u"150"_s);
+    mForm->project().setCoord(4, u"40"_s);
+
+    // Right edge 170 + 27 = 197: three pixels from the body's right edge at 200.
+    pointer().pressOn(image(2), QPoint(5, 5));
+    pointer().moveBy(QPoint(27, 0));
+    EXPECT_EQ(coordinates(2), QPoint(180, 40)) << "its right edge on the body's";
+    ASSERT_TRUE(marksOf("Panel1")->marks().guideX.has_value());
+    EXPECT_EQ(*marksOf("Panel1")->marks().guideX, 200);
+    pointer().release();
+    EXPECT_FALSE(marksOf("Panel1")->marks().guideX.has_value()) << "the guide goes with the drag";
+
+    pointer().hold(Qt::AltModifier);
+    pointer().pressOn(image(2), QPoint(5, 5));
+    pointer().moveBy(QPoint(-3, 0));
+    pointer().release();
+    EXPECT_EQ(coordinates(2), QPoint(177, 40)) << "Alt drags freely";
+    EXPECT_TRUE(mErrors.texts.isEmpty()) << mErrors.texts.join(u'\n').toStdString();
+}
+
+TEST_F(PreviewWindowTest, AtAZoomADragMovesByWholeSkinPixelsAndAnArrowByOne)
+{
+    // The logo, the topmost picture, below the title frame (0, 0, 135 x 12).
+    givePicture(10, {20, 20}, Qt::green);
+    mForm->project().setCoord(19, u"10"_s);
+    mForm->project().setCoord(20, u"20"_s);
+    zoomMainTo(8);
+    ASSERT_EQ(stageOf("Panel1")->zoomFactor(), 8);
+    EXPECT_EQ(image(10)->size(), QSize(160, 160)) << "each skin pixel 8 x 8";
+    stageOf("Panel1")->horizontalScrollBar()->setValue(0);
+    stageOf("Panel1")->verticalScrollBar()->setValue(0);
+
+    pointer().hold(Qt::AltModifier);
+    pointer().pressOn(image(10), QPoint(20, 20));
+    pointer().moveBy(QPoint(17, 0)); // two skin pixels and a bit
+    pointer().moveBy(QPoint(0, 8));
+    pointer().release();
+    EXPECT_EQ(coordinates(10), QPoint(12, 21));
+    EXPECT_EQ(image(10)->pos(), QPoint(96, 168));
+
+    pointer().click(image(10), QPoint(20, 20));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    EXPECT_EQ(coordinates(10), QPoint(13, 21)) << "one press, one skin pixel";
+    ASSERT_TRUE(marksOf("Panel1")->marks().current.has_value());
+    EXPECT_EQ(*marksOf("Panel1")->marks().current, QRect(104, 168, 160, 160));
+    EXPECT_EQ(marksOf("Panel1")->marks().currentSkin, QRect(13, 21, 20, 20));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_0, Qt::ControlModifier);
+    EXPECT_EQ(stageOf("Panel1")->zoomFactor(), 1);
+    EXPECT_EQ(image(10)->geometry(), QRect(13, 21, 20, 20));
+}
+
+TEST_F(PreviewWindowTest, ABodyLargerThanThePreviewCanBeSeenAndFilledWhole)
+{
+    givePicture(1, {600, 400}, Qt::darkBlue);
+    givePicture(10, {20, 20}, Qt::green);
+    mForm->project().setCoord(20, u"20"_s); // below the title frame
+    PreviewStage *stage = stageOf("Panel1");
+    QApplication::processEvents(); // the scroll bars show at the next layout
+    EXPECT_EQ(stage->stage(), QRect(0, 0, 600, 400));
+    EXPECT_TRUE(stage->horizontalScrollBar()->isVisible());
+    EXPECT_TRUE(stage->verticalScrollBar()->isVisible());
+
+    // Dragged past the panel's own box, the part is held to the body's far corner.
+    pointer().hold(Qt::AltModifier);
+    pointer().pressOn(image(10), QPoint(5, 5));
+    pointer().moveBy(QPoint(200, 150));
+    pointer().moveBy(QPoint(200, 150));
+    pointer().moveBy(QPoint(200, 150));
+    pointer().release();
+    EXPECT_EQ(coordinates(10), QPoint(580, 380));
+
+    // The body itself, larger than the panel, keeps its place: it covers the stage.
+    pointer().pressOn(image(1), QPoint(300, 200));
+    pointer().moveBy(QPoint(40, 30));
+    pointer().release();
+    EXPECT_EQ(coordinates(1), QPoint(0, 0));
+}
+
+TEST_F(PreviewWindowTest, OverlappingPicturesAndPartsOutsideTheBodyAreMarked)
+{
+    givePicture(1, {200, 100}, Qt::darkBlue);
+    givePicture(8, {20, 20}, Qt::green); // minimise
+    givePicture(9, {20, 20}, Qt::red);   // close
+    SkinProject &project = mForm->project();
+    for (const auto &[c, text] : {std::pair{15, u"170"_s}, {16, u"5"_s}, {17, u"180"_s}, {18, u"5"_s}})
+        project.setCoord(c, text);
+    std::vector<QRect> marked = marksOf("Panel1")->marks().problems;
+    EXPECT_NE(std::find(marked.begin(), marked.end(), image(8)->geometry()), marked.end());
+    EXPECT_NE(std::find(marked.begin(), marked.end(), image(9)->geometry()), marked.end());
+
+    project.setCoord(17, u"190"_s); // apart, the close button now hangs over the body's edge
+    marked = marksOf("Panel1")->marks().problems;
+    EXPECT_EQ(std::find(marked.begin(), marked.end(), image(8)->geometry()), marked.end());
+    EXPECT_NE(std::find(marked.begin(), marked.end(), image(9)->geometry()), marked.end());
+}
+
+} // namespace
+} // namespace novu::testing
