@@ -19,7 +19,7 @@ QString notANumber(const QString &text)
 
 } // namespace
 
-Page Problem::page() const
+Page Problem::pageOf(SkinProject::Change::Kind fieldKind, int number)
 {
     return fieldKind == Field::Coord ? SkinProject::slot(SkinProject::slotOfCoord(number)).page
                                      : SkinProject::pageOfValue(number);

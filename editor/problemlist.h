@@ -34,7 +34,8 @@ struct Problem
     QString message;                     ///< what is wrong, in the user's words
 
     /// The tab its field is on.
-    Page page() const;
+    Page page() const { return pageOf(fieldKind, number); }
+    static Page pageOf(SkinProject::Change::Kind fieldKind, int number);
     /// The field's name in messages ("スロット 2（再生）の x 座標") and the message.
     QString text() const;
     bool operator==(const Problem &) const = default;

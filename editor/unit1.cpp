@@ -20,6 +20,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -72,6 +73,7 @@ TForm1::TForm1(PlatformServices platform, QWidget *parent)
     bindEvents();
     setTabOrder();
     bindHistory();
+    makeSessionParts();
     mButton1->setFocus(Qt::OtherFocusReason);
     // An error of the creation event is reported, and the window is made all the same.
     guarded([this] { FormCreate(); });
@@ -86,6 +88,8 @@ TForm1::~TForm1()
 {
     // The controls go after this destructor, and the focus moves as they go.
     disconnect(mFocusWatch);
+    mSessionWriter.reset(); // what waits is written while the project is still whole
+    mSessionWatch = {};
     mProjectWatch = {};
 }
 
@@ -257,7 +261,11 @@ void TForm1::bindEvents()
     clickBinding(mButton22, [this](QObject *Sender) { Button22Click(Sender); });
     clickBinding(mLayoutValues->colourButton(), [this](QObject *Sender) { mLayoutValues->Button23Click(Sender); });
     for (QPushButton *browse : mSlotRows->browseButtons())
-        clickBinding(browse, [this](QObject *Sender) { mSlotRows->Button3Click(Sender); });
+        clickBinding(browse, [this](QObject *Sender) {
+            // The user chose the file: what keeps it from loading is told at once, as well as listed.
+            const QScopedValueRollback<bool> reported(mReportSlotErrors, true);
+            mSlotRows->Button3Click(Sender);
+        });
 
     // Each field writes the project; the project's change runs the handling (projectChanged).
     using Kind = SkinProject::Change::Kind;
@@ -337,9 +345,8 @@ void TForm1::projectChanged(const SkinProject::Change &change)
     try {
         runChangeHandler(change);
     } catch (...) {
-        if (mRestoring)
-            throw;
-        mPlatform.errorReport.show(std::current_exception());
+        if (reportsErrorOf(change))
+            mPlatform.errorReport.show(std::current_exception());
     }
 }
 
@@ -373,8 +380,7 @@ void TForm1::runChangeHandler(const SkinProject::Change &change)
             preview(SkinProject::pageOfValue(change.number)).layoutValueChanged(change.number);
             return;
         }
-        mSlotRows->SlotPathChanged(change.number); // stored first: a path not stored loads no picture
-        preview(SkinProject::slot(change.number).page).slotPathChanged(change.number);
+        slotPathChanged(change.number);
         return;
     case SkinProject::Change::Coord:
         preview(SkinProject::slot(SkinProject::slotOfCoord(change.number)).page).coordinateChanged(change.number);

@@ -2,8 +2,10 @@
 
 #include "editor/edithistory.h"
 #include "editor/guarded.h"
+#include "editor/problemlist.h"
 #include "editor/windowcontrols.h"
 #include "platform/services.h"
+#include "skin/sessionfile.h"
 #include "skin/settingsstore.h"
 #include "skin/skinbuilder.h"
 #include "skin/skinproject.h"
@@ -25,6 +27,9 @@ class QDropEvent;
 class QFrame;
 class QKeyEvent;
 class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QMenu;
 class QMimeData;
 class QProgressBar;
 class QPushButton;
@@ -82,6 +87,19 @@ public:
     /// the focus.
     QWidget *currentElement() const;
 
+    /// What keeps the skin from being right, shown under the preview and at each field. Other
+    /// parts add what they find with setProblemsOf().
+    ProblemList &problems() { return mProblems; }
+    /// The session file the window keeps every value of the skin in, beside tavi.ini.
+    QString sessionPath() const;
+    /// The view's part of the session (the previews' zoom, the window's size): what the last run
+    /// left, and what this run keeps for the next.
+    std::optional<int> keptZoomFactor() const { return mKept.zoomFactor; }
+    std::optional<QSize> keptWindowSize() const { return mKept.windowSize; }
+    void keepView(std::optional<int> zoomFactor, std::optional<QSize> windowSize);
+    /// The info files opened or written lately, the newest first (File > 最近のスキン).
+    const QStringList &recentSkins() const { return mKept.recentSkins; }
+
     // The creation event: the start-up restore and the current panel.
     void FormCreate();
 
@@ -95,6 +113,10 @@ public:
 
     // The tab change that picks the current panel, which bounds a drag.
     void PageControl1Change(QObject *Sender);
+
+signals:
+    /// The session file was written (failure empty) or could not be (failure says why).
+    void sessionWritten(const QString &failure);
 
 protected:
     /// Watches the buttons: Enter clicks a focused one.
@@ -164,7 +186,28 @@ private:
     void takeDrop(const DropPlan &plan);
     /// The slot whose path field or preview image the control is; 0 for any other.
     int slotOfControl(const QObject *control) const;
-    void restoreSlotPaths() noexcept; ///< the start-up restore; drops its first error and stops
+    void restoreSlotPaths() noexcept; ///< the start-up restore from tavi.ini, every slot it can
+
+    // The session kept, the problems shown, the Edit menu and the recent skins (unit1_session.cpp).
+    void makeSessionParts();
+    void makeEditMenu();
+    void restoreSession(const Session &session) noexcept;
+    /// A slot path's change: stored (SlotRows), then loaded (its tab's preview), the outcome told
+    /// to the problems list either way.
+    void slotPathChanged(int n);
+    /// The session file as it is at start; one that cannot be read is kept aside and said.
+    std::optional<Session> readSession();
+    void startKeepingSession();
+    void showRecentSkins();
+    void addRecentSkin(const QString &path);
+    /// The problems list and the fields' frames as the problems are now.
+    void showProblems();
+    void placeProblemList();
+    void goToProblem(const QListWidgetItem *item);
+    void showStatus(const QString &text);
+    /// Whether a change handler's error is shown by the error report: a slot path's only when the
+    /// user browsed or dropped the file; it is in the problems list in any case.
+    bool reportsErrorOf(const SkinProject::Change &change) const;
     ProgressObserver &progress();
 
     PlatformServices mPlatform;
@@ -175,15 +218,26 @@ private:
 
     QFrame *mCurrentPanel = nullptr;
     std::unique_ptr<SettingsStore> mSettings;
-    /// True while FormCreate restores the stored paths: a change handler's error then goes back
-    /// to the restore, which drops it and stops, instead of to the error report.
+    /// True while FormCreate restores the session or the stored paths: a change handler's error
+    /// then goes to the problems list only, and the restore goes on.
     bool mRestoring = false;
+    /// True while a browsed or dropped file becomes a slot's path: its load error is reported.
+    bool mReportSlotErrors = false;
     /// True while the window shows a project text in its field: that is no edit of the user's.
     bool mShowingText = false;
     EditHistory mHistory{mProject}; ///< the project's first listener
     SkinProject::Subscription mProjectWatch;
     QMetaObject::Connection mFocusWatch;
     QWidget *mFocusBefore = nullptr; ///< the last control of the tab order that had the focus
+    ProblemList mProblems{mProject};
+    std::vector<Problem> mShownProblems;
+    QListWidget *mProblemList = nullptr;
+    QLabel *mStatusText = nullptr;
+    QMenu *mRecentMenu = nullptr;
+    bool mSessionFailed = false; ///< the status line says that the last session write failed
+    /// The session's parts beyond the project's values: the recent skins and the view.
+    Session mKept;
+    SkinProject::Subscription mSessionWatch;
     PictureWatch *mPictureWatch = nullptr;
 
     // The rooms of the window, each made with its controls while the window is built.
@@ -200,6 +254,9 @@ private:
     QPushButton *mButton22 = nullptr;         ///< Open info file
     QProgressBar *mPb = nullptr;
     QLineEdit *mOutputName = nullptr;
+
+    /// Last, so that it goes first and writes what waits while all it reads is still there.
+    std::unique_ptr<SessionWriter> mSessionWriter;
 };
 
 } // namespace novu

@@ -12,7 +12,13 @@ void TForm1::Button1Click(QObject *)
 {
     if (mBuilder.isRunning())
         return;
+    // The image is named when Combine starts, the info file when it is written, after the last
+    // slot: the output name may change while the slots are copied.
+    const QString image = mBuilder.imagePath(mProject);
     mBuilder.combine(mProject, progress());
+    const QString info = mBuilder.infoPath(mProject);
+    addRecentSkin(info);
+    showStatus(QStringLiteral("結合しました: %1 と %2").arg(image, info));
 }
 
 void TForm1::Button2Click(QObject *)
@@ -46,6 +52,7 @@ void TForm1::openInfoFile(const QString &file)
         return;
     EditHistory::Step step(mHistory); // all the values it sets are one step
     infofile::read(file, mProject);
+    addRecentSkin(file);
 }
 
 } // namespace novu

@@ -10,6 +10,7 @@
 #include "platform/droppedfiles.h"
 
 #include <QDropEvent>
+#include <QScopedValueRollback>
 
 #include <optional>
 
@@ -93,7 +94,10 @@ void TForm1::takeDrop(const DropPlan &plan)
         // A drop misses more easily than a choice in the dialog: a file that does not load as a
         // picture is refused with the error its loading gives, and the slot keeps what it had.
         loadPictureFile(plan.file);
-        mSlotRows->takeSlotFile(plan.slot, plan.file);
+        {
+            const QScopedValueRollback<bool> reported(mReportSlotErrors, true);
+            mSlotRows->takeSlotFile(plan.slot, plan.file);
+        }
         return;
     case DropPlan::InfoFile: openInfoFile(plan.file); return;
     case DropPlan::Refused: return;

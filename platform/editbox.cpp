@@ -53,6 +53,24 @@ QRect EditBox::textArea() const
 void EditBox::paintEvent(QPaintEvent *event)
 {
     QLineEdit::paintEvent(event);
+    repaintSides();
+    if (mTint.isValid()) {
+        QPainter painter(this);
+        painter.setPen(mTint);
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+}
+
+void EditBox::setTint(const QColor &tint)
+{
+    if (tint == mTint)
+        return;
+    mTint = tint;
+    update();
+}
+
+void EditBox::repaintSides()
+{
     // QLineEdit clips its text to the text area widened by its gap, which now reaches into the
     // frame: paint the frame's sides again over whatever text was scrolled there. Only their
     // straight part, clear of the rounded corners, where the frame is opaque and painting it a

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QLineEdit>
 #include <QPixmap>
 
@@ -20,6 +21,11 @@ public:
     /// The part of the box the text and the caret may use: the inside of the frame.
     QRect textArea() const;
 
+    /// A colour drawn over the frame, so a field can show that its text is wrong; an invalid colour
+    /// (the default) draws the frame as the style does.
+    void setTint(const QColor &tint);
+    QColor tint() const { return mTint; }
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
@@ -29,6 +35,9 @@ protected:
 private:
     /// The frame alone, as the style draws it for `option` over a transparent box of this size.
     QPixmap frame(const QStyleOptionFrame &option) const;
+    void repaintSides();
+
+    QColor mTint;
 };
 
 } // namespace novu

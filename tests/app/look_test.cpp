@@ -60,14 +60,18 @@ TEST_F(LookTest, EveryFieldOfTheLayoutsSizesShowsThreeDigitsOrAMinusAndTwoWhole)
         if (size.height() != 20 || size.width() > 49)
             continue;
         ++fieldsOfSize[{size.width(), size.height()}];
-        auto *box = qobject_cast<EditBox *>(field);
-        ASSERT_NE(box, nullptr) << field->objectName().toStdString() << " is no EditBox";
+        ASSERT_NE(qobject_cast<EditBox *>(field), nullptr) << field->objectName().toStdString() << " is no EditBox";
+        // A field of the same place, size and font: the window's own frames a field whose text is
+        // no number (the empty text, here) in the problem colour, which is no part of the text.
+        EditBox box(field->parentWidget());
+        box.setGeometry(field->geometry());
+        box.setFont(field->font());
         for (const QString &text : {QStringLiteral("888"), QStringLiteral("-88")}) {
-            const Columns shown = shownColumns(field, text);
-            EXPECT_EQ(shown.width(), inkWidth(text, field->font()))
+            const Columns shown = shownColumns(&box, text);
+            EXPECT_EQ(shown.width(), inkWidth(text, box.font()))
                 << field->objectName().toStdString() << " cuts " << text.toStdString();
-            EXPECT_GE(shown.first, box->textArea().left()) << field->objectName().toStdString();
-            EXPECT_LE(shown.last, box->textArea().right()) << field->objectName().toStdString();
+            EXPECT_GE(shown.first, box.textArea().left()) << field->objectName().toStdString();
+            EXPECT_LE(shown.last, box.textArea().right()) << field->objectName().toStdString();
         }
     }
     // 38 coordinate fields and 17 layout value fields of 25 pixels, the font colour field of 49.

@@ -2,11 +2,14 @@
 // display, in the user's language; an info file given is opened at start as Open info file does.
 #include "app/program.h"
 #include "editor/unit1.h"
+#include "platform/programfolder.h"
 #include "skin/infofile.h"
 #include "skin/readstats.h"
+#include "skin/sessionfile.h"
 #include "skin/skinproject.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUndoStack>
@@ -124,6 +127,11 @@ TEST(StartTest, InfoFileGivenIsOpenedAtStartAsOneStep)
     ASSERT_TRUE(file.write(infofile::encode(written, ReadStats())) > 0);
     file.close();
 
+    // The real program keeps its session in its own folder: a session a run before left there would
+    // hold these values already, and this run's is not left for the next.
+    const QString session = runningProgramFolder() + sessionfile::fileName();
+    QFile::remove(session);
+    const auto removeSession = qScopeGuard([&session] { QFile::remove(session); });
     Program program;
     program.show(info);
     TForm1 &window = program.mainWindow();

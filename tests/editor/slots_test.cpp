@@ -21,6 +21,7 @@ namespace novu::testing {
 namespace {
 
 const QString NoKindText = QStringLiteral("拡張子 . の画像形式は処理できません.");
+const QString NoKind = QStringLiteral("拡張子 . の画像形式は処理できません");
 
 class SlotRowTest : public WindowTest
 {
@@ -47,20 +48,37 @@ protected:
     }
 };
 
-TEST_F(SlotRowTest, TypingAPathStoresEveryKeystrokeAndReportsEachTextThatIsNoPicture)
+// Typing opens no box: each text that names no picture is shown at the field and in the list,
+// and the picture loads as soon as the text names it.
+TEST_F(SlotRowTest, TypingAPathStoresEveryKeystrokeShowsEachProblemAtTheFieldAndLoadsWhenComplete)
 {
     ASSERT_TRUE(showActive());
     const QString pictures = QFileInfo(copyOf("pal8w124.bmp", QStringLiteral("pics"), QStringLiteral("b.bmp"))).path();
     ASSERT_TRUE(QDir::setCurrent(pictures)); // a bare name is looked for in the current folder
 
-    QTest::keyClicks(pathField(2), QStringLiteral("b.bmp"));
-    EXPECT_EQ(mErrors.texts,
-              (QStringList{NoKindText, NoKindText, QStringLiteral("拡張子 .b の画像形式は処理できません."),
-                           QStringLiteral("拡張子 .bm の画像形式は処理できません.")}))
-        << "\"b\", \"b.\", \"b.b\", \"b.bm\" each reported; \"b.bmp\" loads";
-    EXPECT_EQ(stored("file2"), QStringLiteral("b.bmp"));
+    QStringList shown;
+    QStringList stores;
+    for (const QChar c : QStringLiteral("b.bmp")) {
+        QTest::keyClick(pathField(2), c.toLatin1());
+        shown << shownProblem(pathField(2));
+        stores << stored("file2").value_or(QStringLiteral("(none)"));
+        if (!shown.back().isEmpty()) {
+            EXPECT_TRUE(problemTexts().contains(QStringLiteral("スロット 2（再生）のファイル名: ") + shown.back()))
+                << problemTexts().join(u'|').toStdString();
+        }
+    }
+    EXPECT_TRUE(mErrors.texts.isEmpty()) << "no box while typing: " << mErrors.texts.join(u'|').toStdString();
+    EXPECT_EQ(shown,
+              (QStringList{NoKind, NoKind, QStringLiteral("拡張子 .b の画像形式は処理できません"),
+                           QStringLiteral("拡張子 .bm の画像形式は処理できません"), QString()}))
+        << "\"b\", \"b.\", \"b.b\", \"b.bm\" each shown; \"b.bmp\" loads";
+    EXPECT_EQ(stores,
+              (QStringList{QStringLiteral("b"), QStringLiteral("b."), QStringLiteral("b.b"), QStringLiteral("b.bm"),
+                           QStringLiteral("b.bmp")}))
+        << "the settings file takes every text";
     EXPECT_TRUE(image(2)->hasPicture());
     EXPECT_EQ(image(2)->size(), QSize(124, 61));
+    EXPECT_EQ(pathField(2)->toolTip(), QString());
     EXPECT_EQ(stored("defdir"), std::nullopt) << "typing never stores a browse location";
 }
 
@@ -70,10 +88,11 @@ TEST_F(SlotRowTest, EmptyingAPathStoresTheEmptyTextAndKeepsThePicture)
     const QString path = copyOf("pal8nonsquare.bmp", QStringLiteral("pics"), QStringLiteral("p.bmp"));
     pathField(7)->setText(path);
     ASSERT_EQ(image(7)->size(), QSize(127, 32));
-    ASSERT_TRUE(mErrors.texts.isEmpty()) << mErrors.texts.join(u'|').toStdString();
+    ASSERT_EQ(shownProblem(pathField(7)), QString());
 
     clearByKey(pathField(7));
-    EXPECT_EQ(mErrors.texts, QStringList{NoKindText}) << "nothing in place of the extension";
+    EXPECT_TRUE(mErrors.texts.isEmpty()) << mErrors.texts.join(u'|').toStdString();
+    EXPECT_EQ(shownProblem(pathField(7)), QStringLiteral("画像ファイルが指定されていません"));
     EXPECT_EQ(stored("file7"), QString()) << "the key stays, with an empty value";
     EXPECT_TRUE(image(7)->hasPicture());
     EXPECT_EQ(image(7)->size(), QSize(127, 32));
@@ -85,7 +104,7 @@ struct PathCase
     const char *name;
     const char *file; ///< under the program folder
     enum { Bitmap, Text, Nothing } content;
-    const char16_t *error; ///< %1 is the full path; empty when the picture loads
+    const char16_t *error; ///< as the field shows it; %1 is the full path; empty when the picture loads
 };
 
 void PrintTo(const PathCase &c, std::ostream *os)
@@ -115,12 +134,14 @@ TEST_P(SlotPathCase, LoadsOrKeepsTheOldPicture)
     pathField(3)->setText(path);
 
     EXPECT_EQ(stored("file3"), path) << "stored whether or not it loads";
+    EXPECT_TRUE(mErrors.texts.isEmpty()) << "a text in the field opens no box: "
+                                         << mErrors.texts.join(u'|').toStdString();
     const QString error = QString::fromUtf16(c.error);
     if (error.isEmpty()) {
-        EXPECT_TRUE(mErrors.texts.isEmpty()) << mErrors.texts.join(u'|').toStdString();
+        EXPECT_EQ(shownProblem(pathField(3)), QString());
         EXPECT_EQ(image(3)->geometry(), QRect(before.topLeft(), QSize(127, 32))) << "resized, not moved";
     } else {
-        EXPECT_EQ(mErrors.texts, QStringList{error.contains(u"%1") ? error.arg(path) : error});
+        EXPECT_EQ(shownProblem(pathField(3)), error.contains(u"%1") ? error.arg(path) : error);
         EXPECT_EQ(image(3)->geometry(), before) << "old picture, size and place kept";
         EXPECT_TRUE(image(3)->hasPicture());
     }
@@ -130,10 +151,10 @@ INSTANTIATE_TEST_SUITE_P(
     Paths, SlotPathCase,
     ::testing::Values(
         PathCase{"UpperCaseExtension", "pics/SHOUT.BMP", PathCase::Bitmap, u""},
-        PathCase{"DottedFolderNoExtension", "a.b/c", PathCase::Bitmap, u"拡張子 . の画像形式は処理できません."},
-        PathCase{"Missing", "pics/gone.bmp", PathCase::Nothing, u"ファイル %1 は開けません."},
-        PathCase{"TextNamedBitmap", "pics/fake.bmp", PathCase::Text, u"ビットマップイメージが不正です."},
-        PathCase{"OtherKind", "pics/notes.txt", PathCase::Text, u"拡張子 .txt の画像形式は処理できません."}),
+        PathCase{"DottedFolderNoExtension", "a.b/c", PathCase::Bitmap, u"拡張子 . の画像形式は処理できません"},
+        PathCase{"Missing", "pics/gone.bmp", PathCase::Nothing, u"ファイル %1 は開けません"},
+        PathCase{"TextNamedBitmap", "pics/fake.bmp", PathCase::Text, u"ビットマップイメージが不正です"},
+        PathCase{"OtherKind", "pics/notes.txt", PathCase::Text, u"拡張子 .txt の画像形式は処理できません"}),
     [](const ::testing::TestParamInfo<PathCase> &info) { return std::string(info.param.name); });
 
 TEST_F(SlotRowTest, CoordinatesMoveThePictureAndIgnoreTextsThatAreNoNumber)
@@ -286,7 +307,7 @@ TEST_F(SlotRowTest, ABrowsedFileThatCannotLoadIsStoredWithItsFolder)
     EXPECT_EQ(image(4)->size(), QSize(127, 64)) << "the old picture stays";
 }
 
-TEST_F(SlotRowTest, AReadOnlySettingsFileIsReportedOnEveryWriteAndNoPictureLoads)
+TEST_F(SlotRowTest, AReadOnlySettingsFileIsShownWhileTypingReportedWhenBrowsingAndNoPictureLoads)
 {
     ASSERT_TRUE(showActive());
     const QString path = copyOf("rgb24.bmp", QStringLiteral("pics"), QStringLiteral("p.bmp"));
@@ -295,7 +316,8 @@ TEST_F(SlotRowTest, AReadOnlySettingsFileIsReportedOnEveryWriteAndNoPictureLoads
     ASSERT_TRUE(makeIniReadOnly(settings));
 
     QTest::keyClicks(pathField(1), QStringLiteral("p.bmp"));
-    EXPECT_EQ(mErrors.texts, QStringList(5, notWritable())) << "once per keystroke";
+    EXPECT_TRUE(mErrors.texts.isEmpty()) << "no box while typing: " << mErrors.texts.join(u'|').toStdString();
+    EXPECT_EQ(shownProblem(pathField(1)), notWritable().chopped(1)) << "the report's text, without its dot";
     EXPECT_EQ(pathField(1)->text(), QStringLiteral("p.bmp"));
     EXPECT_FALSE(image(1)->hasPicture()) << "storing comes first";
 
@@ -405,6 +427,7 @@ TEST_P(StartupRestore, LeavesWhatTheStoredPathsAllow)
         } else {
             EXPECT_FALSE(image(n)->hasPicture()) << "slot " << n;
             EXPECT_EQ(image(n)->geometry(), place) << "slot " << n;
+            EXPECT_NE(shownProblem(pathField(n)), QString()) << "slot " << n << ": its problem is shown at its field";
         }
     }
     if (c.stored.empty())
@@ -426,11 +449,11 @@ INSTANTIATE_TEST_SUITE_P(
         RestoreCase{"MissingFileInTheMiddle",
                     {{2, Stored::Picture}, {5, Stored::Missing}, {9, Stored::Picture}},
                     false,
-                    {2, 5},
-                    {2}},
+                    {2, 5, 9},
+                    {2, 9}},
         RestoreCase{"EmptyValueThenALoadablePath", {{3, Stored::Empty}, {4, Stored::Picture}}, false, {3, 4}, {4}},
-        RestoreCase{"TextFileAtSlotOne", picturesFrom(2, {{1, Stored::TextFile}}), false, {1}, {}},
-        RestoreCase{"ReadOnlySettingsFile", {{6, Stored::Picture}, {8, Stored::Picture}}, true, {6}, {}},
+        RestoreCase{"TextFileAtSlotOne", picturesFrom(2, {{1, Stored::TextFile}}), false, slotsFrom(1), slotsFrom(2)},
+        RestoreCase{"ReadOnlySettingsFile", {{6, Stored::Picture}, {8, Stored::Picture}}, true, {6, 8}, {}},
         RestoreCase{"ShiftJisNamesFromTheOlderProgram",
                     picturesFrom(1, {{1, Stored::ShiftJisName}, {7, Stored::ShiftJisName}}), false, slotsFrom(1),
                     slotsFrom(1)}),

@@ -328,18 +328,28 @@ TEST_F(TabOrderTest, TabThenEnterRunsTheHiddenSplit)
 
 // ---- menu --------------------------------------------------------------------------------------
 
-TEST_F(WindowTest, MenuBarReadsFileCombineHelp)
+TEST_F(WindowTest, MenuBarReadsFileEditCombineHelp)
 {
     QStringList bar;
     for (QAction *action : mForm->menuBar()->actions())
         bar << action->text();
     EXPECT_EQ(bar,
-              (QStringList{QStringLiteral("ファイル(&F)"), QStringLiteral("結合(&R)"), QStringLiteral("ヘルプ(&H)")}));
+              (QStringList{QStringLiteral("ファイル(&F)"), QStringLiteral("編集(&E)"), QStringLiteral("結合(&R)"),
+                           QStringLiteral("ヘルプ(&H)")}));
     auto *file = child<QMenu>("File1");
-    ASSERT_EQ(file->actions().size(), 3);
+    ASSERT_EQ(file->actions().size(), 4);
     EXPECT_EQ(file->actions()[0]->objectName(), QStringLiteral("O1"));
-    EXPECT_TRUE(file->actions()[1]->isSeparator());
-    EXPECT_EQ(file->actions()[2]->text(), QStringLiteral("終了(&X)"));
+    EXPECT_EQ(file->actions()[1]->menu(), child<QMenu>("RecentSkins"));
+    EXPECT_TRUE(file->actions()[2]->isSeparator());
+    EXPECT_EQ(file->actions()[3]->text(), QStringLiteral("終了(&X)"));
+    auto *edit = child<QMenu>("EditMenu");
+    ASSERT_EQ(edit->actions().size(), 2);
+    EXPECT_EQ(edit->actions()[0]->text(), QStringLiteral("元に戻す(&U)"));
+    EXPECT_EQ(edit->actions()[0]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EXPECT_EQ(edit->actions()[1]->text(), QStringLiteral("やり直し(&R)"));
+    EXPECT_EQ(
+        edit->actions()[1]->shortcuts(),
+        (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}));
     auto *help = child<QMenu>("Help1");
     ASSERT_EQ(help->actions().size(), 2);
     EXPECT_EQ(help->actions()[0]->text(), QStringLiteral("Readme(&R)"));

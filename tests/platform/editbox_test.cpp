@@ -94,6 +94,22 @@ TEST_F(EditBoxTest, FrameIsThatOfAnyLineEditUnfocusedAndFocused)
     EXPECT_EQ(outside(editFocused, area), outside(shotOf(plain), area)) << "focused";
 }
 
+TEST_F(EditBoxTest, TintColoursTheWholeFrameAndOnlyIt)
+{
+    EditBox *edit = editOf({25, 20});
+    edit->setText(QStringLiteral("12"));
+    const QRect area = edit->textArea();
+    const QImage plain = shotOf(edit);
+    edit->setTint(Qt::red);
+    const QImage tinted = shotOf(edit);
+    EXPECT_EQ(tinted.copy(area), plain.copy(area)) << "the text is drawn as ever";
+    for (const QPoint corner :
+         {QPoint(0, 0), QPoint(24, 0), QPoint(0, 19), QPoint(24, 19), QPoint(12, 0), QPoint(0, 10)})
+        EXPECT_EQ(tinted.pixelColor(corner), QColor(Qt::red)) << corner.x() << "," << corner.y();
+    edit->setTint(QColor());
+    EXPECT_EQ(shotOf(edit), plain) << "no tint: the style's frame again";
+}
+
 // Unfocused, then focused: the frame's sides are repainted as the frame of that state.
 TEST_F(EditBoxTest, LongTextScrolledToEitherEndLeavesTheFrameAsItWas)
 {

@@ -8,6 +8,7 @@
 #include "editor/textareaelement.h"
 #include "editor/unit1.h"
 #include "mouseinput.h"
+#include "platform/editbox.h"
 #include "platform/picturebox.h"
 #include "platform/services.h"
 #include "qtprinters.h"
@@ -21,6 +22,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -207,6 +209,25 @@ protected:
     {
         mForm.reset();
         mForm = std::make_unique<TForm1>(PlatformServices{mOd, mColors, mErrors, mPump, mShell, mProgramFolder});
+    }
+
+    /// What the problems list under the preview names, in its order.
+    QStringList problemTexts() const
+    {
+        QStringList texts;
+        auto *list = child<QListWidget>("Problems");
+        for (int i = 0; i < list->count(); ++i)
+            texts << list->item(i)->text();
+        return texts;
+    }
+
+    /// The problem a field shows: its tooltip while its frame is tinted; empty when it shows none.
+    QString shownProblem(QLineEdit *field) const
+    {
+        auto *box = qobject_cast<EditBox *>(field);
+        if (!box)
+            throw MissingControl(field->objectName().toStdString() + " is no EditBox");
+        return box->tint().isValid() ? field->toolTip() : QString();
     }
 
     QString focusName() const
