@@ -7,7 +7,7 @@ BUILD ?= build
 JOBS  ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all run test build test-build deps test-deps sanitize clean package windows test-windows
+.PHONY: all run test build test-build deps test-deps sanitize clean package windows test-windows windows-package
 
 all: build
 
@@ -52,6 +52,10 @@ windows:
 # The same with the tests, run under Wine.
 test-windows:
 	@JOBS=$(JOBS) scripts/windows.sh test
+
+# The portable zip and the installer for Windows, in build-windows/.
+windows-package:
+	@JOBS=$(JOBS) scripts/windows.sh package
 
 # Removes what the build made, never what the program wrote: the settings file and the skins
 # in the program folder (build/app) stay.

@@ -4,6 +4,8 @@
 #                                build-windows/ (make windows)
 #   scripts/windows.sh test      the same with the tests, then every test under wine64, in a Wine
 #                                prefix of the build folder's own (make test-windows)
+#   scripts/windows.sh package   the same as build, then the portable zip and the installer in
+#                                build-windows/ (make windows-package)
 #   scripts/windows.sh qt        only Qt for MinGW-w64 into the cache
 # JOBS (default: the cores, at most 6) limits the parallel jobs of every build step.
 # Qt is built once into ${XDG_CACHE_HOME:-~/.cache}/novu-skin-tool/qt-mingw-<version>-<hash of
@@ -12,8 +14,8 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 action="${1:-build}"
-case "$action" in build | test | qt) ;; *)
-  echo "usage: $0 [build|test|qt]" >&2
+case "$action" in build | test | package | qt) ;; *)
+  echo "usage: $0 [build|test|package|qt]" >&2
   exit 2
   ;;
 esac
@@ -143,13 +145,127 @@ mkdir -p "$build/fonts"
 cp -u /usr/share/fonts/truetype/dejavu/*.ttf /usr/share/fonts/opentype/ipafont-gothic/*.ttf "$build/fonts/"
 cp -u "$build"/fonts/*.ttf "$build/wine/drive_c/windows/Fonts/"
 
+# --- the portable zip and the installer ---------------------------------------------------------
+# One folder holds what the programs need: the two programs and the picture module, Qt's DLLs
+# and the plugins the window loads (the Windows platform and style, offscreen for scripts, the
+# image formats), Qt's translations, the MinGW runtime, qt.conf, the readme and the licences. The
+# zip has it all beside the programs (a portable copy keeps its files in its own folder); the
+# installer puts the programs in bin\ and the readme in share\doc\novu-skin-tool\, the layout by
+# which an installed copy knows itself and keeps the user's files in %APPDATA%\novu-skin-tool.
+package() {
+  local version stage name
+  version="$(sed -n 's/^project(novu-skin-tool VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")"
+  name="novu-skin-tool-$version-windows-x64"
+  stage="$build/package/$name"
+  rm -rf "$build/package"
+  mkdir -p "$stage/plugins/platforms" "$stage/plugins/styles" "$stage/plugins/imageformats" \
+    "$stage/translations" "$stage/licences"
+  cp "$build/app/novu-skin-tool.exe" "$build/cli/novu-skin.exe" "$build/cli/novu-skin-pictures.dll" "$stage/"
+  cp "$qt_prefix"/bin/Qt6{Core,Gui,Widgets}.dll "$stage/"
+  cp "$mingw_runtime"/{libstdc++-6,libgcc_s_seh-1}.dll "/usr/$triple/lib/libwinpthread-1.dll" "$stage/"
+  cp "$qt_prefix"/plugins/platforms/{qwindows,qoffscreen}.dll "$stage/plugins/platforms/"
+  cp "$qt_prefix"/plugins/styles/qwindowsvistastyle.dll "$stage/plugins/styles/"
+  cp "$qt_prefix"/plugins/imageformats/*.dll "$stage/plugins/imageformats/"
+  cp "$qt_prefix"/translations/{qt,qtbase}_*.qm "$stage/translations/"
+  cp "$root/packaging/windows/qt.conf" "$stage/"
+  cp "$build/app/readme.txt" "$stage/"
+  cp "$root/LICENSE" "$stage/licences/novu-skin-tool.txt"
+  cp /usr/share/doc/libqt6core6/copyright "$stage/licences/Qt.txt"
+  cp /usr/share/doc/gcc-mingw-w64-base/copyright "$stage/licences/MinGW-w64-GCC-runtime.txt"
+  cp /usr/share/doc/mingw-w64-common/copyright "$stage/licences/MinGW-w64-winpthreads.txt"
+  ${triple}-strip --strip-debug "$stage"/*.exe "$stage"/*.dll "$stage"/plugins/*/*.dll
+  # Every DLL a program or plugin imports that is not Windows' own (Qt's, MinGW's) is in the folder.
+  local missing=""
+  for module in "$stage"/*.exe "$stage"/*.dll "$stage"/plugins/*/*.dll; do
+    for dll in $(${triple}-objdump -p "$module" | sed -n 's/^\s*DLL Name: //p'); do
+      case "$dll" in Qt6*.dll | lib*.dll | zlib1.dll | novu*.dll)
+        [ -f "$stage/$dll" ] || missing="$missing $(basename "$module"):$dll" ;;
+      esac
+    done
+  done
+  if [ -n "$missing" ]; then
+    echo "DLLs missing from the package:$missing" >&2
+    exit 1
+  fi
+
+  (cd "$build/package" && rm -f "$build/$name.zip" && zip -qr9 "$build/$name.zip" "$name")
+
+  # The installer's layout, and its lists of files to install and to remove again.
+  local tree="$build/package/installer"
+  mkdir -p "$tree/bin" "$tree/share/doc/novu-skin-tool"
+  cp -r "$stage"/. "$tree/bin/"
+  mv "$tree/bin/readme.txt" "$tree/bin/licences" "$tree/share/doc/novu-skin-tool/"
+  (
+    cd "$tree"
+    find . -type d | sed 's|^\.||; s|/|\\|g' | while read -r dir; do
+      echo "SetOutPath \"\$INSTDIR$dir\""
+      find ".${dir//\\//}" -maxdepth 1 -type f | sed 's|^\./||; s|/|\\|g' | while read -r file; do
+        echo "File \"$tree/${file//\\//}\""
+      done
+    done >"$build/package/install-files.nsh"
+    {
+      find . -type f | sed 's|^\./||; s|/|\\|g' | while read -r file; do echo "Delete \"\$INSTDIR\\$file\""; done
+      find . -mindepth 1 -type d | sort -r | sed 's|^\./||; s|/|\\|g' | while read -r dir; do echo "RMDir \"\$INSTDIR\\$dir\""; done
+    } >"$build/package/uninstall-files.nsh"
+  )
+  makensis -V2 -DVERSION="$version" -DLISTS="$build/package" -DOUTFILE="$build/$name-setup.exe" \
+    "$root/packaging/windows/installer.nsi"
+  ls -l "$build/$name.zip" "$build/$name-setup.exe"
+  check_package "$name"
+}
+
+# Both packages in a Wine prefix of their own: the installer installs silently into Program
+# Files with its Start-menu entry, the installed programs run and keep the user's files in
+# %APPDATA%, the uninstaller removes all it installed and leaves those; the zip's programs run
+# from wherever it is unpacked.
+check_package() {
+  local name="$1" prefix="$build/wine-package"
+  local wine=(env WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" /usr/lib/wine/wine64)
+  local installed="$prefix/drive_c/Program Files/NOVU skin builder"
+  local user="$prefix/drive_c/users/$(id -un)/AppData/Roaming/novu-skin-tool"
+  fail() {
+    echo "package check: $*" >&2
+    exit 1
+  }
+  rm -rf "$prefix"
+  "${wine[@]}" wineboot --init >/dev/null 2>&1
+  "${wine[@]}" "$build/$name-setup.exe" /S
+  WINEPREFIX="$prefix" /usr/lib/wine/wineserver -w
+  [ -f "$installed/bin/novu-skin-tool.exe" ] || fail "nothing installed into Program Files"
+  [ -f "$prefix/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/NOVU skin builder/NOVU skin builder.lnk" ] ||
+    fail "no Start-menu entry"
+  "${wine[@]}" 'C:\Program Files\NOVU skin builder\bin\novu-skin.exe' --version | grep -q "^novu-skin .* $version" ||
+    fail "the installed novu-skin does not run"
+  # The window on the offscreen platform for a few seconds: it makes the user's folder.
+  QT_QPA_PLATFORM=offscreen timeout 15 "${wine[@]}" 'C:\Program Files\NOVU skin builder\bin\novu-skin-tool.exe' || true
+  [ -d "$user" ] || fail "the installed window made no folder in %APPDATA%"
+  [ ! -e "$installed/bin/tavi.ini" ] || fail "the installed window wrote beside itself"
+  echo "a skin of the user's" >"$user/mine.txt"
+  "${wine[@]}" 'C:\Program Files\NOVU skin builder\uninstall.exe' /S
+  WINEPREFIX="$prefix" /usr/lib/wine/wineserver -w
+  sleep 2 # the uninstaller runs on from a copy of itself
+  WINEPREFIX="$prefix" /usr/lib/wine/wineserver -w
+  [ ! -e "$installed" ] || fail "the uninstaller left $(find "$installed" | head -3 | tr '\n' ' ')"
+  [ -f "$user/mine.txt" ] || fail "the uninstaller removed the user's files"
+
+  local portable="$prefix/drive_c/portable"
+  mkdir -p "$portable"
+  (cd "$portable" && unzip -q "$build/$name.zip")
+  cp "$root/tests/data/corpus/bmp/g/pal8.bmp" "$portable/絵.bmp"
+  (cd "$portable" && "${wine[@]}" "$name/novu-skin.exe" probe "絵.bmp") | grep -q "127 x 64" ||
+    fail "the portable novu-skin does not load a picture"
+  echo "package check: the installer installs, runs and uninstalls, and the zip runs, under Wine"
+}
+
 # --- both programs and the tests ---------------------------------------------------------------
 # The host rcc compresses with zstd, which this Qt cannot read.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
   -DCMAKE_PREFIX_PATH="$qt_prefix;$gtest_prefix" -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$host_cmake_dir" \
   -DCMAKE_AUTORCC_OPTIONS=--no-zstd -DCMAKE_CROSSCOMPILING_EMULATOR="$wine_run" -DBUILD_TESTING=ON -DNOVU_BENCH=OFF ${CMAKE_FLAGS:-} >/dev/null
-if [ "$action" = build ]; then
+if [ "$action" != test ]; then
   cmake --build "$build" --parallel "$jobs" --target novu-skin-tool novu-skin novu-skin-pictures
+  [ "$action" = build ] && exit 0
+  package
   exit 0
 fi
 cmake --build "$build" --parallel "$jobs"
