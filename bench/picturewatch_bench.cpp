@@ -5,6 +5,7 @@
 //     process's CPU time while it follows them
 // Run from the build folder: ./bench/picturewatch_bench
 #include "interleaved.h"
+#include "widgetsmain.h"
 
 #include "editor/picturewatch.h"
 #include "platform/picturebox.h"
@@ -208,14 +209,3 @@ void BM_NineteenFilesTenTimesASecondVsFloor(benchmark::State &state)
 BENCHMARK(BM_NineteenFilesTenTimesASecondVsFloor)->Iterations(11)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -3,6 +3,7 @@
 // smoothing) at the moved place in one widget, run by turns (interleaved.h): wall_ratio and
 // cpu_ratio are the preview over the floor. Run from the build folder: ./bench/preview_bench
 #include "interleaved.h"
+#include "widgetsmain.h"
 
 #include "editor/previewoverlay.h"
 #include "editor/previewstage.h"
@@ -182,14 +183,3 @@ void dragAtEightHundredPercent(benchmark::State &state)
 BENCHMARK(dragAtEightHundredPercent)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

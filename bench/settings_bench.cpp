@@ -8,6 +8,7 @@
 //     reading and parsing it once
 // Run from the build folder: ./bench/settings_bench
 #include "interleaved.h"
+#include "widgetsmain.h"
 
 #include "editor/unit1.h"
 #include "platform/services.h"
@@ -220,14 +221,3 @@ void BM_StartupLargeAgainstSmallAsAProcess(benchmark::State &state)
 BENCHMARK(BM_StartupLargeAgainstSmallAsAProcess)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
