@@ -10,6 +10,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <climits>
 
 namespace novu {
 
@@ -84,14 +85,28 @@ void PreviewStage::setSkinSize(QWidget *element, QSize size)
     resizeContent();
 }
 
+namespace {
+
+// The fields take any whole number: a place near int's limits would overflow the box's far edges
+// (Qt adds the size first), so the box is moved in just enough to end at the limit.
+QRect boxAt(QPoint place, QSize size)
+{
+    const auto inside = [](int at, int extent) {
+        return int(std::clamp<qint64>(at, qint64(INT_MIN) + 1, qint64(INT_MAX) - std::max(extent, 0)));
+    };
+    return {QPoint(inside(place.x(), size.width()), inside(place.y(), size.height())), size};
+}
+
+} // namespace
+
 QRect PreviewStage::skinBox(const QWidget *element) const
 {
     const auto found = mBoxes.find(element);
     if (found == mBoxes.end())
         return {};
     if (auto *image = qobject_cast<const PictureBox *>(element))
-        return {found->second.place, image->naturalSize()};
-    return {found->second.place, found->second.size};
+        return boxAt(found->second.place, image->naturalSize());
+    return boxAt(found->second.place, found->second.size);
 }
 
 void PreviewStage::setBody(std::optional<QRect> body)

@@ -88,7 +88,7 @@ void walkRle(const Header &h, const ByteReader &pixels, uchar *bits, qsizetype b
                 const uchar pair[2] = {uchar(code >> 4), uchar(code & 0x0F)};
                 for (qint64 i = 0; i < n; ++i)
                     line[i] = pair[i & 1];
-            } else {
+            } else if (n > 0) { // as below: no row to fill when only checked
                 std::memset(line, code, size_t(n));
             }
             x += count;
