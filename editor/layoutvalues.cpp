@@ -8,12 +8,16 @@
 #include "skin/numbers.h"
 
 #include <QHash>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QStringList>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace novu {
@@ -21,6 +25,9 @@ namespace novu {
 using namespace formlayout;
 
 namespace {
+
+/// The colour the title font colour field holds, as the colour button shows it.
+constexpr int ColourSwatchSize = 10;
 
 /// A layout value field's labels as the tables place them, on the field's row to its left: its own
 /// label, the one right in front of it ("x" before a frame's x field), and the row's headings
@@ -87,6 +94,25 @@ LayoutValues::LayoutValues(const std::array<QWidget *, 3> &sheets, LabelMaker &n
     mButton23 = newButton(sheetOf(sheets, Page::Main), QLatin1String(ColourButton.name), ColourButton.box,
                           text(ColourButton.text));
     buildLabels(sheets, newLabel);
+    showColour();
+}
+
+void LayoutValues::showColour()
+{
+    // The field is too narrow for the number and a swatch: the button beside it shows the colour.
+    const std::optional<int> reference = tryTextToInteger(mProject.value(LayoutValue::TitleFontColour));
+    if (!reference) {
+        mButton23->setIcon(QIcon());
+        return;
+    }
+    QPixmap swatch(ColourSwatchSize, ColourSwatchSize);
+    swatch.fill(colourOfReference(*reference));
+    QPainter painter(&swatch);
+    painter.setPen(Qt::darkGray);
+    painter.drawRect(swatch.rect().adjusted(0, 0, -1, -1));
+    painter.end();
+    mButton23->setIconSize(swatch.size());
+    mButton23->setIcon(QIcon(swatch));
 }
 
 void LayoutValues::buildLabels(const std::array<QWidget *, 3> &sheets, LabelMaker &newLabel)
@@ -114,7 +140,10 @@ void LayoutValues::buildLabels(const std::array<QWidget *, 3> &sheets, LabelMake
 
 void LayoutValues::Button23Click(QObject *)
 {
-    // The dialog starts on the colour chosen last in it, not on the field; an equal text runs nothing.
+    // The dialog starts on the field's colour, or on the one chosen last in it while the field holds
+    // no number; an equal text runs nothing.
+    if (const std::optional<int> reference = tryTextToInteger(mProject.value(LayoutValue::TitleFontColour)))
+        mColours.setColor(colourOfReference(*reference));
     if (!mColours.execute(mWindow))
         return;
     mProject.setValue(LayoutValue::TitleFontColour, IntegerToText(referenceOfColour(mColours.color())));

@@ -31,6 +31,8 @@ public:
 
     /// The colour button: the chosen colour becomes the title font colour.
     void Button23Click(QObject *Sender);
+    /// The title font colour's change: the colour button shows it, while the field holds a number.
+    void showColour();
 
 private:
     void buildLabels(const std::array<QWidget *, 3> &sheets, LabelMaker &newLabel);

@@ -91,6 +91,7 @@ void SlotRows::Button3Click(QObject *Sender)
 void SlotRows::BrowseSlotFile(int n)
 {
     mOd.setInitialDir(mSettings->ReadBrowseLocation());
+    mOd.setFilters(OpenDialog::pictureFilters());
     if (!mOd.execute(mWindow))
         return;
     takeSlotFile(n, mOd.files().first());

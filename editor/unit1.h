@@ -170,9 +170,9 @@ private:
     /// The focus moved within the window: Tab order remembers where the focus was before a
     /// preview took it.
     void focusMoved(QWidget *now);
-    /// The open dialog in the program folder, as Split and Open info file use it: the first file
-    /// chosen, or nothing when cancelled.
-    QString chooseInProgramFolder();
+    /// The open dialog in the program folder offering those kinds of file, as Split and Open info
+    /// file use it: the first file chosen, or nothing when cancelled.
+    QString chooseInProgramFolder(const QStringList &filters);
 
     // Dropped files (unit1_drop.cpp).
     struct DropPlan

@@ -26,12 +26,13 @@ void TForm1::Button2Click(QObject *)
     if (mBuilder.isRunning())
         return;
     // The outputs go to the process's current folder: the chosen file's folder once chosen.
-    mBuilder.split([this] { return chooseInProgramFolder(); }, QString(), progress());
+    mBuilder.split([this] { return chooseInProgramFolder(OpenDialog::skinImageFilters()); }, QString(), progress());
 }
 
-QString TForm1::chooseInProgramFolder()
+QString TForm1::chooseInProgramFolder(const QStringList &filters)
 {
     mPlatform.od.setInitialDir(mPlatform.programFolder);
+    mPlatform.od.setFilters(filters);
     if (!mPlatform.od.execute(this))
         return {};
     return mPlatform.od.files().first();
@@ -41,7 +42,7 @@ void TForm1::Button22Click(QObject *)
 {
     if (mBuilder.isRunning())
         return;
-    const QString chosen = chooseInProgramFolder();
+    const QString chosen = chooseInProgramFolder(OpenDialog::infoFileFilters());
     if (!chosen.isEmpty())
         openInfoFile(chosen);
 }

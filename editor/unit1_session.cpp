@@ -4,6 +4,7 @@
 #include "unit1.h"
 
 #include "editor/formlayout.h"
+#include "editor/layoutvalues.h"
 #include "editor/previewview.h"
 #include "editor/slotrows.h"
 #include "platform/editbox.h"
@@ -77,8 +78,11 @@ void TForm1::makeSessionParts()
     file->insertMenu(findChild<QAction *>(QStringLiteral("N1")), mRecentMenu);
     showRecentSkins();
 
-    // Every change goes into the problems list, and into the session once the start-up is over.
-    mSessionWatch = mProject.subscribe([this](const SkinProject::Change &) {
+    // Every change goes into the problems list, and into the session once the start-up is over; the
+    // colour button shows the title colour.
+    mSessionWatch = mProject.subscribe([this](const SkinProject::Change &change) {
+        if (change.kind == SkinProject::Change::Value && change.number == number(LayoutValue::TitleFontColour))
+            mLayoutValues->showColour();
         mProblems.projectChanged();
         if (mSessionWriter && !mRestoring)
             mSessionWriter->changed();

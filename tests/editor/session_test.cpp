@@ -244,6 +244,56 @@ TEST_F(SkinCommandsTest, ABitmapOpenedAsInfoFileChangesNothingAndIsToldOnce)
     EXPECT_EQ(mForm->recentSkins(), QStringList()) << "what is no skin is no recent skin";
 }
 
+TEST_F(SessionTest, EachOpenDialogOffersItsKindOfFileBesideAllFilesAndBrowseStartsInTheBrowseFolder)
+{
+    const QString folder = pictures();
+    mOd.answers.push_back({folder + QStringLiteral("/a.bmp")});
+    QTest::mouseClick(browseButton(1), Qt::LeftButton);
+    mOd.answers.push_back({}); // Open info file, cancelled
+    QTest::mouseClick(child("Button22"), Qt::LeftButton);
+    static_cast<QPushButton *>(child("Button2"))->click(); // Split, cancelled
+    showTabOf(12);
+    QTest::mouseClick(browseButton(12), Qt::LeftButton);
+
+    ASSERT_EQ(mOd.asked.size(), 4U);
+    EXPECT_EQ(mOd.asked[0].filters,
+              (QStringList{QStringLiteral("画像ファイル (*.bmp *.ico *.emf *.wmf)"),
+                           QStringLiteral("すべてのファイル (*)")}));
+    EXPECT_EQ(mOd.asked[1].filters,
+              (QStringList{QStringLiteral("情報ファイル (*.txt)"), QStringLiteral("すべてのファイル (*)")}));
+    EXPECT_EQ(mOd.asked[2].filters,
+              (QStringList{QStringLiteral("スキン画像ファイル (*.bmp)"), QStringLiteral("すべてのファイル (*)")}));
+    EXPECT_EQ(mOd.asked[3].filters, mOd.asked[0].filters);
+    EXPECT_EQ(mOd.asked[3].initialDir, folder + u'/') << "the folder browsed last, not the program folder";
+}
+
+TEST_F(SessionTest, ColourDialogStartsOnTheFieldsColourAndTheButtonShowsIt)
+{
+    auto *button = child<QPushButton>("Button23");
+    const auto swatchColour = [button] {
+        const QImage swatch = button->icon().pixmap(button->iconSize()).toImage();
+        return swatch.isNull() ? QColor() : swatch.pixelColor(swatch.width() / 2, swatch.height() / 2);
+    };
+    EXPECT_EQ(swatchColour(), QColor(Qt::black)) << "0 is black";
+    field(LayoutValue::TitleFontColour)->setText(QStringLiteral("255"));
+    EXPECT_EQ(swatchColour(), QColor(255, 0, 0));
+
+    mColors.answers.push_back(QColor(0, 0, 255));
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_EQ(mColors.startedOn.size(), 1U);
+    EXPECT_EQ(mColors.startedOn[0], QColor(255, 0, 0)) << "the field's colour, not black";
+    EXPECT_EQ(field(LayoutValue::TitleFontColour)->text(), QStringLiteral("16711680"));
+    EXPECT_EQ(swatchColour(), QColor(0, 0, 255));
+
+    field(LayoutValue::TitleFontColour)->setText(QStringLiteral("blue"));
+    EXPECT_FALSE(swatchColour().isValid()) << "no number, no colour";
+    mErrors.texts.clear();
+    QTest::mouseClick(button, Qt::LeftButton); // cancelled
+    ASSERT_EQ(mColors.startedOn.size(), 2U);
+    EXPECT_EQ(mColors.startedOn[1], QColor(0, 0, 255)) << "the colour chosen last";
+    EXPECT_EQ(field(LayoutValue::TitleFontColour)->text(), QStringLiteral("blue"));
+}
+
 TEST_F(SessionTest, EditMenuUndoesAndRedoesAndShowsWhatThereIsToDo)
 {
     auto *undo = child<QAction>("Undo");

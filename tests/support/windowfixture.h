@@ -76,6 +76,7 @@ public:
     {
         QString initialDir;
         QString initialName;
+        QStringList filters;
     };
     std::deque<QStringList> answers; ///< an empty list (or none left) is a cancel
     std::vector<Question> asked;
@@ -83,7 +84,7 @@ public:
 protected:
     QStringList ask(QWidget *, const QString &initialDir, const QString &initialName) override
     {
-        asked.push_back({initialDir, initialName});
+        asked.push_back({initialDir, initialName, filters()});
         if (answers.empty())
             return {};
         QStringList answer = answers.front();
@@ -96,10 +97,12 @@ class ScriptedColorDialog : public ColorDialog
 {
 public:
     std::deque<QColor> answers;
+    std::vector<QColor> startedOn; ///< the colour each showing started on
 
 protected:
-    QColor ask(QWidget *, const QColor &) override
+    QColor ask(QWidget *, const QColor &initial) override
     {
+        startedOn.push_back(initial);
         if (answers.empty())
             return {};
         QColor answer = answers.front();
