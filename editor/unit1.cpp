@@ -155,6 +155,19 @@ void TForm1::buildWindow()
     move(FirstPosition);
 }
 
+void TForm1::setPreviewZoom(int factor)
+{
+    // The first preview to take the factor holds it within the zoom's range; the others follow.
+    mPreviews[0]->setZoomFactor(factor);
+    const int held = mPreviews[0]->zoomFactor();
+    if (held == mPreviewZoom)
+        return;
+    mPreviewZoom = held;
+    for (PreviewView *view : mPreviews)
+        view->setZoomFactor(held);
+    emit previewZoomChanged(held);
+}
+
 void TForm1::followGrowth(QWidget *client)
 {
     // The window starts at its first size, the least it may have; made larger, the previews take
@@ -197,6 +210,7 @@ void TForm1::buildPages()
         mSheets[i] = page;
         mPreviews[i] =
             new PreviewView(static_cast<Page>(i), page, mProject, mHistory, mPlatform.errorReport, *mPictureWatch);
+        connect(mPreviews[i], &PreviewView::zoomChanged, this, &TForm1::setPreviewZoom);
     }
     mPageControl->setCurrentIndex(0);
 }

@@ -99,6 +99,10 @@ public:
     void keepView(std::optional<int> zoomFactor, std::optional<QSize> windowSize);
     /// The info files opened or written lately, the newest first (File > 最近のスキン).
     const QStringList &recentSkins() const { return mKept.recentSkins; }
+    /// The previews' zoom, one whole factor for the three tabs: zooming one zooms them all, so
+    /// the window keeps one zoom with the session.
+    int previewZoom() const { return mPreviewZoom; }
+    void setPreviewZoom(int factor);
 
     // The creation event: the start-up restore and the current panel.
     void FormCreate();
@@ -117,6 +121,8 @@ public:
 signals:
     /// The session file was written (failure empty) or could not be (failure says why).
     void sessionWritten(const QString &failure);
+    /// The previews' zoom changed, by the user or by setPreviewZoom.
+    void previewZoomChanged(int factor);
 
 protected:
     /// Watches the buttons: Enter clicks a focused one.
@@ -249,9 +255,10 @@ private:
     QTabWidget *mPageControl = nullptr;
     std::array<QWidget *, 3> mSheets{};
     std::array<PreviewView *, 3> mPreviews{}; ///< one a tab
-    QPushButton *mButton1 = nullptr;          ///< Combine
-    QPushButton *mButton2 = nullptr;          ///< Split, below the client area
-    QPushButton *mButton22 = nullptr;         ///< Open info file
+    int mPreviewZoom = 1;
+    QPushButton *mButton1 = nullptr;  ///< Combine
+    QPushButton *mButton2 = nullptr;  ///< Split, below the client area
+    QPushButton *mButton22 = nullptr; ///< Open info file
     QProgressBar *mPb = nullptr;
     QLineEdit *mOutputName = nullptr;
 

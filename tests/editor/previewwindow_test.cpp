@@ -5,6 +5,7 @@
 
 #include "editor/previewoverlay.h"
 #include "editor/previewstage.h"
+#include "editor/previewzoom.h"
 
 #include <QApplication>
 #include <QImage>
@@ -142,6 +143,41 @@ TEST_F(PreviewWindowTest, OverlappingPicturesAndPartsOutsideTheBodyAreMarked)
     marked = marksOf("Panel1")->marks().problems;
     EXPECT_EQ(std::find(marked.begin(), marked.end(), image(8)->geometry()), marked.end());
     EXPECT_NE(std::find(marked.begin(), marked.end(), image(9)->geometry()), marked.end());
+}
+
+TEST_F(PreviewWindowTest, OneZoomForTheThreeTabsToldOnceForTheSession)
+{
+    std::vector<int> told;
+    QObject::connect(mForm.get(), &TForm1::previewZoomChanged, [&told](int factor) { told.push_back(factor); });
+    zoomMainTo(3);
+    EXPECT_EQ(mForm->previewZoom(), 3);
+    EXPECT_EQ(stageOf("Panel2")->zoomFactor(), 3);
+    EXPECT_EQ(stageOf("Panel3")->zoomFactor(), 3);
+    EXPECT_EQ(told, (std::vector<int>{2, 3}));
+    mForm->setPreviewZoom(40);
+    EXPECT_EQ(mForm->previewZoom(), PreviewZoom::MaxFactor);
+    EXPECT_EQ(stageOf("Panel3")->zoomFactor(), PreviewZoom::MaxFactor);
+    EXPECT_EQ(told.back(), PreviewZoom::MaxFactor);
+}
+
+TEST_F(PreviewWindowTest, EveryButtonAndFieldShowsTheFocusAsTheStyleDrawsIt)
+{
+    const auto shot = [](QWidget *widget) { return widget->grab().toImage(); };
+    for (const char *name : {"Button1", "Button3", "Edit1", "Edit11", "Edit72"}) {
+        QWidget *control = child(name);
+        child("Button22")->setFocus(Qt::TabFocusReason);
+        const QImage without = shot(control);
+        control->setFocus(Qt::TabFocusReason);
+        EXPECT_NE(shot(control), without) << name << " shows no focus";
+    }
+    ASSERT_TRUE(clickTab(2));
+    for (const char *name : {"cb1", "ls1"}) {
+        QWidget *control = child(name);
+        child("Edit58")->setFocus(Qt::TabFocusReason);
+        const QImage without = shot(control);
+        control->setFocus(Qt::TabFocusReason);
+        EXPECT_NE(shot(control), without) << name << " shows no focus";
+    }
 }
 
 } // namespace
