@@ -152,6 +152,7 @@ void TForm1::buildWindow()
     mLayoutValues = std::make_unique<LayoutValues>(mSheets, mNewLabel, mProject, mPlatform.colorDialog, this);
     followGrowth(client);
     resize(sizeHint());
+    mFirstSize = size();
     move(FirstPosition);
 }
 
@@ -166,6 +167,32 @@ void TForm1::setPreviewZoom(int factor)
     for (PreviewView *view : mPreviews)
         view->setZoomFactor(held);
     emit previewZoomChanged(held);
+}
+
+void TForm1::showKeptView()
+{
+    if (const std::optional<int> zoom = keptZoomFactor())
+        setPreviewZoom(*zoom);
+    if (const std::optional<QSize> kept = keptWindowSize())
+        resize(kept->expandedTo(mFirstSize));
+    mViewShown = true;
+    connect(this, &TForm1::previewZoomChanged, this, &TForm1::keepShownView);
+}
+
+void TForm1::keepShownView()
+{
+    // The first zoom and size are the default: a window left as it started keeps nothing.
+    const bool asAtFirst = mPreviewZoom == 1 && size() == mFirstSize;
+    if (asAtFirst && !keptZoomFactor() && !keptWindowSize())
+        return;
+    keepView(mPreviewZoom, size());
+}
+
+void TForm1::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    if (mViewShown)
+        keepShownView();
 }
 
 void TForm1::followGrowth(QWidget *client)

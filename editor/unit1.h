@@ -32,6 +32,7 @@ class QListWidgetItem;
 class QMenu;
 class QMimeData;
 class QProgressBar;
+class QResizeEvent;
 class QPushButton;
 class QTabWidget;
 
@@ -132,6 +133,8 @@ protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    /// A new size of the window is kept with the session.
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     class Progress;
@@ -256,6 +259,11 @@ private:
     std::array<QWidget *, 3> mSheets{};
     std::array<PreviewView *, 3> mPreviews{}; ///< one a tab
     int mPreviewZoom = 1;
+    /// Shows the zoom and the window size the session kept, then keeps them as they change.
+    void showKeptView();
+    void keepShownView();
+    QSize mFirstSize;                 ///< the window's size at first, which a session need not keep
+    bool mViewShown = false;          ///< the kept view is shown: a change from now on is the user's
     QPushButton *mButton1 = nullptr;  ///< Combine
     QPushButton *mButton2 = nullptr;  ///< Split, below the client area
     QPushButton *mButton22 = nullptr; ///< Open info file

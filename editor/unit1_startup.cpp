@@ -20,6 +20,7 @@ void TForm1::FormCreate()
     else
         restoreSlotPaths();
     startKeepingSession();
+    showKeptView();
     followShowingTab();
     showProblems();
 }

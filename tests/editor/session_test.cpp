@@ -123,6 +123,23 @@ TEST_F(SessionTest, FirstStartWritesNoSessionUntilAChangeAndTheSessionThenWinsOv
     EXPECT_EQ(xField(1)->text(), QStringLiteral("5"));
 }
 
+TEST_F(SessionTest, ThePreviewsZoomAndTheWindowsSizeAreBackAtTheNextStart)
+{
+    ASSERT_TRUE(showActive());
+    mForm->setPreviewZoom(4);
+    const QSize larger = mForm->size() + QSize(120, 80);
+    mForm->resize(larger);
+    QApplication::processEvents();
+    EXPECT_EQ(mForm->keptZoomFactor(), 4);
+    EXPECT_EQ(mForm->keptWindowSize(), larger);
+    restart();
+    EXPECT_EQ(mForm->previewZoom(), 4);
+    ASSERT_TRUE(showActive());
+    QApplication::processEvents();
+    EXPECT_EQ(mForm->size(), larger);
+    EXPECT_EQ(child("Panel1")->size(), QSize(401 + 120, 313 + 80)) << "the previews take the room again";
+}
+
 TEST_F(SessionTest, AnUnreadableSessionIsKeptAsideAndTheStartIsAFirstStart)
 {
     const QString folder = pictures();
