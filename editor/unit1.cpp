@@ -151,8 +151,6 @@ void TForm1::buildWindow()
     mSlotRows = std::make_unique<SlotRows>(mSheets, mNewLabel, mProject, mHistory, mPlatform.od, this);
     mLayoutValues = std::make_unique<LayoutValues>(mSheets, mNewLabel, mProject, mPlatform.colorDialog, this);
     followGrowth(client);
-    resize(sizeHint());
-    mFirstSize = size();
     move(FirstPosition);
 }
 
@@ -171,6 +169,9 @@ void TForm1::setPreviewZoom(int factor)
 
 void TForm1::showKeptView()
 {
+    // Everything of the window is made by now (the status line too): its first size is final.
+    resize(sizeHint());
+    mFirstSize = size();
     if (const std::optional<int> zoom = keptZoomFactor())
         setPreviewZoom(*zoom);
     if (const std::optional<QSize> kept = keptWindowSize())

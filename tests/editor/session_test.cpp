@@ -126,6 +126,9 @@ TEST_F(SessionTest, FirstStartWritesNoSessionUntilAChangeAndTheSessionThenWinsOv
 TEST_F(SessionTest, ThePreviewsZoomAndTheWindowsSizeAreBackAtTheNextStart)
 {
     ASSERT_TRUE(showActive());
+    QApplication::processEvents();
+    EXPECT_FALSE(mForm->keptWindowSize().has_value()) << "shown as it started, it keeps nothing";
+    EXPECT_FALSE(mForm->keptZoomFactor().has_value());
     mForm->setPreviewZoom(4);
     const QSize larger = mForm->size() + QSize(120, 80);
     mForm->resize(larger);
