@@ -492,6 +492,36 @@ void PreviewView::refreshMarks()
     if (mGuideY)
         marks.guideY = *mGuideY * factor;
     mStage->overlay()->setMarks(std::move(marks));
+    emit marksChanged();
+}
+
+std::vector<Problem> PreviewView::problems() const
+{
+    std::vector<Problem> found;
+    const auto captionOf = [](int n) { return SkinProject::slot(n).caption; };
+    for (const auto &[a, b] : overlappingSlots()) {
+        found.push_back({Problem::Kind::Overlap, SkinProject::Change::Coord, 2 * a - 1,
+                         QStringLiteral("画像が%1の画像と重なっています").arg(captionOf(b))});
+        found.push_back({Problem::Kind::Overlap, SkinProject::Change::Coord, 2 * b - 1,
+                         QStringLiteral("画像が%1の画像と重なっています").arg(captionOf(a))});
+    }
+    const std::optional<QRect> body = mStage->body();
+    const QString bodyCaption = captionOf(mImages.front().first);
+    for (QWidget *element : elementsOutsideBody()) {
+        const bool hangs = body && mStage->skinBox(element).intersects(*body);
+        if (const int n = slotOfImage(element)) {
+            if (hangs)
+                found.push_back({Problem::Kind::OutsideBody, SkinProject::Change::Coord, 2 * n - 1,
+                                 QStringLiteral("画像が%1の画像からはみ出しています").arg(bodyCaption)});
+            continue;
+        }
+        const PlaceTexts texts = placeTextsOf(element);
+        found.push_back({Problem::Kind::OutsideBody, SkinProject::Change::Value, texts.x,
+                         (hangs ? QStringLiteral("表示枠が%1の画像からはみ出しています")
+                                : QStringLiteral("表示枠が%1の画像の外にあります"))
+                             .arg(bodyCaption)});
+    }
+    return found;
 }
 
 } // namespace novu

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/edithistory.h"
+#include "editor/problemlist.h"
 #include "skin/skinproject.h"
 
 #include <QObject>
@@ -77,8 +78,14 @@ public:
     /// picture.
     std::vector<QWidget *> elementsOutsideBody() const;
 
+    /// What the preview sees wrong, for the problems list: pictures over each other, and parts
+    /// not wholly inside the body (a picture wholly outside it is the list's own finding).
+    std::vector<Problem> problems() const;
+
 signals:
     void zoomChanged(int factor);
+    /// The marks changed: the problems may have too.
+    void marksChanged();
 
 public:
     // The three mouse handlers every element of the panel shares, as the drag hands them the

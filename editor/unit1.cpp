@@ -167,6 +167,21 @@ void TForm1::setPreviewZoom(int factor)
     emit previewZoomChanged(held);
 }
 
+void TForm1::previewProblemsChanged()
+{
+    // Told at every drag step: the list hears only of a change.
+    std::vector<Problem> found;
+    for (const PreviewView *view : mPreviews)
+        if (view) {
+            const std::vector<Problem> own = view->problems();
+            found.insert(found.end(), own.begin(), own.end());
+        }
+    if (found == mPreviewProblems)
+        return;
+    mPreviewProblems = found;
+    mProblems.setProblemsOf(QStringLiteral("preview"), std::move(found));
+}
+
 void TForm1::showKeptView()
 {
     // Everything of the window is made by now (the status line too): its first size is final.
@@ -239,6 +254,7 @@ void TForm1::buildPages()
         mPreviews[i] =
             new PreviewView(static_cast<Page>(i), page, mProject, mHistory, mPlatform.errorReport, *mPictureWatch);
         connect(mPreviews[i], &PreviewView::zoomChanged, this, &TForm1::setPreviewZoom);
+        connect(mPreviews[i], &PreviewView::marksChanged, this, &TForm1::previewProblemsChanged);
     }
     mPageControl->setCurrentIndex(0);
 }

@@ -261,6 +261,9 @@ private:
     int mPreviewZoom = 1;
     /// Shows the zoom and the window size the session kept, then keeps them as they change.
     void showKeptView();
+    /// The problems the previews see go to the problems list.
+    void previewProblemsChanged();
+    std::vector<Problem> mPreviewProblems;
     void keepShownView();
     QSize mFirstSize;                 ///< the window's size at first, which a session need not keep
     bool mViewShown = false;          ///< the kept view is shown: a change from now on is the user's

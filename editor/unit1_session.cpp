@@ -223,7 +223,7 @@ void TForm1::slotPathChanged(int n)
                                 error.text());
         throw;
     }
-    mProblems.pictureLoaded(n, path, view.image(n)->size());
+    mProblems.pictureLoaded(n, path, view.image(n)->naturalSize()); // at any zoom
 }
 
 bool TForm1::reportsErrorOf(const SkinProject::Change &change) const

@@ -139,10 +139,19 @@ TEST_F(PreviewWindowTest, OverlappingPicturesAndPartsOutsideTheBodyAreMarked)
     EXPECT_NE(std::find(marked.begin(), marked.end(), image(8)->geometry()), marked.end());
     EXPECT_NE(std::find(marked.begin(), marked.end(), image(9)->geometry()), marked.end());
 
+    const auto listed = [this](Problem::Kind kind, int c) {
+        const std::optional<Problem> problem = mForm->problems().problemAt(SkinProject::Change::Coord, c);
+        return problem && problem->kind == kind;
+    };
+    EXPECT_TRUE(listed(Problem::Kind::Overlap, 15)) << "listed at the minimise button's x";
+    EXPECT_TRUE(listed(Problem::Kind::Overlap, 17)) << "and at the close button's";
+
     project.setCoord(17, u"190"_s); // apart, the close button now hangs over the body's edge
     marked = marksOf("Panel1")->marks().problems;
     EXPECT_EQ(std::find(marked.begin(), marked.end(), image(8)->geometry()), marked.end());
     EXPECT_NE(std::find(marked.begin(), marked.end(), image(9)->geometry()), marked.end());
+    EXPECT_FALSE(listed(Problem::Kind::Overlap, 15));
+    EXPECT_TRUE(listed(Problem::Kind::OutsideBody, 17));
 }
 
 TEST_F(PreviewWindowTest, OneZoomForTheThreeTabsToldOnceForTheSession)
