@@ -4,6 +4,7 @@
 #   scripts/fuzz.sh TARGET SECS   one target for longer, by hand; prints libFuzzer's figures
 #   scripts/fuzz.sh --check [FILE]  only that the targets of FILE (fuzz/CMakeLists.txt) are the
 #                                 ones listed here, each with its seeds (a CTest runs it)
+# JOBS=N sets how many compile jobs the build runs (default: nproc), as for make.
 # A listed target that is not built, a built one that is not listed, or a seed folder that is
 # missing or empty fails: nothing is skipped quietly.
 set -euo pipefail
@@ -53,7 +54,7 @@ check_targets() {
 
 run_one() {
   local target=$1 secs=$2
-  cmake --build $build -j "$(nproc)" --target "$target" >/dev/null
+  cmake --build $build -j "${JOBS:-$(nproc)}" --target "$target" >/dev/null
   [ -x "$build/fuzz/$target" ] || { echo "$target failed: it was not built"; return 1; }
   local work; work=$(mktemp -d)
   # Seeds are copied flat into a scratch corpus so the corpus in the tree is never written.
