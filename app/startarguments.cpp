@@ -75,10 +75,9 @@ int answer(const StartArguments &arguments)
     case StartArguments::Help: return write(stdout, translation.text(Context, HelpText)) ? ExitOk : ExitProblem;
     case StartArguments::Version:
         return write(stdout,
-                     QStringLiteral("novu-skin-tool (NOVU skin builder) " NOVU_VERSION "\n" NOVU_COPYRIGHT "\n"
-                                    "License MIT: <https://opensource.org/licenses/MIT>.\n"
-                                    "This is free software: you are free to change and redistribute it.\n"
-                                    "There is NO WARRANTY, to the extent permitted by law."))
+                     versionText(
+                         QStringLiteral("novu-skin-tool"),
+                         [&](const char *context, const char *source) { return translation.text(context, source); }))
             ? ExitOk
             : ExitProblem;
     case StartArguments::Wrong:

@@ -2,6 +2,9 @@
 
 #include "texts.h"
 
+#include "skin/userlanguage.h"
+
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <algorithm>
@@ -145,15 +148,11 @@ QString commandHelp(const Command &command)
     return parts.join(u'\n');
 }
 
-// clang-format off
 QString versionText()
 {
-    return QStringLiteral("novu-skin (NOVU skin builder) " NOVU_VERSION "\n"
-                          NOVU_COPYRIGHT "\n"
-                          "License MIT: <https://opensource.org/licenses/MIT>.\n"
-                          "This is free software: you are free to change and redistribute it.\n"
-                          "There is NO WARRANTY, to the extent permitted by law.");
+    return novu::versionText(QStringLiteral("novu-skin"), [](const char *context, const char *source) {
+        return QCoreApplication::translate(context, source);
+    });
 }
-// clang-format on
 
 } // namespace novu::cli

@@ -44,6 +44,20 @@ bool userReadsJapanese()
     return isJapanese(locale);
 }
 
+// clang-format off
+constexpr const char *LicenceNotice = QT_TRANSLATE_NOOP("Version",
+    "License MIT: <https://opensource.org/licenses/MIT>.\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.");
+// clang-format on
+
+QString versionText(const QString &program,
+                    const std::function<QString(const char *context, const char *source)> &inLanguage)
+{
+    return QStringLiteral("%1 (NOVU skin builder) " NOVU_VERSION "\n" NOVU_COPYRIGHT "\n").arg(program)
+        + inLanguage("Version", LicenceNotice);
+}
+
 UserTranslation::UserTranslation(const QString &name)
 {
     if (userReadsJapanese())

@@ -32,4 +32,15 @@ NOVU メディアプレーヤーのスキンをウィンドウで作ります。
       --version  バージョンを表示して終了</translation>
     </message>
 </context>
+<context>
+    <name>Version</name>
+    <message>
+        <source>License MIT: &lt;https://opensource.org/licenses/MIT&gt;.
+This is free software: you are free to change and redistribute it.
+There is NO WARRANTY, to the extent permitted by law.</source>
+        <translation>ライセンス MIT: &lt;https://opensource.org/licenses/MIT&gt;。
+これはフリーソフトウェアです: 自由に変更・再配布できます。
+法律の許す限り、無保証です。</translation>
+    </message>
+</context>
 </TS>

@@ -136,6 +136,11 @@ TEST_P(LanguageTest, HelpAndMessagesOfBothModulesAreInTheUsersLanguage)
                                         "novu-skin: 詳しくは 'novu-skin split --help' を実行してください。\n")
                        : QStringLiteral("novu-skin: split needs INFO and at most one IMAGE\n"
                                         "novu-skin: Try 'novu-skin split --help' for more information.\n"));
+    const ToolRun version = runTool({QStringLiteral("--version")}, {}, language);
+    EXPECT_TRUE(version.out.endsWith(japanese
+                                         ? QStringLiteral("法律の許す限り、無保証です。\n")
+                                         : QStringLiteral("There is NO WARRANTY, to the extent permitted by law.\n")))
+        << version.out.toStdString();
     const ToolRun probe = runTool({QStringLiteral("probe")}, {}, language);
     EXPECT_TRUE(probe.err.startsWith(japanese ? QStringLiteral("novu-skin: probe には画像が少なくとも 1 つ必要です")
                                               : QStringLiteral("novu-skin: probe needs at least one PICTURE")))
