@@ -259,7 +259,14 @@ check_package() {
 
 # --- both programs and the tests ---------------------------------------------------------------
 # The host rcc compresses with zstd, which this Qt cannot read.
+# The Linux novu-skin, with which the tests compare the Windows one's files.
+linux_build="$root/build"
+if [ "$action" = test ]; then
+  cmake -S "$root" -B "$linux_build" $([ -f "$linux_build/CMakeCache.txt" ] || echo -DBUILD_TESTING=OFF) >/dev/null
+  cmake --build "$linux_build" --parallel "$jobs" --target novu-skin novu-skin-pictures
+fi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+  -DNOVU_LINUX_NOVU_SKIN="$linux_build/cli/novu-skin" \
   -DCMAKE_PREFIX_PATH="$qt_prefix;$gtest_prefix" -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$host_cmake_dir" \
   -DCMAKE_AUTORCC_OPTIONS=--no-zstd -DCMAKE_CROSSCOMPILING_EMULATOR="$wine_run" -DBUILD_TESTING=ON -DNOVU_BENCH=OFF ${CMAKE_FLAGS:-} >/dev/null
 if [ "$action" != test ]; then

@@ -3,6 +3,7 @@
 // nothing; the problems list leads to its fields; the recent skins, the Edit menu and the status
 // line after Combine.
 #include "keyinput.h"
+#include "posixonly.h"
 #include "sessionedits.h"
 #include "windowfixture.h"
 
@@ -57,6 +58,8 @@ protected:
 
 TEST_F(SessionTest, KilledAfterEditsTheNextStartHasEveryValueBack)
 {
+    NOVU_POSIX_ONLY("the process ended by SIGKILL");
+#ifndef _WIN32
     const QString folder = pictures();
     const std::vector<SessionEdit> edits = sessionEdits(folder);
     mForm.reset(); // the process has the program folder to itself
@@ -89,6 +92,7 @@ TEST_F(SessionTest, KilledAfterEditsTheNextStartHasEveryValueBack)
     EXPECT_EQ(mForm->undoStack().count(), 0) << "the restore is where the history begins";
     EXPECT_TRUE(mErrors.texts.isEmpty()) << mErrors.texts.join(u'|').toStdString();
     EXPECT_NE(shownProblem(pathField(12)), QString()) << "the path typed halfway is a problem, shown";
+#endif
 }
 
 TEST_F(SessionTest, ClosedRightAfterAnEditTheNextStartHasItBack)

@@ -2,6 +2,7 @@
 // planted by someone else, or left in a state no run of the program leaves: nothing outside the
 // folder written may change, and what cannot be accounted for is refused with its name, changing
 // nothing at all.
+#include "posixonly.h"
 #include "skin/errors.h"
 #include "skin/skinbuilder.h"
 #include "testfiles.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <sys/stat.h>
@@ -65,6 +67,7 @@ struct Planted
     std::function<void(const QString &prog, const QString &outside)> plant;
     /// Empty: the next Combine succeeds; otherwise the text its refusal holds.
     const char16_t *refusal;
+    bool posixOnly = false; ///< plants what Windows has not (an owner, a named pipe, a link)
 };
 
 void PrintTo(const Planted &p, std::ostream *os)
@@ -100,6 +103,8 @@ protected:
 
 TEST_P(PlantedFiles, ChangeNothingOutsideAndAreRefusedWhenNotOurs)
 {
+    if (GetParam().posixOnly)
+        NOVU_POSIX_ONLY("owners, named pipes and symbolic links");
     const Planted &c = GetParam();
     c.plant(prog, outside);
     const auto before = snapshot(dir.path());
@@ -159,14 +164,18 @@ INSTANTIATE_TEST_SUITE_P(
         Planted{"JournalOfAnotherUser",
                 [](const QString &prog, const QString &) {
                     put(prog + u".novu-combine"_s, commitNaming("out.bmp", "out.txt"));
+#ifndef _WIN32
                     ASSERT_EQ(::chown(QFile::encodeName(prog + u".novu-combine"_s).constData(), 12345, 12345), 0);
+#endif
                 },
-                u"このプログラムがこのユーザーのために書いたものではありません"},
+                u"このプログラムがこのユーザーのために書いたものではありません", true},
         Planted{"JournalThatIsANamedPipe",
                 [](const QString &prog, const QString &) {
+#ifndef _WIN32
                     ASSERT_EQ(::mkfifo(QFile::encodeName(prog + u".novu-combine"_s).constData(), 0644), 0);
+#endif
                 },
-                u".novu-combine は使えません（名前付きパイプ"},
+                u".novu-combine は使えません（名前付きパイプ", true},
         Planted{"JournalThatIsAFolder",
                 [](const QString &prog, const QString &) { ASSERT_TRUE(QDir(prog).mkdir(u".novu-combine"_s)); },
                 u".novu-combine は使えません（フォルダーです"},
@@ -174,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
                 [](const QString &prog, const QString &outside) {
                     ASSERT_TRUE(QFile::link(outside + u".bashrc"_s, prog + u".novu-combine"_s));
                 },
-                u"シンボリックリンク"},
+                u"シンボリックリンク", true},
         Planted{"TornJournalAfterTheImageWasRenamed",
                 [](const QString &prog, const QString &) {
                     put(prog + u".novu-combine"_s, Header + field("T") + "ima");
@@ -187,9 +196,8 @@ INSTANTIATE_TEST_SUITE_P(
                 u"記録がありません"},
         Planted{"TemporaryThatIsASecondNameOfAFileOutside",
                 [](const QString &prog, const QString &outside) {
-                    ASSERT_EQ(::link(QFile::encodeName(outside + u".bashrc"_s).constData(),
-                                     QFile::encodeName(prog + u".novu-image"_s).constData()),
-                              0);
+                    std::filesystem::create_hard_link((outside + u".bashrc"_s).toStdU16String(),
+                                                      (prog + u".novu-image"_s).toStdU16String());
                 },
                 nullptr},
         Planted{"TemporaryThatIsALinkToAFileOutside",
@@ -197,12 +205,14 @@ INSTANTIATE_TEST_SUITE_P(
                     ASSERT_TRUE(QFile::link(outside + u".bashrc"_s, prog + u".novu-info"_s));
                     ASSERT_TRUE(QFile::link(outside + u".bashrc"_s, prog + u".novu-image"_s));
                 },
-                nullptr},
+                nullptr, true},
         Planted{"TemporaryThatIsANamedPipe",
                 [](const QString &prog, const QString &) {
+#ifndef _WIN32
                     ASSERT_EQ(::mkfifo(QFile::encodeName(prog + u".novu-image"_s).constData(), 0644), 0);
+#endif
                 },
-                nullptr},
+                nullptr, true},
         Planted{"TemporaryThatIsAFolder",
                 [](const QString &prog, const QString &) { ASSERT_TRUE(QDir(prog).mkdir(u".novu-image"_s)); },
                 u"一時ファイル"}),

@@ -13,7 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <functional>
+#include <thread>
 
 #include <sys/stat.h>
 
@@ -380,7 +383,8 @@ TEST_F(SettingsStoreTest, TheFileIsReadOnceForEachStateItIsIn)
     };
     readAll();
     EXPECT_EQ(opens, 1) << "a file written just now is read once for all its keys";
-    ::usleep(50'000); // past the tick of a file system whose times carry fractions of a second
+    std::this_thread::sleep_for(
+        std::chrono::milliseconds(50)); // past the tick of a file system whose times carry fractions of a second
     readAll();
     readAll();
     EXPECT_EQ(opens, 2) << "compared once after the tick of its writing, then trusted";
@@ -496,8 +500,12 @@ TEST_F(SettingsStoreTest, ALeftoverTemporaryIsRemovedAndWhatItNamesStays)
         }
         const QString temporary = folder() + u".novu-settings"_s;
         QFile::remove(temporary);
+#ifdef _WIN32
+        if (!hardLink)
+            continue; // Qt makes a shortcut file there, which is no link
+#endif
         if (hardLink)
-            ASSERT_EQ(::link(QFile::encodeName(victim).constData(), QFile::encodeName(temporary).constData()), 0);
+            std::filesystem::create_hard_link(victim.toStdU16String(), temporary.toStdU16String());
         else
             ASSERT_TRUE(QFile::link(victim, temporary));
         SettingsStore settings = store();
