@@ -60,6 +60,25 @@ QByteArray field(const QByteArray &text)
     return text + '\0';
 }
 
+// What Windows has not: the rows that plant them are skipped there.
+void giveToAnotherUser(const QString &path)
+{
+#ifndef _WIN32
+    ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 12345, 12345), 0);
+#else
+    Q_UNUSED(path);
+#endif
+}
+
+void makeNamedPipe(const QString &path)
+{
+#ifndef _WIN32
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+#else
+    Q_UNUSED(path);
+#endif
+}
+
 struct Planted
 {
     const char *name;
@@ -164,17 +183,11 @@ INSTANTIATE_TEST_SUITE_P(
         Planted{"JournalOfAnotherUser",
                 [](const QString &prog, const QString &) {
                     put(prog + u".novu-combine"_s, commitNaming("out.bmp", "out.txt"));
-#ifndef _WIN32
-                    ASSERT_EQ(::chown(QFile::encodeName(prog + u".novu-combine"_s).constData(), 12345, 12345), 0);
-#endif
+                    giveToAnotherUser(prog + u".novu-combine"_s);
                 },
                 u"このプログラムがこのユーザーのために書いたものではありません", true},
         Planted{"JournalThatIsANamedPipe",
-                [](const QString &prog, const QString &) {
-#ifndef _WIN32
-                    ASSERT_EQ(::mkfifo(QFile::encodeName(prog + u".novu-combine"_s).constData(), 0644), 0);
-#endif
-                },
+                [](const QString &prog, const QString &) { makeNamedPipe(prog + u".novu-combine"_s); },
                 u".novu-combine は使えません（名前付きパイプ", true},
         Planted{"JournalThatIsAFolder",
                 [](const QString &prog, const QString &) { ASSERT_TRUE(QDir(prog).mkdir(u".novu-combine"_s)); },
@@ -207,12 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 nullptr, true},
         Planted{"TemporaryThatIsANamedPipe",
-                [](const QString &prog, const QString &) {
-#ifndef _WIN32
-                    ASSERT_EQ(::mkfifo(QFile::encodeName(prog + u".novu-image"_s).constData(), 0644), 0);
-#endif
-                },
-                nullptr, true},
+                [](const QString &prog, const QString &) { makeNamedPipe(prog + u".novu-image"_s); }, nullptr, true},
         Planted{"TemporaryThatIsAFolder",
                 [](const QString &prog, const QString &) { ASSERT_TRUE(QDir(prog).mkdir(u".novu-image"_s)); },
                 u"一時ファイル"}),
