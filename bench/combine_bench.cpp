@@ -173,25 +173,13 @@ void copyPieces(const SlotSet &set, const QString &folder, bool syncAndRename)
     ::close(in);
 }
 
-void BM_SplitAgainstCopy(benchmark::State &state)
-{
-    SlotSet &set = eightMegabyteSet();
-    SkinBuilder builder(set.program());
-    NoProgress progress;
-    bench::interleaved(
-        state, [&] { builder.split([&] { return set.image; }, set.pieces(), set.stats, progress); },
-        [&] { copyPieces(set, set.pieces(), false); });
-    state.SetBytesProcessed(state.iterations() * set.joined.size());
-}
-BENCHMARK(BM_SplitAgainstCopy)->Unit(benchmark::kMillisecond)->Iterations(15);
-
 void BM_SplitAllAgainstCopySyncRename(benchmark::State &state)
 {
     SlotSet &set = eightMegabyteSet();
     SkinBuilder builder(set.program());
     NoProgress progress;
     bench::interleaved(
-        state, [&] { builder.splitAll(set.image, set.pieces(), set.stats, progress); },
+        state, [&] { builder.split(set.image, set.pieces(), set.stats, progress); },
         [&] { copyPieces(set, set.pieces(), true); });
     state.SetBytesProcessed(state.iterations() * set.joined.size());
 }

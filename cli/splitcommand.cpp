@@ -75,7 +75,7 @@ int runSplit(const Arguments &arguments)
         makeFolder(folder);
         // All or nothing: a failure midway (a full disk) leaves the earlier ss files as they were
         // rather than a mix that would combine wrongly.
-        SkinBuilder(folder).splitAll(imagePath, folder, reading.stats, progress);
+        SkinBuilder(folder).split(imagePath, folder, reading.stats, progress);
         return ExitOk;
     });
 }

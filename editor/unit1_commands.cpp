@@ -54,6 +54,7 @@ void TForm1::openInfoFile(const QString &file)
     EditHistory::Step step(mHistory); // all the values it sets are one step
     infofile::read(file, mProject);
     addRecentSkin(file);
+    mBuilder.noteInfoFile(file); // Split may cut an image by its statistics
 }
 
 } // namespace novu

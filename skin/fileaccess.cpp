@@ -644,38 +644,4 @@ Status NewFile::discard()
     return status;
 }
 
-Status InPlaceFile::open(const QString &path)
-{
-    if (const Status bad = nameCheck(path); !bad.ok())
-        return bad;
-    os::Info info;
-    const Status found = sys(Call::Stat, [&] { return os::infoOfPath(path, os::Follow::Links, info); });
-    if (found.ok()) {
-        if (const Status refusal = kindRefusal(info.kind); !refusal.ok())
-            return refusal;
-        if (const Status refusal = writeRefusal(os::CurrentFolder, path, info, WriteProtected); !refusal.ok())
-            return refusal;
-    } else if (found.error() != ENOENT) {
-        return found;
-    } else {
-        const QString folder = folderOf(path);
-        if (const Status status = sys(Call::Stat, [&] { return os::infoOfPath(folder, os::Follow::Links, info); });
-            !status.ok())
-            return status;
-        if (const Status refusal = writeRefusal(os::CurrentFolder, folder, info, FolderWriteProtected); !refusal.ok())
-            return refusal;
-    }
-    os::Handle handle = os::NoHandle;
-    if (const Status status = sys(Call::Open, [&] { return os::createOrEmpty(path, handle); }); !status.ok())
-        return status;
-    Descriptor fd(handle);
-    if (const Status status = sys(Call::Stat, [&] { return os::infoOf(fd.get(), info); }); !status.ok())
-        return status;
-    // Swapped for a special file since it was looked at: nothing was written to it.
-    if (const Status refusal = kindRefusal(info.kind); !refusal.ok())
-        return refusal;
-    mFd = std::move(fd);
-    return {};
-}
-
 } // namespace novu::fileaccess

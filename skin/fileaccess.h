@@ -322,14 +322,4 @@ private:
     bool mLocked = false;
 };
 
-/// A file written where it stands (the window's Split pieces): created, or emptied when it is a
-/// regular file we may write. A special file or a write-protected one is refused before it is
-/// touched.
-class InPlaceFile : public OutputFile
-{
-public:
-    /// Ok, or the reason it cannot be written.
-    Status open(const QString &path);
-};
-
 } // namespace novu::fileaccess

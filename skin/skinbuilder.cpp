@@ -8,8 +8,10 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstring>
 #include <optional>
 
 namespace novu {
@@ -134,6 +136,22 @@ const QString CannotCreateTemporary = QStringLiteral("%1 %2 の一時ファイ�
 std::optional<fileaccess::FileStamp> stampOfPath(const QString &path)
 {
     return fileaccess::stampOf(path).optional();
+}
+
+/// Whether two open files hold the same bytes, read from their starts.
+bool sameBytes(fileaccess::InputFile &a, fileaccess::InputFile &b)
+{
+    if (a.stamp().size != b.stamp().size)
+        return false;
+    constexpr qint64 Chunk = 1 << 20;
+    QByteArray x(Chunk, Qt::Uninitialized), y(Chunk, Qt::Uninitialized);
+    for (qint64 at = 0; at < a.stamp().size; at += Chunk) {
+        const qint64 want = std::min(Chunk, a.stamp().size - at);
+        if (a.readAt(x.data(), want, at) != want || b.readAt(y.data(), want, at) != want
+            || std::memcmp(x.constData(), y.constData(), size_t(want)) != 0)
+            return false;
+    }
+    return true;
 }
 
 /// The staging folder of novu-skin's split, beside the pieces, held open by its bare name (a link
@@ -443,6 +461,8 @@ void SkinBuilder::combine(SkinProject &project, ProgressObserver &progress)
     imageJournal.finish();
     if (!oneFolder)
         infoJournal.finish();
+    mLastImage = image.folder.pathOf(image.name);
+    mLastImageStamp = image.folder.stamp(image.name).optional();
     check(synced,
           QStringLiteral("スキン画像ファイル %1 と情報ファイル %2 "
                          "は新しくなりましたが、ディスクに書き込まれたかを確かめられません（%3）"),
@@ -481,36 +501,57 @@ void SkinBuilder::appendSlot(int n, const QString &path, fileaccess::NewFile &im
 void SkinBuilder::split(const std::function<QString()> &chooseFile, const QString &outputFolder,
                         ProgressObserver &progress)
 {
-    split(chooseFile, outputFolder, mStats, progress);
-}
-
-void SkinBuilder::split(const std::function<QString()> &chooseFile, const QString &outputFolder, const ReadStats &stats,
-                        ProgressObserver &progress)
-{
-    using fileaccess::check;
     refuseIfRunning(mRunning);
     RunningGuard running(mRunning);
     step(progress, 0);
     const QString chosen = chooseFile();
     if (chosen.isEmpty())
         return;
-    fileaccess::InputFile input(chosen);
-    check(input.status(), CannotOpen, chosen);
-    QString prefix = outputFolder;
-    if (!prefix.isEmpty() && !prefix.endsWith(u'/'))
-        prefix += u'/';
-    for (int n = 1; n <= SkinProject::SlotCount; ++n) {
-        step(progress, n);
-        const QString piece = prefix + QStringLiteral("ss%1.bmp").arg(n);
-        const auto existing = stampOfPath(piece);
-        if (existing && existing->sameFile(input.stamp()))
-            throw IoError(
-                QStringLiteral("%1 は解凍するファイル %2 そのものなので、上書きできません").arg(piece, chosen));
-        fileaccess::InPlaceFile out;
-        check(out.open(piece), CannotCreatePiece, piece);
-        copyPiece(out, piece, stats.slotLength(n), input, chosen);
-        check(out.close(), CannotWrite, PieceWhat, piece);
+    splitStaged(chosen, outputFolder.isEmpty() ? QStringLiteral(".") : outputFolder, statsFor(chosen), progress);
+}
+
+ReadStats SkinBuilder::statsFor(const QString &imageFile) const
+{
+    fileaccess::InputFile image(imageFile);
+    fileaccess::check(image.status(), CannotOpen, imageFile);
+    const qint64 size = image.stamp().size;
+    QStringList why;
+    const auto fits = [&](const ReadStats &stats, const QString &from) {
+        if (stats.totalLength() == size)
+            return true;
+        why.append(QStringLiteral("%1 の読み込みの統計は %2 バイトで、%3 バイトではありません")
+                       .arg(from)
+                       .arg(stats.totalLength())
+                       .arg(size));
+        return false;
+    };
+    const QString name = fileaccess::nameOf(imageFile);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QString beside =
+        imageFile.left(imageFile.size() - name.size()) + (dot < 0 ? name : name.left(dot)) + QStringLiteral(".txt");
+    QStringList infoFiles{beside};
+    if (!mLastInfoFile.isEmpty() && mLastInfoFile != beside)
+        infoFiles.append(mLastInfoFile);
+    for (const QString &infoFile : std::as_const(infoFiles)) {
+        try {
+            const infofile::StatsReading reading =
+                infofile::readStats(infofile::checkedLines(infofile::readBytes(infoFile), infoFile));
+            if (!reading.problems.isEmpty())
+                why.append(QStringLiteral("情報ファイル %1 の読み込みの統計が正しくありません").arg(infoFile));
+            else if (fits(reading.stats, infoFile))
+                return reading.stats;
+        } catch (const IoError &e) {
+            why.append(e.text());
+        }
     }
+    // This run's statistics cut the image the last Combine wrote, also when it was copied since.
+    if (mLastImageStamp && stampOfPath(mLastImage) == mLastImageStamp && size == mStats.totalLength()) {
+        fileaccess::InputFile written(mLastImage);
+        if (written.isOpen() && written.stamp() == *mLastImageStamp && sameBytes(image, written))
+            return mStats;
+    }
+    throw IoError(QStringLiteral("ファイル %1 を解凍できません、その読み込みの統計を持つ情報ファイルがありません（%2）")
+                      .arg(imageFile, why.join(QStringLiteral("、"))));
 }
 
 void SkinBuilder::copyPiece(fileaccess::OutputFile &out, const QString &piece, std::int64_t length,
@@ -530,13 +571,19 @@ void SkinBuilder::copyPiece(fileaccess::OutputFile &out, const QString &piece, s
                 .arg(copied));
 }
 
-void SkinBuilder::splitAll(const QString &imageFile, const QString &folder, const ReadStats &stats,
-                           ProgressObserver &progress)
+void SkinBuilder::split(const QString &imageFile, const QString &folder, const ReadStats &stats,
+                        ProgressObserver &progress)
 {
-    using fileaccess::check;
     refuseIfRunning(mRunning);
     RunningGuard running(mRunning);
     step(progress, 0);
+    splitStaged(imageFile, folder, stats, progress);
+}
+
+void SkinBuilder::splitStaged(const QString &imageFile, const QString &folder, const ReadStats &stats,
+                              ProgressObserver &progress)
+{
+    using fileaccess::check;
     fileaccess::Folder out(folder);
     check(out.error(), QStringLiteral("フォルダー %1 を開けません（%2）"), folder);
     const auto piecePath = [&](int n) { return out.pathOf(StagedPieces::pieceName(n)); };

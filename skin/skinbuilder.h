@@ -1,5 +1,6 @@
 #pragma once
 
+#include "skin/fileaccess.h"
 #include "skin/readstats.h"
 #include "skin/skinproject.h"
 
@@ -7,14 +8,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace novu {
 
-namespace fileaccess {
-class InputFile;
-class NewFile;
-class OutputFile;
-} // namespace fileaccess
 struct ImageIdentity;
 
 /// What Combine and Split need from the window while they run: the progress bar and one turn of
@@ -43,21 +40,25 @@ public:
     /// finishes or undoes the interrupted one (see PairJournal).
     void combine(SkinProject &project, ProgressObserver &progress);
 
-    /// Cuts a chosen file into ss1.bmp .. ss19.bmp in outputFolder (empty: the process's current
-    /// folder) by the read statistics. chooseFile runs after the bar is reset; an empty result
-    /// cancels.
+    /// The window's Split: chooseFile runs after the bar is reset (an empty result cancels), and
+    /// the chosen image is cut by the read statistics of its own skin info file (statsFor()) into
+    /// ss1.bmp .. ss19.bmp in outputFolder (empty: the process's current folder), as split() does.
     void split(const std::function<QString()> &chooseFile, const QString &outputFolder, ProgressObserver &progress);
-
-    /// The same, cutting by the given statistics (read from a skin info file, say) instead of
-    /// this run's.
-    void split(const std::function<QString()> &chooseFile, const QString &outputFolder, const ReadStats &stats,
-               ProgressObserver &progress);
 
     /// Cuts imageFile into ss1.bmp .. ss19.bmp in folder by the statistics, all or nothing: the
     /// pieces are written in a staging folder beside them and replace the earlier ones together
-    /// once all 19 are complete, so a failure leaves the earlier pieces byte-identical. A staging
-    /// folder that an interrupted run left is removed first.
-    void splitAll(const QString &imageFile, const QString &folder, const ReadStats &stats, ProgressObserver &progress);
+    /// once all 19 are complete, so a failure leaves the earlier pieces byte-identical, and a run
+    /// that dies while they are moved in is finished by the next one.
+    void split(const QString &imageFile, const QString &folder, const ReadStats &stats, ProgressObserver &progress);
+
+    /// The read statistics that cut imageFile: those of the info file of the same name beside it
+    /// (its ".txt"), else of the info file noted last (noteInfoFile()), else this run's last
+    /// Combine's when imageFile holds the very bytes it wrote; each only when they add up to the
+    /// image's size. Throws IoError naming the image and why no info file fits.
+    ReadStats statsFor(const QString &imageFile) const;
+
+    /// An info file the user opened: Split may cut an image by its statistics.
+    void noteInfoFile(const QString &infoFile) { mLastInfoFile = infoFile; }
 
     const ReadStats &stats() const { return mStats; }
 
@@ -69,11 +70,17 @@ public:
 
 private:
     void appendSlot(int n, const QString &path, fileaccess::NewFile &image, const ImageIdentity &identity);
+    void splitStaged(const QString &imageFile, const QString &folder, const ReadStats &stats,
+                     ProgressObserver &progress);
     static void copyPiece(fileaccess::OutputFile &out, const QString &piece, std::int64_t length,
                           fileaccess::InputFile &input, const QString &chosen);
 
     QString mProgramFolder;
     ReadStats mStats;
+    /// The image the last Combine wrote, as it stood then: what mStats cut.
+    QString mLastImage;
+    std::optional<fileaccess::FileStamp> mLastImageStamp;
+    QString mLastInfoFile;
     bool mRunning = false;
 };
 

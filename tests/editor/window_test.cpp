@@ -571,5 +571,84 @@ TEST_F(SkinFileTest, CombineThenOpenInfoFileGivesBackEveryText)
     EXPECT_TRUE(mErrors.texts.isEmpty()) << mErrors.texts.join(u'\n').toStdString();
 }
 
+class NoBar : public ProgressObserver
+{
+public:
+    void setProgress(int, int) override { }
+    void pumpEvents() override { }
+};
+
+// Split cuts the chosen image by its own info file, also in a run that combined nothing: here the
+// info file opened last, which lies elsewhere.
+TEST_F(SkinFileTest, SplitAfterAFreshStartCutsByTheInfoFileOpenedLast)
+{
+    QDir(mProgramFolder).mkpath(QStringLiteral("made/info"));
+    SkinProject made;
+    for (int n = 1; n <= 19; ++n)
+        made.setSlotPath(n, mSlotFiles[n - 1]);
+    NoBar quiet;
+    SkinBuilder(programFile(QStringLiteral("made/"))).combine(made, quiet);
+    const QString info = programFile(QStringLiteral("made/info/skin.txt"));
+    ASSERT_TRUE(QFile::rename(programFile(QStringLiteral("made/out.txt")), info));
+    const QString image = programFile(QStringLiteral("made/skin.bmp"));
+    ASSERT_TRUE(QFile::rename(programFile(QStringLiteral("made/out.bmp")), image));
+
+    mOd.answers.push_back({info});
+    QTest::mouseClick(child("Button22"), Qt::LeftButton);
+    mOd.answers.push_back({image});
+    static_cast<QPushButton *>(child("Button2"))->click();
+
+    EXPECT_TRUE(mErrors.texts.isEmpty()) << mErrors.texts.join(u'\n').toStdString();
+    for (int n = 1; n <= 19; ++n)
+        EXPECT_EQ(fileBytes(programFile(QStringLiteral("made/ss%1.bmp").arg(n))), fileBytes(mSlotFiles[n - 1])) << n;
+}
+
+// An info file that does not fit the image is refused once, and the earlier pieces, and the file a
+// link among them points to, stay byte-identical.
+TEST_F(SkinFileTest, SplitWithAMismatchedInfoFileRefusesAndTouchesNothing)
+{
+    fillSlotPaths();
+    QTest::mouseClick(child("Button1"), Qt::LeftButton);
+    ASSERT_TRUE(mErrors.texts.isEmpty());
+    QDir(mProgramFolder).mkdir(QStringLiteral("cut"));
+    const QString image = programFile(QStringLiteral("cut/skin.bmp"));
+    ASSERT_TRUE(writeAll(image, fileBytes(programFile(QStringLiteral("out.bmp"))).left(1000)));
+    ASSERT_TRUE(QFile::copy(programFile(QStringLiteral("out.txt")), programFile(QStringLiteral("cut/skin.txt"))));
+    for (int n = 1; n <= 19; ++n)
+        ASSERT_TRUE(writeAll(programFile(QStringLiteral("cut/ss%1.bmp").arg(n)), "an earlier piece"));
+    const QString target = programFile(QStringLiteral("kept.bmp"));
+    ASSERT_TRUE(writeAll(target, "what the link points to"));
+    ASSERT_TRUE(QFile::remove(programFile(QStringLiteral("cut/ss4.bmp"))));
+    ASSERT_TRUE(QFile::link(target, programFile(QStringLiteral("cut/ss4.bmp"))));
+
+    mOd.answers.push_back({image});
+    static_cast<QPushButton *>(child("Button2"))->click();
+
+    ASSERT_EQ(mErrors.texts.size(), 1);
+    EXPECT_TRUE(mErrors.texts[0].contains(image)) << mErrors.texts[0].toStdString();
+    for (int n = 1; n <= 19; ++n)
+        EXPECT_EQ(fileBytes(programFile(QStringLiteral("cut/ss%1.bmp").arg(n))),
+                  n == 4 ? "what the link points to" : "an earlier piece")
+            << n;
+    EXPECT_TRUE(QFileInfo(programFile(QStringLiteral("cut/ss4.bmp"))).isSymLink());
+    EXPECT_EQ(fileBytes(target), "what the link points to");
+}
+
+// A file that is no skin info file (a bitmap) gives one error and changes no field.
+TEST_F(SkinFileTest, OpenInfoFileOfABitmapChangesNothing)
+{
+    fillSlotPaths();
+    child<QLineEdit>("Edit11")->setText(QStringLiteral("12"));
+    mErrors.texts.clear();
+    mOd.answers.push_back({mSlotFiles[0]});
+    QTest::mouseClick(child("Button22"), Qt::LeftButton);
+    ASSERT_EQ(mErrors.texts.size(), 1);
+    EXPECT_TRUE(mErrors.texts[0].contains(QStringLiteral("はスキンの情報ファイルではありません")))
+        << mErrors.texts[0].toStdString();
+    EXPECT_EQ(child<QLineEdit>("Edit11")->text(), QStringLiteral("12"));
+    EXPECT_EQ(child<QLineEdit>("Edit72")->text(), QStringLiteral("out"));
+    EXPECT_EQ(child<QLineEdit>("Edit58")->text(), QStringLiteral("0"));
+}
+
 } // namespace
 } // namespace novu::testing

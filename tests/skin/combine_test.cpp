@@ -556,15 +556,55 @@ TEST_F(SplitTest, PiecesAreByteIdenticalToTheCombinedFiles)
     EXPECT_EQ(progress.positions.back(), 19);
 }
 
-TEST_F(SplitTest, BeforeAnyCombineWritesNineteenEmptyFilesInTheCurrentFolder)
+// Cut by no statistics, Split would empty the pieces: an image that no info file fits is refused,
+// and the earlier pieces (and what a link among them points to) stay as they were.
+TEST_F(SplitTest, AnImageNoInfoFileFitsIsRefusedAndNothingIsWritten)
 {
     ASSERT_TRUE(writeAll(dir.filePath(u"any.bin"_s), "some bytes"));
-    const QString here = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(pieces));
-    EXPECT_NO_THROW(builder->split([&] { return dir.filePath(u"any.bin"_s); }, QString(), progress));
-    QDir::setCurrent(here);
     for (int n = 1; n <= 19; ++n)
-        EXPECT_EQ(fileBytes(out(n)), QByteArray()) << n;
+        ASSERT_TRUE(writeAll(out(n), "an earlier piece"));
+    ASSERT_TRUE(writeAll(dir.filePath(u"target.bmp"_s), "what a link points to"));
+    ASSERT_TRUE(QFile::remove(out(7)));
+    ASSERT_TRUE(QFile::link(dir.filePath(u"target.bmp"_s), out(7)));
+    ReadStats empty;
+    for (int n = 1; n <= 19; ++n)
+        ASSERT_TRUE(empty.setFromLength(n, 0));
+    ASSERT_TRUE(writeAll(dir.filePath(u"any.txt"_s), infofile::encode(project, empty))); // 0 bytes, not 10
+    try {
+        builder->split([&] { return dir.filePath(u"any.bin"_s); }, pieces, progress);
+        ADD_FAILURE() << "split";
+    } catch (const IoError &e) {
+        EXPECT_TRUE(e.text().startsWith(u"ファイル "_s + dir.filePath(u"any.bin"_s) + u" を解凍できません"_s))
+            << e.text().toStdString();
+        EXPECT_TRUE(e.text().contains(u"は 0 バイトで、10 バイトではありません"_s)) << e.text().toStdString();
+    }
+    for (int n = 1; n <= 19; ++n)
+        EXPECT_EQ(fileBytes(out(n)), n == 7 ? "what a link points to" : "an earlier piece") << n;
+    EXPECT_TRUE(QFileInfo(out(7)).isSymLink());
+    EXPECT_EQ(progress.positions, std::vector<int>{0});
+}
+
+// The image is cut by its own info file beside it, or by the info file opened last, whatever
+// this run combined.
+TEST_F(SplitTest, TheImageIsCutByItsOwnInfoFile)
+{
+    fillSlots(3000);
+    builder->combine(project, progress);
+    const QString image = dir.filePath(u"skin.bmp"_s), info = dir.filePath(u"elsewhere/skin-info.txt"_s);
+    ASSERT_TRUE(QFile::copy(program + u"out.bmp"_s, image));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(u"elsewhere"_s));
+    ASSERT_TRUE(QFile::copy(program + u"out.txt"_s, info));
+    ASSERT_TRUE(QFile::copy(program + u"out.txt"_s, dir.filePath(u"skin.txt"_s)));
+    SkinBuilder fresh(program); // a new run: no statistics of its own
+    fresh.split([&] { return image; }, pieces, progress);
+    for (int n = 1; n <= 19; ++n)
+        EXPECT_EQ(fileBytes(out(n)), content(n, 3000)) << n;
+
+    ASSERT_TRUE(QFile::remove(dir.filePath(u"skin.txt"_s)));
+    SkinBuilder another(program);
+    EXPECT_THROW(another.split([&] { return image; }, pieces, progress), IoError) << "no info file beside it";
+    another.noteInfoFile(info);
+    EXPECT_NO_THROW(another.split([&] { return image; }, pieces, progress));
 }
 
 TEST_F(SplitTest, CancelWritesNothingAndLeavesTheBarEmpty)
@@ -574,13 +614,15 @@ TEST_F(SplitTest, CancelWritesNothingAndLeavesTheBarEmpty)
     EXPECT_TRUE(QDir(pieces).isEmpty());
 }
 
-TEST_F(SplitTest, ShortInputStopsWithTheEarlierPiecesKept)
+TEST_F(SplitTest, ACutImageIsRefusedWithTheEarlierPiecesKept)
 {
     fillSlots(3000);
     builder->combine(project, progress);
     const QByteArray image = fileBytes(program + u"out.bmp"_s);
     const QString cut = dir.filePath(u"cut.bmp"_s);
     ASSERT_TRUE(writeAll(cut, image.left(3000 * 4 + 1000))); // ends inside slot 5's piece
+    ASSERT_TRUE(QFile::copy(program + u"out.txt"_s, dir.filePath(u"cut.txt"_s)));
+    ASSERT_TRUE(writeAll(out(2), "an earlier piece"));
     progress.positions.clear();
     try {
         builder->split([&] { return cut; }, pieces, progress);
@@ -588,29 +630,27 @@ TEST_F(SplitTest, ShortInputStopsWithTheEarlierPiecesKept)
     } catch (const IoError &e) {
         EXPECT_TRUE(e.text().contains(cut)) << e.text().toStdString();
     }
-    for (int n = 1; n <= 4; ++n)
-        EXPECT_EQ(fileBytes(out(n)), content(n, 3000)) << n;
-    EXPECT_EQ(fileBytes(out(5)), content(5, 1000));
+    EXPECT_EQ(fileBytes(out(2)), "an earlier piece");
     EXPECT_FALSE(QFile::exists(out(6)));
-    EXPECT_EQ(progress.positions.back(), 5);
+    EXPECT_EQ(progress.positions, std::vector<int>{0});
     EXPECT_FALSE(builder->isRunning());
 }
 
 TEST_F(SplitTest, SpecialFilesAreRefusedAtOnceAndTheEarlierPiecesStay)
 {
-    NOVU_POSIX_ONLY("named pipes");
     try {
         builder->split([&] { return makeFifo(dir.filePath(u"pipe.bmp"_s)); }, pieces, progress);
         ADD_FAILURE() << "split a pipe";
     } catch (const IoError &e) {
         EXPECT_TRUE(e.text().contains(u"名前付きパイプ"_s)) << e.text().toStdString();
     }
+    fillSlots(10);
+    builder->combine(project, progress);
     makeFifo(out(3));
-    ASSERT_TRUE(writeAll(dir.filePath(u"any.bin"_s), "x"));
-    progress.positions.clear();
-    EXPECT_THROW(builder->split([&] { return dir.filePath(u"any.bin"_s); }, pieces, progress), IoError);
-    EXPECT_EQ(progress.positions.back(), 3);
-    EXPECT_EQ(fileBytes(out(2)), QByteArray());
+    ASSERT_TRUE(writeAll(out(2), "an earlier piece"));
+    EXPECT_THROW(builder->split([&] { return program + u"out.bmp"_s; }, pieces, progress), IoError);
+    EXPECT_EQ(fileBytes(out(2)), "an earlier piece");
+    EXPECT_FALSE(QFile::exists(out(4)));
 }
 
 // novu-skin's split: all pieces or none, over a staging folder that an interrupted run may leave.
@@ -621,7 +661,7 @@ TEST_F(SplitTest, SplitAllRemovesAStagingFolderLeftBehindAndKeepsForeignFiles)
     ASSERT_TRUE(QDir(pieces).mkpath(u".novu-split"_s));
     ASSERT_TRUE(writeAll(pieces + u"/.novu-split/ss7.bmp"_s, "half a piece"));
     ASSERT_TRUE(writeAll(pieces + u"/.novu-split/ss7.old"_s, "an earlier piece"));
-    builder->splitAll(program + u"out.bmp"_s, pieces, builder->stats(), progress);
+    builder->split(program + u"out.bmp"_s, pieces, builder->stats(), progress);
     for (int n = 1; n <= 19; ++n)
         EXPECT_EQ(fileBytes(out(n)), content(n, 3000)) << n;
     EXPECT_FALSE(QFileInfo::exists(pieces + u"/.novu-split"_s));
@@ -629,7 +669,7 @@ TEST_F(SplitTest, SplitAllRemovesAStagingFolderLeftBehindAndKeepsForeignFiles)
     // Something of the user's in a folder of that name is not ours to remove.
     ASSERT_TRUE(QDir(pieces).mkpath(u".novu-split"_s));
     ASSERT_TRUE(writeAll(pieces + u"/.novu-split/mine.txt"_s, "mine"));
-    EXPECT_THROW(builder->splitAll(program + u"out.bmp"_s, pieces, builder->stats(), progress), IoError);
+    EXPECT_THROW(builder->split(program + u"out.bmp"_s, pieces, builder->stats(), progress), IoError);
     EXPECT_EQ(fileBytes(pieces + u"/.novu-split/mine.txt"_s), "mine");
 }
 

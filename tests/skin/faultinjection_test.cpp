@@ -221,7 +221,7 @@ public:
     void run() override
     {
         NoProgress progress;
-        SkinBuilder(mFolder).splitAll(mImage, mFolder, mStats, progress);
+        SkinBuilder(mFolder).split(mImage, mFolder, mStats, progress);
     }
 
     struct Pieces
@@ -258,7 +258,7 @@ public:
         // A split that fails at its start still finishes one that ended during its renames:
         // every piece is then the old one or every piece the new one, never a mix.
         NoProgress progress;
-        EXPECT_THROW(SkinBuilder(mFolder).splitAll(mImage + u".gone"_s, mFolder, mStats, progress), IoError) << where;
+        EXPECT_THROW(SkinBuilder(mFolder).split(mImage + u".gone"_s, mFolder, mStats, progress), IoError) << where;
         const Pieces after = pieces();
         EXPECT_TRUE(after.allOld || after.allNew) << where << ": the pieces after the next split are a mix";
         EXPECT_NO_THROW(run()) << where;
@@ -551,7 +551,7 @@ TEST_F(FullFileSystem, SplitFailsKeepingTheEarlierPieces)
     ASSERT_TRUE(writeAll(mOutside.filePath(u"image.bmp"_s), image));
     fill(100000);
     NoProgress progress;
-    EXPECT_THROW(SkinBuilder(mDir.path()).splitAll(mOutside.filePath(u"image.bmp"_s), mDir.path(), stats, progress),
+    EXPECT_THROW(SkinBuilder(mDir.path()).split(mOutside.filePath(u"image.bmp"_s), mDir.path(), stats, progress),
                  IoError);
     for (int n = 1; n <= 19; ++n)
         EXPECT_EQ(fileBytes(path(u"ss%1.bmp"_s.arg(n))), content(n, 1, 10)) << n;

@@ -217,23 +217,6 @@ TEST(NewFile, ReplacesTheTargetKeepingTheModeItIsGivenAndLeavesNoTemporary)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"target"_s});
 }
 
-TEST(InPlaceFile, RefusesSpecialAndWriteProtectedFilesBeforeTouchingThem)
-{
-    NOVU_POSIX_ONLY("named pipes and /dev/null");
-    QTemporaryDir dir;
-    const QString pipe = fifo(dir);
-    fa::InPlaceFile toPipe;
-    EXPECT_EQ(toPipe.open(pipe), fa::IsPipe);
-    const QString kept = dir.filePath(u"kept.bmp"_s);
-    ASSERT_TRUE(writeAll(kept, "keep me"));
-    ASSERT_EQ(::chmod(encoded(kept).constData(), 0444), 0);
-    fa::InPlaceFile toKept;
-    EXPECT_EQ(toKept.open(kept), fa::WriteProtected);
-    EXPECT_EQ(fileBytes(kept), "keep me");
-    fa::InPlaceFile toDevice;
-    EXPECT_EQ(toDevice.open(u"/dev/null"_s), fa::IsDevice);
-}
-
 TEST(Links, AreFollowedToTheFileTheyEndAt)
 {
     NOVU_POSIX_ONLY("symbolic links, which Qt makes as shortcuts on Windows");

@@ -263,8 +263,7 @@ TEST(PlantedStaging, ALinkedStagingFolderIsNeverFollowed)
         ASSERT_TRUE(stats.setFromLength(n, 1));
     const auto mywork = snapshot(dir.filePath(u"mywork"_s));
     NoProgress progress;
-    SkinBuilder(dir.filePath(u"out/"_s))
-        .splitAll(dir.filePath(u"image.bmp"_s), dir.filePath(u"out"_s), stats, progress);
+    SkinBuilder(dir.filePath(u"out/"_s)).split(dir.filePath(u"image.bmp"_s), dir.filePath(u"out"_s), stats, progress);
     EXPECT_EQ(snapshot(dir.filePath(u"mywork"_s)), mywork);
     for (int n = 1; n <= 19; ++n)
         EXPECT_EQ(fileBytes(dir.filePath(u"out/ss%1.bmp"_s.arg(n))), "x");
