@@ -20,6 +20,8 @@
 #include "editor/previewstage.h"
 #include "editor/textareaelement.h"
 #include "editor/windowcontrols.h"
+#include "picture/pictureloader.h"
+#include "picture/pictureloadqueue.h"
 #include "platform/picturebox.h"
 #include "platform/windowfont.h"
 #include "skin/numbers.h"
@@ -64,8 +66,19 @@ int pageIndex(Page page)
 PreviewView::PreviewView(Page page, QWidget *sheet, SkinProject &project, EditHistory &history, ErrorReport &errors,
                          PictureWatch &pictureWatch)
     : QObject(sheet), mPage(page), mProject(project), mHistory(history), mErrors(errors), mPictureWatch(pictureWatch),
-      mPanel(new QFrame(sheet))
+      mLoads(new PictureLoadQueue(this)), mPanel(new QFrame(sheet))
 {
+    connect(mLoads, &PictureLoadQueue::loaded, this, [this](int n, const QString &path, const Picture &picture) {
+        mQuietLoads.erase(n);
+        image(n)->setLoading(false);
+        image(n)->showPicture(picture);
+        emit pictureLoaded(n, path);
+    });
+    connect(mLoads, &PictureLoadQueue::failed, this, [this](int n, const QString &path, const QString &error) {
+        const bool quiet = mQuietLoads.erase(n) > 0;
+        image(n)->setLoading(false); // the box keeps the picture it had
+        emit pictureFailed(n, path, error, !quiet);
+    });
     const int i = pageIndex(page);
     mPanel->setObjectName(QStringLiteral("Panel%1").arg(i + 1));
     mPanel->setGeometry(PanelBoxes[static_cast<std::size_t>(i)]);
@@ -346,8 +359,24 @@ void PreviewView::slotPathChanged(int n)
 {
     PictureBox *picture = image(n);
     const QString path = mProject.slotPath(n);
-    picture->loadFromFile(path);
+    mLoads->cancel(n); // a newer path drops the older load
+    mQuietLoads.erase(n);
+    picture->setLoading(false);
+    if (loadsQuickly(path)) {
+        picture->loadFromFile(path);
+    } else {
+        checkPictureFile(path); // what is known without reading is told at once
+        mLoads->load(n, path);
+        if (!mShowLoadErrors)
+            mQuietLoads.insert(n);
+        picture->setLoading(true);
+    }
     mPictureWatch.follow(picture, path); // a picture follows the file it came from
+}
+
+void PreviewView::waitForPictures()
+{
+    mLoads->waitForDone();
 }
 
 void PreviewView::layoutValueChanged(int v)

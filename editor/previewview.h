@@ -9,6 +9,7 @@
 #include <QSize>
 
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,7 @@ namespace novu {
 
 class ErrorReport;
 class PictureBox;
+class PictureLoadQueue;
 class PictureWatch;
 class PreviewDrag;
 class PreviewStage;
@@ -66,8 +68,16 @@ public:
     void coordinateChanged(int c);
     void layoutValueChanged(int v);
     /// The project's change of a slot path of this tab, once it is stored: the slot's picture
-    /// loads from it and follows the file from then on.
+    /// loads from it and follows the file from then on. A picture that takes more than a moment
+    /// (loadsQuickly) loads on a worker thread while its box shows a placeholder; a newer path
+    /// drops the older load. Throws what is known at once: an unknown kind, a file that does not
+    /// open, and any error of a picture loaded here.
     void slotPathChanged(int n);
+    /// Whether the error of a picture that fails on its worker is to be shown: it is told so with
+    /// pictureFailed(). Taken for each load as it starts.
+    void setLoadErrorsShown(bool shown) { mShowLoadErrors = shown; }
+    /// Waits for the pictures loading on workers and shows them (closing, tests).
+    void waitForPictures();
 
     /// The element's box in skin pixels, its size as its fields set it.
     QRect skinBox(const QWidget *element) const;
@@ -86,6 +96,11 @@ signals:
     void zoomChanged(int factor);
     /// The marks changed: the problems may have too.
     void marksChanged();
+    /// A slot's picture that loaded on a worker is shown, its box at its size.
+    void pictureLoaded(int n, const QString &path);
+    /// A slot's picture failed on its worker; its box keeps what it showed. `shown`: as
+    /// setLoadErrorsShown() was when the load started.
+    void pictureFailed(int n, const QString &path, const QString &error, bool shown);
 
 public:
     // The three mouse handlers every element of the panel shares, as the drag hands them the
@@ -138,6 +153,9 @@ private:
     EditHistory &mHistory;
     ErrorReport &mErrors;
     PictureWatch &mPictureWatch;
+    PictureLoadQueue *mLoads;
+    bool mShowLoadErrors = true;
+    std::set<int> mQuietLoads; // slots whose pending load's error is dropped
     QFrame *mPanel;
     /// The pictures of this tab's slots by slot number, and its text areas' elements, in the order
     /// they lie on the panel, lowest first.

@@ -4,6 +4,7 @@
 #include "historybinding.h"
 #include "layoutvalues.h"
 #include "picturewatch.h"
+#include "platform/picturebox.h"
 #include "platform/windowfont.h"
 #include "previewview.h"
 #include "slotrows.h"
@@ -96,6 +97,12 @@ TForm1::~TForm1()
 QWidget *TForm1::sheet(Page page) const
 {
     return mSheets[pageIndex(page)];
+}
+
+void TForm1::waitForPictures()
+{
+    for (PreviewView *view : mPreviews)
+        view->waitForPictures();
 }
 
 PreviewView &TForm1::preview(Page page) const
@@ -255,6 +262,17 @@ void TForm1::buildPages()
             new PreviewView(static_cast<Page>(i), page, mProject, mHistory, mPlatform.errorReport, *mPictureWatch);
         connect(mPreviews[i], &PreviewView::zoomChanged, this, &TForm1::setPreviewZoom);
         connect(mPreviews[i], &PreviewView::marksChanged, this, &TForm1::previewProblemsChanged);
+        // A picture that loads on a worker tells its outcome when it comes.
+        connect(mPreviews[i], &PreviewView::pictureLoaded, this,
+                [this, view = mPreviews[i]](int n, const QString &path) {
+                    mProblems.pictureLoaded(n, path, view->image(n)->naturalSize()); // at any zoom
+                });
+        connect(mPreviews[i], &PreviewView::pictureFailed, this,
+                [this](int n, const QString &path, const QString &error, bool shown) {
+                    mProblems.pictureFailed(n, path, Problem::Kind::UnloadablePicture, error);
+                    if (shown)
+                        guarded([&] { throw PictureError(error); });
+                });
     }
     mPageControl->setCurrentIndex(0);
 }

@@ -87,6 +87,8 @@ public:
     /// The preview element the arrow keys move, framed on its panel; none unless a preview has
     /// the focus.
     QWidget *currentElement() const;
+    /// Waits for the pictures loading on worker threads and shows them (closing, tests).
+    void waitForPictures();
 
     /// What keeps the skin from being right, shown under the preview and at each field. Other
     /// parts add what they find with setProblemsOf().

@@ -215,6 +215,8 @@ void TForm1::slotPathChanged(int n)
         throw;
     }
     PreviewView &view = preview(SkinProject::slot(n).page);
+    // A picture loading on a worker reports as the change's own error would be reported now.
+    view.setLoadErrorsShown(!mRestoring && mReportSlotErrors);
     try {
         view.slotPathChanged(n);
     } catch (const SkinError &error) {
@@ -223,7 +225,8 @@ void TForm1::slotPathChanged(int n)
                                 error.text());
         throw;
     }
-    mProblems.pictureLoaded(n, path, view.image(n)->naturalSize()); // at any zoom
+    if (!view.image(n)->isLoading())                                    // else its outcome comes with the picture
+        mProblems.pictureLoaded(n, path, view.image(n)->naturalSize()); // at any zoom
 }
 
 bool TForm1::reportsErrorOf(const SkinProject::Change &change) const

@@ -10,6 +10,7 @@
 #include "skin/fileaccess.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace novu {
 namespace {
@@ -127,6 +128,22 @@ QString pictureKindOf(QByteArrayView bytes)
         if (kind.shows(reader))
             return kind.extension;
     return QString();
+}
+
+void checkPictureFile(const QString &path)
+{
+    kindOf(path);
+    const fileaccess::InputFile input(path);
+    if (path.isEmpty() || !input.isOpen())
+        throw cannotOpen(path);
+}
+
+bool loadsQuickly(const QString &path)
+{
+    const QString extension = pictureExtension(path).toLower();
+    if (extension == u"emf" || extension == u"wmf")
+        return false;
+    return QFileInfo(path).size() <= QuickLoadBytes;
 }
 
 Picture loadPictureFile(const QString &path)

@@ -16,6 +16,19 @@ QString pictureExtension(const QString &path);
 /// fail to load as it.
 QString pictureKindOf(QByteArrayView bytes);
 
+/// Raises at once what a load of the file would raise before reading it: the error of an
+/// extension of no known kind, or of a file that cannot be opened. Reads nothing.
+void checkPictureFile(const QString &path);
+
+/// The largest bitmap or icon file that loadsQuickly() lets load where it is asked for.
+inline constexpr qint64 QuickLoadBytes = qint64(4) << 20;
+
+/// Whether a file loads in a moment, so that a window may load it on its own thread: a bitmap or
+/// an icon of at most QuickLoadBytes (their decoding is a copy of their pixels), or a file of no
+/// known kind (its error is at once). Never a metafile, whose drawing may take up to its work
+/// budget.
+bool loadsQuickly(const QString &path);
+
 /// Loads a bmp, ico, emf or wmf file, picked by the extension alone. Throws PictureError with the
 /// text the user sees: "拡張子 .%s の画像形式は処理できません", "ファイル %s は開けません",
 /// "ビットマップイメージが不正です" or the kind's own error.

@@ -19,6 +19,12 @@ public:
     /// Loads a picture file; on any failure throws PictureError and keeps the old picture, size
     /// and position.
     void loadFromFile(const QString &path);
+    /// Shows a picture loaded elsewhere (a worker thread), as loadFromFile() shows its own.
+    void showPicture(Picture picture);
+
+    /// While a picture is being loaded for it, the box shows a placeholder over what it shows.
+    void setLoading(bool loading);
+    bool isLoading() const { return mLoading; }
 
     bool hasPicture() const;
     const Picture &picture() const { return mPicture; }
@@ -38,11 +44,14 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void updateOpaque();
+
     Picture mPicture;
     /// The picture's drawing at its own size, made once per load: each paint only copies from it.
     QImage mDrawn;
     QSize mNaturalSize;
     int mZoom = 1;
+    bool mLoading = false;
 };
 
 } // namespace novu

@@ -120,6 +120,24 @@ protected:
     }
 };
 
+// A picture loaded elsewhere shows as a loaded one does; while the next is loading, a veil lies
+// over the one shown, and goes with it.
+TEST_F(PictureBoxTest, APictureLoadingElsewhereShowsAVeilTillItComes)
+{
+    QImage blue(8, 6, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    mBox->showPicture(Picture{blue.size(), blue});
+    EXPECT_EQ(mBox->size(), QSize(8, 6));
+    EXPECT_EQ(mBox->grab().toImage().pixel(3, 3), qRgb(0, 0, 255));
+    mBox->setLoading(true);
+    EXPECT_TRUE(mBox->isLoading());
+    const QRgb veiled = mBox->grab().toImage().pixel(3, 3);
+    EXPECT_NE(veiled, qRgb(0, 0, 255));
+    EXPECT_GT(qBlue(veiled), qRed(veiled)) << "the picture shows through";
+    mBox->setLoading(false);
+    EXPECT_EQ(mBox->grab().toImage().pixel(3, 3), qRgb(0, 0, 255));
+}
+
 TEST_F(PictureBoxTest, TakesPressesOverTheWholeBoxWithoutAPicture)
 {
     PressCounter counter;
