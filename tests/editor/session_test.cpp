@@ -1,4 +1,4 @@
-// The session kept, driven through the real window: a process killed after edits and the window
+// The session kept, driven through the real window: a process killed (SIGKILL) after edits and the window
 // closed right after one both give every value back at the next start; a first start writes
 // nothing; the problems list leads to its fields; the recent skins, the Edit menu and the status
 // line after Combine.
@@ -16,9 +16,6 @@
 #include <QMenu>
 #include <QProcess>
 #include <QSignalSpy>
-
-#include <csignal>
-#include <sys/types.h>
 
 namespace novu::testing {
 namespace {
@@ -79,7 +76,7 @@ TEST_F(SessionTest, KilledAfterEditsTheNextStartHasEveryValueBack)
         }
     ASSERT_TRUE(out.contains("saved\n")) << "the window process said: " << out.toStdString()
                                          << process.readAllStandardError().toStdString();
-    ASSERT_EQ(::kill(static_cast<pid_t>(process.processId()), SIGKILL), 0);
+    process.kill(); // SIGKILL: nothing of the program runs after it
     ASSERT_TRUE(process.waitForFinished());
     EXPECT_EQ(process.exitStatus(), QProcess::CrashExit);
 
