@@ -1,18 +1,27 @@
-// A drag step on a preview zoomed to 800 % with 19 pictures on it, painted through Qt's own
-// update path, against a floor that paints the same cached pictures (each enlarged without
-// smoothing) at the moved place in one widget, run by turns (interleaved.h): wall_ratio and
-// cpu_ratio are the preview over the floor. Run from the build folder: ./bench/preview_bench
+// Drag steps on a preview zoomed to 800 %, painted through Qt's own update path, against a floor
+// that paints the same cached pictures (each enlarged without smoothing) at the moved place in one
+// widget, run by turns (interleaved.h): wall_ratio and cpu_ratio are the preview over the floor.
+//   dragAtEightHundredPercent: a preview's stage with 19 pictures, each step a move of the
+//     topmost with its frame and guide;
+//   dragInTheWindowAtEightHundredPercent: the real window's main body tab with its 10 pictures,
+//     each step a mouse move on the topmost through the drag, the project, the fields, the
+//     history, the session and the problems list, snapping included.
+// Run from the build folder: ./bench/preview_bench
 #include "interleaved.h"
 #include "widgetsmain.h"
 
 #include "editor/previewoverlay.h"
 #include "editor/previewstage.h"
+#include "editor/unit1.h"
 #include "platform/picturebox.h"
+#include "platform/services.h"
 
 #include <QApplication>
 #include <QFrame>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QWindow>
 
 #include <benchmark/benchmark.h>
@@ -97,16 +106,16 @@ struct Preview
     }
 };
 
-/// The floor: one widget that paints the 19 cached pictures, enlarged, at their places.
+/// The floor: one widget that paints the cached pictures, enlarged, at their places.
 class Floor : public QWidget
 {
 public:
     int paints = 0;
 
-    Floor()
+    explicit Floor(int pictures = Pictures)
     {
         const QImage picture = QImage(PictureFile).convertToFormat(QImage::Format_RGB32);
-        for (int i = 0; i < Pictures; ++i)
+        for (int i = 0; i < pictures; ++i)
             mPictures.push_back({picture, placeOf(i)});
         resize(View);
         setAttribute(Qt::WA_OpaquePaintEvent);
@@ -181,5 +190,81 @@ void dragAtEightHundredPercent(benchmark::State &state)
 }
 
 BENCHMARK(dragAtEightHundredPercent)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+/// The real window over services that ask nothing, in a program folder of its own.
+struct Window
+{
+    static constexpr int MainPictures = 10;
+    QTemporaryDir folder;
+    novu::OpenDialog od;
+    novu::ColorDialog colours;
+    novu::ErrorReport errors{QStringLiteral("preview_bench")};
+    novu::EventPump pump;
+    novu::Shell shell;
+    novu::TForm1 form{novu::PlatformServices{od, colours, errors, pump, shell, folder.path() + u'/'}};
+    QWidget *moved = nullptr;
+
+    Window()
+    {
+        novu::SkinProject &project = form.project();
+        for (int n = 1; n <= MainPictures; ++n) {
+            project.setSlotPath(n, PictureFile);
+            project.setCoord(2 * n - 1, QString::number(placeOf(n - 1).x()));
+            project.setCoord(2 * n, QString::number(placeOf(n - 1).y()));
+        }
+        // The title frame out of the way, so the topmost picture takes the presses.
+        project.setValue(novu::LayoutValue::TitleY, QStringLiteral("300"));
+        form.setPreviewZoom(Zoom);
+        form.resize(View + QSize(420, 120));
+        form.show();
+        form.activateWindow(); // a drag ends when its window is not the active one
+        moved = form.findChild<QWidget *>(QStringLiteral("Image10"));
+        paintNow(&form);
+        for (int wait = 0; wait < 100 && !form.isActiveWindow(); ++wait)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        send(QEvent::MouseButtonPress, QPoint(20, 20));
+    }
+    ~Window() { send(QEvent::MouseButtonRelease, QPoint(20, 20)); }
+
+    void send(QEvent::Type type, QPoint at)
+    {
+        QMouseEvent event(type, QPointF(at), QPointF(moved->mapToGlobal(at)), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, {});
+        QApplication::sendEvent(moved, &event);
+    }
+
+    /// One skin pixel to the side and back, as the pointer moves 8 screen pixels.
+    void step(int direction)
+    {
+        send(QEvent::MouseMove, QPoint(20 + direction * Zoom, 20));
+        paintNow(&form);
+    }
+};
+
+void dragInTheWindowAtEightHundredPercent(benchmark::State &state)
+{
+    Floor floor(Window::MainPictures);
+    Window window; // shown last, so it is the active window that a drag needs
+    const QString x = window.form.project().coord(19);
+    window.step(1);
+    if (window.form.project().coord(19) == x) {
+        state.SkipWithError("the drag does not move the picture");
+        return;
+    }
+    int windowDirection = 1, floorDirection = 1;
+    constexpr int StepsPerRun = 20;
+    novu::bench::interleaved(
+        state,
+        [&] {
+            for (int i = 0; i < StepsPerRun; ++i)
+                window.step(windowDirection = -windowDirection);
+        },
+        [&] {
+            for (int i = 0; i < StepsPerRun; ++i)
+                floor.step(floorDirection = -floorDirection);
+        });
+}
+
+BENCHMARK(dragInTheWindowAtEightHundredPercent)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 } // namespace

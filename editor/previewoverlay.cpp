@@ -3,6 +3,9 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QRegion>
+
+#include <algorithm>
 
 namespace novu {
 
@@ -13,21 +16,43 @@ const QColor GuideColour(255, 0, 200);
 constexpr int FrameWidth = 2;
 constexpr int TagPadding = 2;
 
-/// The box covering what changes between two sets of marks, so a drag repaints only near the
-/// element and its guides, not the whole enlarged preview.
-QRect reachOf(const OverlayMarks &marks, QSize area, int tagHeight)
+/// The box an outline of that width just outside (or, for 0, on) a box paints in.
+QRect outlineOf(QRect box, int outside)
 {
-    QRect reach;
-    if (marks.current)
-        reach |=
-            marks.current->adjusted(-FrameWidth, -FrameWidth - tagHeight, FrameWidth + 400, FrameWidth + tagHeight);
-    for (const QRect &problem : marks.problems)
-        reach |= problem.adjusted(-1, -1, 1, 1);
-    if (marks.guideX)
-        reach |= QRect(*marks.guideX - 1, 0, 3, area.height());
-    if (marks.guideY)
-        reach |= QRect(0, *marks.guideY - 1, area.width(), 3);
-    return reach;
+    return box.adjusted(-outside - 1, -outside - 1, outside + 1, outside + 1);
+}
+
+/// What differs between two sets of marks, as the pixels to paint again: only the outlines, guides
+/// and tag that come or go, so a drag repaints little more than what moved.
+QRegion changedBetween(const OverlayMarks &before, const OverlayMarks &after, QSize area, const QFontMetrics &metrics)
+{
+    QRegion changed;
+    const auto tagOf = [&metrics](const OverlayMarks &marks) {
+        const QRect frame = marks.current->adjusted(-FrameWidth, -FrameWidth, FrameWidth, FrameWidth);
+        const QSize size(metrics.horizontalAdvance(placeCaption(marks.currentSkin)) + 2 * TagPadding,
+                         metrics.height() + 2 * TagPadding);
+        const QPoint above(frame.left(), frame.top() - size.height());
+        return QRect(above.y() < 0 ? QPoint(frame.left(), frame.bottom() + 1) : above, size);
+    };
+    if (before.current != after.current || before.currentSkin != after.currentSkin)
+        for (const OverlayMarks *marks : {&before, &after})
+            if (marks->current)
+                changed += outlineOf(*marks->current, FrameWidth) | tagOf(*marks);
+    for (const QRect &box : before.problems)
+        if (std::find(after.problems.begin(), after.problems.end(), box) == after.problems.end())
+            changed += outlineOf(box, 0);
+    for (const QRect &box : after.problems)
+        if (std::find(before.problems.begin(), before.problems.end(), box) == before.problems.end())
+            changed += outlineOf(box, 0);
+    if (before.guideX != after.guideX)
+        for (const std::optional<int> &x : {before.guideX, after.guideX})
+            if (x)
+                changed += QRect(*x - 1, 0, 3, area.height());
+    if (before.guideY != after.guideY)
+        for (const std::optional<int> &y : {before.guideY, after.guideY})
+            if (y)
+                changed += QRect(0, *y - 1, area.width(), 3);
+    return changed;
 }
 
 } // namespace
@@ -41,7 +66,7 @@ void drawOverlay(QPainter &painter, QSize area, const OverlayMarks &marks, const
 {
     painter.save();
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(ProblemColour, 1, Qt::DashLine));
+    painter.setPen(QPen(ProblemColour, 1)); // solid: a dash costs its whole length at every paint, clipped or not
     for (const QRect &problem : marks.problems)
         painter.drawRect(problem.adjusted(0, 0, -1, -1));
 
@@ -86,9 +111,12 @@ PreviewOverlay::PreviewOverlay(QWidget *parent) : QWidget(parent)
 
 void PreviewOverlay::setMarks(OverlayMarks marks)
 {
-    const int tagHeight = fontMetrics().height() + 2 * TagPadding;
-    update(reachOf(mMarks, size(), tagHeight) | reachOf(marks, size(), tagHeight));
+    // One box around it all: Qt paints a region of several pieces piece by piece, in every widget
+    // beneath, which costs more than the pixels between them.
+    const QRect changed = changedBetween(mMarks, marks, size(), fontMetrics()).boundingRect();
     mMarks = std::move(marks);
+    if (!changed.isEmpty())
+        update(changed);
 }
 
 bool PreviewOverlay::eventFilter(QObject *watched, QEvent *event)
