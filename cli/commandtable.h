@@ -75,7 +75,7 @@ inline constexpr Option Quiet{u"quiet", u'q', nullptr, ArgumentKind::Text,
 inline constexpr Option Json{u"json", {}, nullptr, ArgumentKind::Text, nullptr};
 } // namespace option
 
-/// The options every command takes besides its own.
+/// The option every command takes besides its own.
 inline constexpr Option HelpOption{u"help", u'h', nullptr, ArgumentKind::Text, nullptr};
 
 /// One row of a command's list of arguments and options: the term, then its meaning (both
