@@ -1,6 +1,7 @@
 #include "picturewatch.h"
 
 #include "platform/picturebox.h"
+#include "skin/errors.h"
 
 #include <QFileInfo>
 
@@ -56,13 +57,18 @@ void PictureWatch::reload(Followed &followed)
     const Stamp now = stampOf(followed.file);
     if (!now)
         return;
+    QString failure;
     try {
         followed.image->loadFromFile(followed.file);
         followed.loaded = now;
-    } catch (...) {
+    } catch (const SkinError &error) {
         // Not a picture (yet): the last picture stays, and the next change of the file tries
         // again.
+        failure = error.text();
+    } catch (...) {
+        failure = QStringLiteral("画像を読み込めません");
     }
+    emit reloaded(followed.image, failure);
     // A link may point elsewhere now (a plain file is not resolved: that costs a look at every
     // folder above it, at every reload).
     if (followed.target == followed.file)

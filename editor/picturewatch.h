@@ -18,8 +18,8 @@ class PictureBox;
 /// rewriting the file in place or by writing a new file and renaming it over the old one: the
 /// picture is loaded again as soon as the file is complete (its writer closed it, or it was
 /// renamed into place), each file of a burst once; a file still being written is not looked at.
-/// A file that is gone or does not load keeps the last picture and says nothing. Reloading
-/// changes no value and writes no file.
+/// A file that is gone or does not load keeps the last picture; the outcome of a load is told
+/// (reloaded), never shown in a box. Reloading changes no value and writes no file.
 class PictureWatch : public QObject
 {
     Q_OBJECT
@@ -29,6 +29,11 @@ public:
     /// image now shows the picture loaded from path (relative to the current folder); follow
     /// that file from now on instead of the one before.
     void follow(PictureBox *image, const QString &path);
+
+signals:
+    /// A followed file was loaded again: failure is empty when its picture now shows, else the
+    /// loading error's text (the last picture stays).
+    void reloaded(PictureBox *image, const QString &failure);
 
 private:
     /// What the file system says about a file, to tell whether it changed since it loaded: its

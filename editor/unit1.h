@@ -40,6 +40,7 @@ namespace novu {
 
 class HistoryBinding;
 class LayoutValues;
+class PictureBox;
 class PictureWatch;
 class PreviewView;
 class SlotRows;
@@ -206,6 +207,8 @@ private:
     /// A slot path's change: stored (SlotRows), then loaded (its tab's preview), the outcome told
     /// to the problems list either way.
     void slotPathChanged(int n);
+    /// A slot's file changed on disk and was loaded again (PictureWatch).
+    void pictureReloaded(PictureBox *image, const QString &failure);
     /// The session file as it is at start; one that cannot be read is kept aside and said.
     std::optional<Session> readSession();
     void startKeepingSession();

@@ -5,6 +5,7 @@
 
 #include "editor/formlayout.h"
 #include "editor/layoutvalues.h"
+#include "editor/picturewatch.h"
 #include "editor/previewview.h"
 #include "editor/slotrows.h"
 #include "platform/editbox.h"
@@ -64,6 +65,8 @@ void TForm1::makeSessionParts()
     connect(
         mPageControl, &QTabWidget::currentChanged, this, [this] { placeProblemList(); }, Qt::QueuedConnection);
     connect(&mProblems, &ProblemList::changed, this, [this] { showProblems(); });
+    connect(mPictureWatch, &PictureWatch::reloaded, this,
+            [this](PictureBox *image, const QString &failure) { pictureReloaded(image, failure); });
 
     mStatusText = new QLabel(this);
     mStatusText->setObjectName(QStringLiteral("StatusText"));
@@ -227,6 +230,19 @@ void TForm1::slotPathChanged(int n)
     }
     if (!view.image(n)->isLoading())                                    // else its outcome comes with the picture
         mProblems.pictureLoaded(n, path, view.image(n)->naturalSize()); // at any zoom
+}
+
+void TForm1::pictureReloaded(PictureBox *image, const QString &failure)
+{
+    // The file of a slot's path changed on disk: its picture, or what keeps it from loading now.
+    const int n = slotOfControl(image);
+    if (n == 0)
+        return;
+    const QString path = mProject.slotPath(n);
+    if (failure.isEmpty())
+        mProblems.pictureLoaded(n, path, image->size());
+    else
+        mProblems.pictureFailed(n, path, Problem::Kind::UnloadablePicture, failure);
 }
 
 bool TForm1::reportsErrorOf(const SkinProject::Change &change) const

@@ -1,6 +1,6 @@
 // Pictures that follow their files, on the real window: a slot's file rewritten in place or
 // replaced by a rename is shown again soon after; a file that goes away or no longer loads keeps
-// the last picture, reports nothing and writes nothing.
+// the last picture, opens no box and writes nothing (what no longer loads is shown at its field).
 #include "corpus.h"
 #include "posixonly.h"
 #include "windowfixture.h"
@@ -135,10 +135,14 @@ TEST_P(Losses, KeepTheLastPictureAndSayNothing)
     EXPECT_TRUE(image(4)->hasPicture());
     EXPECT_TRUE(mErrors.texts.isEmpty()) << mErrors.texts.join(u'\n').toStdString();
     EXPECT_EQ(settings(), stored);
+    if (!GetParam().remove) {
+        EXPECT_NE(shownProblem(pathField(4)), QString()) << "what no longer loads is shown at its field";
+    }
 
     // The editor finishes its save: the picture follows again.
     ASSERT_TRUE(save(lost, bitmap("pal8w126.bmp"), Save::RenameOver));
     ASSERT_TRUE(waitForSize(4, QSize(126, 63)));
+    EXPECT_EQ(shownProblem(pathField(4)), QString());
 }
 
 INSTANTIATE_TEST_SUITE_P(MidSave, Losses,
