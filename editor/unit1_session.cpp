@@ -14,6 +14,7 @@
 #include "skin/fileaccess.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
@@ -157,6 +158,11 @@ void TForm1::restoreSession(const Session &session) noexcept
 
 void TForm1::startKeepingSession()
 {
+    // Written as soon as the program is told to end, not only when the window goes.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        if (mSessionWriter)
+            mSessionWriter->flush();
+    });
     mSessionWriter = std::make_unique<SessionWriter>(sessionPath(), [this] {
         Session session = Session::of(mProject);
         session.recentSkins = mKept.recentSkins;
