@@ -279,6 +279,10 @@ bool IniFile::setValue(QByteArrayView section, QByteArrayView key, QByteArrayVie
         return false;
     if (mEncoding != Encoding::EightBit && !(isValidUtf8(section) && isValidUtf8(key) && isValidUtf8(value)))
         return false;
+    // A NUL written into a UTF-16 file without a byte order mark is a pair of zero bytes, which
+    // no UTF-16 text has: the file would no longer read as UTF-16, and the value would be lost.
+    if (mEncoding != Encoding::EightBit && (section.contains('\0') || key.contains('\0') || value.contains('\0')))
+        return false;
     const QByteArray keyLine = trimmed(key).toByteArray() + '=' + value.toByteArray();
     const QByteArray end = lineEnd();
     // Only the last line can lack a line end; a line after it needs one between them.

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <optional>
 #include <string_view>
 
@@ -181,6 +183,25 @@ TEST(IniRefused, UnwritableNamesAndValuesChangeNothing)
             << row.section.constData() << '/' << row.key.constData();
         EXPECT_EQ(ini.bytes(), before);
     }
+}
+
+// A NUL in a UTF-16 file without a byte order mark would be two zero bytes, after which the file
+// no longer reads as UTF-16 and the value is gone (found by fuzz_inifile): refused, in every part.
+TEST(IniRefused, NulInAUtf16FileWithoutAByteOrderMarkChangesNothing)
+{
+    const QByteArray before(";\0", 2); // a comment line in UTF-16 LE
+    for (const auto &[section, key, value] :
+         {std::tuple{QByteArray("tavi"), QByteArray("file1"), QByteArray("a\0b", 3)},
+          std::tuple{QByteArray("tavi"), QByteArray("k\0", 2), QByteArray("v")},
+          std::tuple{QByteArray("t\0", 2), QByteArray("k"), QByteArray("v")}}) {
+        IniFile ini(before);
+        ASSERT_NE(ini.encoding(), IniFile::Encoding::EightBit);
+        EXPECT_FALSE(ini.setValue(section, key, value)) << key.constData();
+        EXPECT_EQ(ini.bytes(), before);
+    }
+    IniFile ini(before);
+    ASSERT_TRUE(ini.setValue("tavi", "file1", "C:\\one.bmp"));
+    EXPECT_EQ(IniFile(ini.bytes()).value("tavi", "file1"), QByteArray("C:\\one.bmp")) << "without a NUL it is written";
 }
 
 TEST(IniRoundTrip, ParseAndBytesGiveTheInputBack)
