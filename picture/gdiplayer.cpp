@@ -1147,32 +1147,22 @@ QRegion GdiPlayer::deviceRegion(const QPainterPath &imagePath)
         if (axisAligned)
             return QRegion(bounds.toRect());
     }
-    // Any other shape is rasterised and read back as runs of pixels: Qt's own polygon regions
-    // are not safe on every input.
+    // Any other shape is filled as runs of pixels by the scanline fill (Qt's own polygon regions
+    // are not safe on every input, and its filling of a path that crosses itself is not linear).
     const QRect area = bounds.toAlignedRect().intersected(mImageRect);
-    if (area.isEmpty() || !spendArea(QRectF(area), double(imagePath.elementCount())))
+    if (area.isEmpty())
         return QRegion();
-    QImage mask(area.size(), QImage::Format_Grayscale8);
-    mask.fill(0);
-    {
-        QPainter painter(&mask);
-        painter.translate(-area.topLeft());
-        painter.fillPath(imagePath, Qt::white);
-    }
+    const QList<QPolygonF> polygons = imagePath.toSubpathPolygons();
+    const ScanlineFill shape(std::vector<QPolygonF>(polygons.begin(), polygons.end()),
+                             imagePath.fillRule() == Qt::WindingFill, area);
+    if (!charge(CrossingCost * double(shape.crossings()) + ElementCost * double(imagePath.elementCount())
+                + OperationCost))
+        return QRegion();
     std::vector<QRect> runs;
-    for (int y = 0; y < mask.height() && runs.size() <= size_t(MaxRegionRuns); ++y) {
-        const uchar *line = mask.constScanLine(y);
-        for (int x = 0; x < mask.width();) {
-            if (!line[x]) {
-                ++x;
-                continue;
-            }
-            const int start = x;
-            while (x < mask.width() && line[x])
-                ++x;
-            runs.emplace_back(area.left() + start, area.top() + y, x - start, 1);
-        }
-    }
+    shape.forEachSpan([&](int y, int x0, int x1) {
+        if (runs.size() <= size_t(MaxRegionRuns))
+            runs.emplace_back(x0, y, x1 - x0, 1);
+    });
     if (runs.size() > size_t(MaxRegionRuns))
         return QRegion(area);
     QRegion region;

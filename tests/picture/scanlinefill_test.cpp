@@ -195,6 +195,31 @@ TEST(PlayerBounds, ASelfCrossingPolygonOfTwentyThousandPointsIsFilled)
     EXPECT_EQ(wrong, 0);
 }
 
+// The same polygon as a clip path: a fill of the whole picture through it paints the same pixels.
+TEST(PlayerBounds, ASelfCrossingClipPathClipsToItsPixels)
+{
+    constexpr int Side = 200;
+    const QPolygonF device = spiral(20000, Side * 254.0 / 96);
+    EmfBuilder filled(pictureOfSide(Side));
+    filled.solidBrush(1, Red).selectObject(1).selectStock(StockObject::NullPen);
+    polygon(filled, device);
+    EmfBuilder clipped(pictureOfSide(Side));
+    clipped.solidBrush(1, Red).selectObject(1).selectStock(StockObject::NullPen);
+    clipped.add(EmfRecord::BeginPath, std::vector<qint32>{});
+    polygon(clipped, device);
+    clipped.add(EmfRecord::EndPath, std::vector<qint32>{}).add(EmfRecord::SelectClipPath, {RgnCopy});
+    const int deviceSide = Side * 254 / 96;
+    clipped.add(EmfRecord::Rectangle, {0, 0, deviceSide, deviceSide});
+    const QImage want = loadEnhancedMetafile(filled.bytes()).image;
+    const QImage got = loadEnhancedMetafile(clipped.bytes()).image;
+    ASSERT_EQ(got.size(), want.size());
+    int differing = 0;
+    for (int y = 0; y < Side; ++y)
+        for (int x = 0; x < Side; ++x)
+            differing += got.pixel(x, y) != want.pixel(x, y) ? 1 : 0;
+    EXPECT_EQ(differing, 0);
+}
+
 // Fills are charged by the edges' crossings with pixel rows: enough crossing polygons use up
 // the budget, and a rectangle after them is not drawn; a rectangle after a few still is.
 TEST(PlayerBounds, CrossingPolygonsSpendTheBudget)
