@@ -8,8 +8,6 @@
 #include "picture/renderlimits.h"
 #include "tests/picture/metafilebuilder.h"
 
-#include <QGuiApplication>
-
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -147,12 +145,4 @@ BENCHMARK(dashedPolyline)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(xorFillsThroughAClip)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(canvasesOfHugePictures)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+#include "widgetsmain.h"

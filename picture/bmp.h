@@ -9,7 +9,12 @@ namespace novu {
 
 /// Upper bound on the memory a bitmap's decoded pixels take (1 GiB): every uncompressed file
 /// under the loader's size bound fits, while a compressed one that claims an absurd size does not.
+/// A fuzz build (NOVU_FUZZ_LIMITS, set by fuzz/) holds far less, so that each input runs quickly.
+#ifdef NOVU_FUZZ_LIMITS
+inline constexpr qint64 MaxBitmapImageBytes = qint64(1) << 26;
+#else
 inline constexpr qint64 MaxBitmapImageBytes = qint64(1) << 30;
+#endif
 
 /// Reads a Windows bitmap file's bytes. Refuses, with PictureError(invalidBitmap()), everything
 /// Windows would not show: a file that does not start with "BM", unknown header sizes, planes other

@@ -67,6 +67,12 @@ WmfBuilder &fillAll(WmfBuilder &wmf)
 constexpr QRgb Red = qRgb(255, 0, 0), Blue = qRgb(0, 0, 255), Green = qRgb(0, 255, 0), Yellow = qRgb(255, 255, 0),
                White = qRgb(255, 255, 255), Black = qRgb(0, 0, 0);
 
+/// A hand-built file drawn: a metafile by its placeable key, else an enhanced metafile.
+QImage drawn(const QByteArray &bytes)
+{
+    return bytes.startsWith("\xD7\xCD\xC6\x9A") ? loadWindowsMetafile(bytes).image : loadEnhancedMetafile(bytes).image;
+}
+
 QRgb at(const QImage &image, int x, int y)
 {
     return image.pixel(x, y) | 0xff000000u;
@@ -121,9 +127,7 @@ class PatternBrush : public testing::TestWithParam<PatternCase>
 // colours of its own table.
 TEST_P(PatternBrush, FillsInTheColoursGdiGivesIt)
 {
-    const QByteArray bytes = GetParam().file();
-    const QImage image =
-        bytes.startsWith("\xD7\xCD\xC6\x9A") ? loadWindowsMetafile(bytes).image : loadEnhancedMetafile(bytes).image;
+    const QImage image = drawn(GetParam().file());
     ASSERT_EQ(image.size(), QSize(96, 96));
     int wrong = 0;
     for (int y = 8; y < 88; ++y)
@@ -325,9 +329,7 @@ class DashedPen : public testing::TestWithParam<DashCase>
 // geometric pen of ExtCreatePen at any width, and dashes a user-styled pen by its own entries.
 TEST_P(DashedPen, DashesAsGdiDoes)
 {
-    const QByteArray bytes = GetParam().file();
-    const QImage image =
-        bytes.startsWith("\xD7\xCD\xC6\x9A") ? loadWindowsMetafile(bytes).image : loadEnhancedMetafile(bytes).image;
+    const QImage image = drawn(GetParam().file());
     ASSERT_EQ(image.size(), QSize(96, 96));
     int runs = 0;
     bool inRun = false;
