@@ -140,7 +140,30 @@ constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELET
 
 int openNative(const std::wstring &path, DWORD access, DWORD share, DWORD disposition, DWORD flags, Handle &handle)
 {
-    return adopt(CreateFileW(path.c_str(), access, share, nullptr, disposition, flags, nullptr), handle);
+    const int error = adopt(CreateFileW(path.c_str(), access, share, nullptr, disposition, flags, nullptr), handle);
+    // Windows refuses a folder opened as a file as it refuses a file it may not open: say which.
+    if (error == EACCES && !(flags & FILE_FLAG_BACKUP_SEMANTICS)) {
+        const DWORD attributes = GetFileAttributesW(path.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+            return EISDIR;
+    }
+    return error;
+}
+
+/// Keeps a handle just opened when what it opened is of a kind refusal gives 0 for; closes it
+/// otherwise, with that refusal. The checks CreateFileW cannot make itself (O_DIRECTORY, and
+/// O_NOFOLLOW with FILE_FLAG_OPEN_REPARSE_POINT).
+int keepIf(Handle &handle, int (*refusal)(Kind))
+{
+    Info info;
+    int error = infoOf(handle, info);
+    if (error == 0)
+        error = refusal(info.kind);
+    if (error) {
+        _close(int(handle));
+        handle = NoHandle;
+    }
+    return error;
 }
 
 std::int64_t nanosecondsOf(LARGE_INTEGER t)
@@ -239,13 +262,7 @@ int openForReadingAt(Handle folder, const QString &name, Handle &handle)
     if (const int error = openNative(path, GENERIC_READ, ShareAll, OPEN_EXISTING,
                                      FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, handle))
         return error;
-    Info info;
-    if (const int e = infoOf(handle, info); e || info.kind == Kind::Link) {
-        _close(int(handle));
-        handle = NoHandle;
-        return e ? e : ELOOP;
-    }
-    return 0;
+    return keepIf(handle, [](Kind kind) { return kind == Kind::Link ? ELOOP : 0; });
 }
 
 int openFolder(const QString &path, Handle &handle)
@@ -254,13 +271,7 @@ int openFolder(const QString &path, Handle &handle)
                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, handle);
     if (error)
         return error;
-    Info info;
-    if (const int e = infoOf(handle, info); e || info.kind != Kind::Folder) {
-        _close(int(handle));
-        handle = NoHandle;
-        return e ? e : ENOTDIR;
-    }
-    return 0;
+    return keepIf(handle, [](Kind kind) { return kind == Kind::Folder ? 0 : ENOTDIR; });
 }
 
 int openFolderAt(Handle folder, const QString &name, Handle &handle)
@@ -272,13 +283,7 @@ int openFolderAt(Handle folder, const QString &name, Handle &handle)
                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, handle);
     if (error)
         return error;
-    Info info;
-    if (const int e = infoOf(handle, info); e || info.kind != Kind::Folder) {
-        _close(int(handle));
-        handle = NoHandle;
-        return e ? e : (info.kind == Kind::Link ? ELOOP : ENOTDIR);
-    }
-    return 0;
+    return keepIf(handle, [](Kind kind) { return kind == Kind::Folder ? 0 : kind == Kind::Link ? ELOOP : ENOTDIR; });
 }
 
 int createAt(Handle folder, const QString &name, bool exclusive, Handle &handle)
@@ -299,13 +304,7 @@ int createAt(Handle folder, const QString &name, bool exclusive, Handle &handle)
             return error;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    Info info;
-    if (const int e = infoOf(handle, info); e || info.kind == Kind::Link) {
-        _close(int(handle));
-        handle = NoHandle;
-        return e ? e : ELOOP;
-    }
-    return 0;
+    return keepIf(handle, [](Kind kind) { return kind == Kind::Link ? ELOOP : 0; });
 }
 
 int createOrEmpty(const QString &path, Handle &handle)
@@ -564,8 +563,10 @@ int removeAt(Handle folder, const QString &name)
     if (DeleteFileW(path.c_str()))
         return 0;
     const int error = lastError();
-    // POSIX removes a name whatever the file's own bits say; Windows wants read-only dropped first.
     const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (error == EACCES && attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return EISDIR; // as unlinkat says of a folder
+    // POSIX removes a name whatever the file's own bits say; Windows wants read-only dropped first.
     if (error == EACCES && attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)
         && !(attributes & FILE_ATTRIBUTE_DIRECTORY)
         && SetFileAttributesW(path.c_str(), attributes & ~DWORD(FILE_ATTRIBUTE_READONLY)))

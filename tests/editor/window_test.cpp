@@ -1,5 +1,6 @@
 // The main window driven through its real widgets: its controls and their numbers, the tab
 // order, the keyboard on buttons, the menu, and Combine, Split and Open info file run through it.
+#include "posixonly.h"
 #include "windowfixture.h"
 
 #include "skin/fileaccess.h"
@@ -607,6 +608,7 @@ TEST_F(SkinFileTest, SplitAfterAFreshStartCutsByTheInfoFileOpenedLast)
 // link among them points to, stay byte-identical.
 TEST_F(SkinFileTest, SplitWithAMismatchedInfoFileRefusesAndTouchesNothing)
 {
+    NOVU_POSIX_ONLY("symbolic links, which Qt makes as shortcuts on Windows");
     fillSlotPaths();
     QTest::mouseClick(child("Button1"), Qt::LeftButton);
     ASSERT_TRUE(mErrors.texts.isEmpty());

@@ -560,6 +560,7 @@ TEST_F(SplitTest, PiecesAreByteIdenticalToTheCombinedFiles)
 // and the earlier pieces (and what a link among them points to) stay as they were.
 TEST_F(SplitTest, AnImageNoInfoFileFitsIsRefusedAndNothingIsWritten)
 {
+    NOVU_POSIX_ONLY("symbolic links, which Qt makes as shortcuts on Windows");
     ASSERT_TRUE(writeAll(dir.filePath(u"any.bin"_s), "some bytes"));
     for (int n = 1; n <= 19; ++n)
         ASSERT_TRUE(writeAll(out(n), "an earlier piece"));
@@ -638,6 +639,7 @@ TEST_F(SplitTest, ACutImageIsRefusedWithTheEarlierPiecesKept)
 
 TEST_F(SplitTest, SpecialFilesAreRefusedAtOnceAndTheEarlierPiecesStay)
 {
+    NOVU_POSIX_ONLY("named pipes");
     try {
         builder->split([&] { return makeFifo(dir.filePath(u"pipe.bmp"_s)); }, pieces, progress);
         ADD_FAILURE() << "split a pipe";

@@ -251,6 +251,7 @@ TEST(PlantedTemporary, AFolderInItsPlaceIsNamed)
 // stay.
 TEST(PlantedStaging, ALinkedStagingFolderIsNeverFollowed)
 {
+    NOVU_POSIX_ONLY("symbolic links, which Qt makes as shortcuts on Windows");
     QTemporaryDir dir;
     ASSERT_TRUE(QDir(dir.path()).mkpath(u"out"_s));
     ASSERT_TRUE(QDir(dir.path()).mkpath(u"mywork"_s));

@@ -454,6 +454,7 @@ namespace {
 // path back changes nothing, and a path can be stored in both directions.
 TEST_F(SettingsStoreTest, BytesThatDoNotDecodeAreKeptByteForByteBothWays)
 {
+    NOVU_POSIX_ONLY("names that are bytes in no encoding; Windows names are UTF-16");
     const QByteArray shiftJis = "/skins/\x83\x58\x83\x4c\x83\x93/\x94\xd4.bmp";
     const QByteArray file = "[tavi]\r\nfile1=" + shiftJis + "\r\nfile2=/plain.bmp\r\n";
     put(file);
