@@ -248,6 +248,7 @@ void PreviewView::Image1MouseMove(QObject *Sender, Qt::KeyboardModifiers Shift, 
             snapped = {*place, std::nullopt, std::nullopt};
     }
     EditHistory::Step step(mHistory, EditHistory::Merge::Drag, element);
+    mDragged = element;
     placeElement(element, snapped.place);
     setGuides(snapped.guideX, snapped.guideY);
 }
@@ -255,7 +256,9 @@ void PreviewView::Image1MouseMove(QObject *Sender, Qt::KeyboardModifiers Shift, 
 void PreviewView::Image1MouseUp(QObject *Sender, Qt::MouseButton, Qt::KeyboardModifiers, int, int)
 {
     QWidget *element = previewElement(Sender);
-    setGuides(std::nullopt, std::nullopt);
+    mDragged = nullptr;
+    mGuideX = mGuideY = std::nullopt;
+    refreshMarks();
     if (mDrag->release(element))
         makeCurrent(element);
 }
@@ -511,11 +514,18 @@ void PreviewView::refreshMarks()
         marks.current = mStage->viewBox(mCurrentElement);
         marks.currentSkin = mStage->skinBox(mCurrentElement);
     }
+    // Each part once; the one being dragged is marked again when it is let go, so a drag step
+    // repaints no outline that only moves with it.
+    const auto mark = [&](QWidget *element) {
+        const QRect box = mStage->viewBox(element);
+        if (element != mDragged && std::find(marks.problems.begin(), marks.problems.end(), box) == marks.problems.end())
+            marks.problems.push_back(box);
+    };
     for (const auto &[a, b] : overlappingSlots())
         for (const int n : {a, b})
-            marks.problems.push_back(mStage->viewBox(image(n)));
+            mark(image(n));
     for (QWidget *element : elementsOutsideBody())
-        marks.problems.push_back(mStage->viewBox(element));
+        mark(element);
     if (mGuideX)
         marks.guideX = *mGuideX * factor;
     if (mGuideY)

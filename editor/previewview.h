@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 #include <QSize>
 
 #include <optional>
@@ -166,6 +167,7 @@ private:
     QWidget *mCurrentElement = nullptr;
     bool mIsCurrent = false;
     std::optional<int> mGuideX, mGuideY; ///< of a snapped drag, in skin pixels
+    QPointer<QWidget> mDragged;          ///< the element a drag is moving, unmarked until let go
 
     /// The title font's size in points and colour reference as last applied.
     int mTitlePoints = 9;

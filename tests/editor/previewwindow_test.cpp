@@ -152,6 +152,17 @@ TEST_F(PreviewWindowTest, OverlappingPicturesAndPartsOutsideTheBodyAreMarked)
     EXPECT_NE(std::find(marked.begin(), marked.end(), image(9)->geometry()), marked.end());
     EXPECT_FALSE(listed(Problem::Kind::Overlap, 15));
     EXPECT_TRUE(listed(Problem::Kind::OutsideBody, 17));
+
+    pointer().hold(Qt::AltModifier);
+    pointer().pressOn(image(9), QPoint(2, 2));
+    pointer().moveBy(QPoint(1, 0));
+    const auto marked9 = [this] {
+        const std::vector<QRect> &now = marksOf("Panel1")->marks().problems;
+        return std::find(now.begin(), now.end(), image(9)->geometry()) != now.end();
+    };
+    EXPECT_FALSE(marked9()) << "unmarked while it is dragged";
+    pointer().release();
+    EXPECT_TRUE(marked9()) << "marked again once let go";
 }
 
 TEST_F(PreviewWindowTest, OneZoomForTheThreeTabsToldOnceForTheSession)
