@@ -68,7 +68,12 @@ public:
     void finish();
     /// Leaves the journal for the next recovery: a failure left the pair in a state only it can
     /// finish.
-    void keep() { mKept = true; }
+    void keep()
+    {
+        mKept = true;
+        if (mFile)
+            mFile->release(); // the file stays when it goes
+    }
 
 private:
     fileaccess::Status append(const QByteArray &record);

@@ -4,6 +4,7 @@
 // nothing at all.
 #include "posixonly.h"
 #include "skin/errors.h"
+#include "skin/fileaccess.h"
 #include "skin/skinbuilder.h"
 #include "testfiles.h"
 
@@ -19,6 +20,7 @@
 #include <map>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace novu;
 using novu::testing::fileBytes;
@@ -347,6 +349,82 @@ TEST(OutputName, IsTakenOnceForBothFiles)
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(u"out.txt"_s)));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(u"blue.txt"_s)));
     EXPECT_TRUE(fileBytes(dir.filePath(u"out.txt"_s)).endsWith("blue\r\n")) << "its texts are read at the end";
+}
+
+} // namespace
+
+namespace {
+
+std::vector<QString> slotFiles(const QString &root, char fill, int scale)
+{
+    std::vector<QString> paths;
+    for (int n = 1; n <= 19; ++n) {
+        paths.push_back(root + u"/%1-%2.bmp"_s.arg(QLatin1Char(fill)).arg(n));
+        EXPECT_TRUE(writeAll(paths.back(), QByteArray(scale * n, fill)));
+    }
+    return paths;
+}
+
+// Ended between its two renames, a Combine leaves the new image in place, the new info file as
+// its temporary, the earlier image's backup and the journal. With that journal cut at every
+// length (a torn write, a disk that lost its end), or with every file copied as a restore does
+// (new inodes), the next Combine never deletes what either pair needs: it finishes the new pair,
+// or it leaves every file as it is and says so.
+TEST(InterruptedCombine, ACutOrRestoredJournalLosesNothing)
+{
+    NoProgress progress;
+    for (int cut = -2;; ++cut) {
+        SCOPED_TRACE(cut == -2 ? std::string("files restored as copies") : "journal cut to " + std::to_string(cut));
+        QTemporaryDir dir;
+        ASSERT_TRUE(QDir(dir.path()).mkpath(u"prog"_s));
+        const QString prog = dir.filePath(u"prog/"_s);
+        SkinProject project;
+        const auto old = slotFiles(dir.path(), 'o', 10), fresh = slotFiles(dir.path(), 'n', 17);
+        for (int n = 1; n <= 19; ++n)
+            project.setSlotPath(n, old[std::size_t(n - 1)]);
+        SkinBuilder(prog).combine(project, progress);
+        for (int n = 1; n <= 19; ++n)
+            project.setSlotPath(n, fresh[std::size_t(n - 1)]);
+        // The info file's rename fails, and so does every later one (the undo among them).
+        int renames = 0;
+        fileaccess::setFaultHook(
+            [&](fileaccess::Call call) { return call == fileaccess::Call::Rename && ++renames >= 2 ? EIO : 0; });
+        EXPECT_THROW(SkinBuilder(prog).combine(project, progress), IoError);
+        fileaccess::setFaultHook({});
+        const QString journal = prog + u".novu-combine"_s;
+        const QByteArray record = fileBytes(journal);
+        ASSERT_TRUE(QFileInfo::exists(prog + u".novu-info"_s));
+        if (cut > record.size())
+            break;
+        if (cut == -2) {
+            for (const QString &name : QDir(prog).entryList(QDir::Files | QDir::Hidden)) {
+                const QByteArray bytes = fileBytes(prog + name);
+                ASSERT_TRUE(QFile::remove(prog + name));
+                ASSERT_TRUE(writeAll(prog + name, bytes));
+            }
+        } else if (cut >= 0) {
+            ASSERT_TRUE(QFile::resize(journal, cut));
+        }
+        const auto before = snapshot(prog);
+        // A Combine that stops at its first slot: only its recovery acts.
+        project.setSlotPath(1, QString());
+        try {
+            SkinBuilder(prog).combine(project, progress);
+        } catch (const IoError &) { }
+        const auto after = snapshot(prog);
+        SkinProject made;
+        for (int n = 1; n <= 19; ++n)
+            made.setSlotPath(n, fresh[std::size_t(n - 1)]);
+        QTemporaryDir reference;
+        SkinBuilder(reference.path() + u'/').combine(made, progress);
+        const bool finished = after.size() == 2
+            && after.at(prog + u"out.bmp"_s) == fileBytes(reference.filePath(u"out.bmp"_s))
+            && after.at(prog + u"out.txt"_s) == fileBytes(reference.filePath(u"out.txt"_s));
+        EXPECT_TRUE(after == before || finished) << "neither left as it was nor finished";
+        if (cut == -1) {
+            EXPECT_TRUE(finished) << "the whole journal finishes the pair";
+        }
+    }
 }
 
 } // namespace
