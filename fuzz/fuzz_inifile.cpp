@@ -46,9 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     novu::IniFile after(input);
     const bool eightBit = before.encoding() == novu::IniFile::Encoding::EightBit;
     if (!after.setValue(target.section, target.key, value)) {
-        // Only a UTF-16 file refuses: one that would not come back unchanged, or a value that is
-        // no UTF-8. It stays as it was.
-        check(!eightBit && after.bytes() == input);
+        // A value holding a NUL is refused; else only a UTF-16 file refuses: one that would not
+        // come back unchanged, or a value that is no UTF-8. It stays as it was.
+        check((!eightBit || value.contains('\0')) && after.bytes() == input);
         return 0;
     }
     const QByteArray written = after.bytes();

@@ -5,6 +5,7 @@
 // Input: one byte picks the key (file1..file19, defdir), two give the value's length, the value's
 // bytes (UTF-8) follow, and the rest is the existing file.
 #include "skin/errors.h"
+#include "skin/inifile.h"
 #include "skin/settingsstore.h"
 
 #include <QDir>
@@ -44,14 +45,14 @@ QByteArray byteOrderMark(const QByteArray &bytes)
 }
 
 /// The file's text as the writer sees it, without its byte order mark: 16-bit units in a UTF-16
-/// file, bytes otherwise.
-std::vector<char16_t> units(const QByteArray &bytes)
+/// file (with a mark or without, as the settings file tells them), bytes otherwise.
+std::vector<char16_t> units(const QByteArray &bytes, IniFile::Encoding encoding)
 {
     std::vector<char16_t> out;
     const QByteArray mark = byteOrderMark(bytes);
-    const bool big = mark == "\xfe\xff";
-    if (big || mark == "\xff\xfe") {
-        for (qsizetype i = 2; i + 1 < bytes.size(); i += 2) {
+    const bool big = encoding == IniFile::Encoding::Utf16BigEndian;
+    if (encoding != IniFile::Encoding::EightBit) {
+        for (qsizetype i = mark.size(); i + 1 < bytes.size(); i += 2) {
             const auto a = char16_t(quint8(bytes[i])), b = char16_t(quint8(bytes[i + 1]));
             out.push_back(big ? char16_t(a << 8 | b) : char16_t(b << 8 | a));
         }
@@ -155,9 +156,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0; // the value was there already
 
     check(byteOrderMark(after) == byteOrderMark(before));
-    const bool sixteen = before.startsWith("\xfe\xff") || before.startsWith("\xff\xfe");
+    const IniFile::Encoding encoding = IniFile(before).encoding();
+    const bool sixteen = encoding != IniFile::Encoding::EightBit;
     const std::vector<char16_t> valueUnits = units(value, sixteen);
-    const std::vector<Line> a = lines(units(before)), b = lines(units(after));
+    const std::vector<Line> a = lines(units(before, encoding)), b = lines(units(after, encoding));
     // The lines both files share at their start and at their end, then what lies between.
     size_t head = 0;
     while (head < a.size() && head < b.size() && a[head] == b[head])

@@ -279,9 +279,10 @@ bool IniFile::setValue(QByteArrayView section, QByteArrayView key, QByteArrayVie
         return false;
     if (mEncoding != Encoding::EightBit && !(isValidUtf8(section) && isValidUtf8(key) && isValidUtf8(value)))
         return false;
-    // A NUL written into a UTF-16 file without a byte order mark is a pair of zero bytes, which
-    // no UTF-16 text has: the file would no longer read as UTF-16, and the value would be lost.
-    if (mEncoding != Encoding::EightBit && (section.contains('\0') || key.contains('\0') || value.contains('\0')))
+    // No name or path holds a NUL, and one written would change how the file reads: in UTF-16 a
+    // pair of zero bytes, which no UTF-16 text has; in an 8-bit file, zero bytes after letters,
+    // which read as UTF-16 without a byte order mark. Either way the value would be lost.
+    if (section.contains('\0') || key.contains('\0') || value.contains('\0'))
         return false;
     const QByteArray keyLine = trimmed(key).toByteArray() + '=' + value.toByteArray();
     const QByteArray end = lineEnd();

@@ -185,23 +185,24 @@ TEST(IniRefused, UnwritableNamesAndValuesChangeNothing)
     }
 }
 
-// A NUL in a UTF-16 file without a byte order mark would be two zero bytes, after which the file
-// no longer reads as UTF-16 and the value is gone (found by fuzz_inifile): refused, in every part.
-TEST(IniRefused, NulInAUtf16FileWithoutAByteOrderMarkChangesNothing)
+// A NUL would change how the file reads (found by fuzz_inifile and fuzz_settingswriter): in a
+// UTF-16 file without a byte order mark two zero bytes, after which it no longer reads as UTF-16;
+// in an 8-bit file zero bytes after letters, which read as UTF-16. Refused, in every part.
+TEST(IniRefused, NulChangesNothing)
 {
-    const QByteArray before(";\0", 2); // a comment line in UTF-16 LE
-    for (const auto &[section, key, value] :
-         {std::tuple{QByteArray("tavi"), QByteArray("file1"), QByteArray("a\0b", 3)},
-          std::tuple{QByteArray("tavi"), QByteArray("k\0", 2), QByteArray("v")},
-          std::tuple{QByteArray("t\0", 2), QByteArray("k"), QByteArray("v")}}) {
+    for (const QByteArray &before : {QByteArray(";\0", 2), QByteArray(), QByteArray("[tavi]\r\n")}) {
+        for (const auto &[section, key, value] :
+             {std::tuple{QByteArray("tavi"), QByteArray("file1"), QByteArray("\0i\0l\0e\0", 7)},
+              std::tuple{QByteArray("tavi"), QByteArray("k\0", 2), QByteArray("v")},
+              std::tuple{QByteArray("t\0", 2), QByteArray("k"), QByteArray("v")}}) {
+            IniFile ini(before);
+            EXPECT_FALSE(ini.setValue(section, key, value)) << before.size() << " " << key.constData();
+            EXPECT_EQ(ini.bytes(), before);
+        }
         IniFile ini(before);
-        ASSERT_NE(ini.encoding(), IniFile::Encoding::EightBit);
-        EXPECT_FALSE(ini.setValue(section, key, value)) << key.constData();
-        EXPECT_EQ(ini.bytes(), before);
+        ASSERT_TRUE(ini.setValue("tavi", "file1", "C:\\one.bmp"));
+        EXPECT_EQ(IniFile(ini.bytes()).value("tavi", "file1"), QByteArray("C:\\one.bmp")) << "without a NUL";
     }
-    IniFile ini(before);
-    ASSERT_TRUE(ini.setValue("tavi", "file1", "C:\\one.bmp"));
-    EXPECT_EQ(IniFile(ini.bytes()).value("tavi", "file1"), QByteArray("C:\\one.bmp")) << "without a NUL it is written";
 }
 
 TEST(IniRoundTrip, ParseAndBytesGiveTheInputBack)
