@@ -152,6 +152,24 @@ private:
     std::vector<Placed> mPictures;
 };
 
+/// Twenty drag steps of the program, then of the floor, by turns; each step one skin pixel to the
+/// side and the next back.
+template <class Program> void stepsByTurns(benchmark::State &state, Program &program, Floor &floor)
+{
+    constexpr int StepsPerRun = 20;
+    int programDirection = 1, floorDirection = 1;
+    novu::bench::interleaved(
+        state,
+        [&] {
+            for (int i = 0; i < StepsPerRun; ++i)
+                program.step(programDirection = -programDirection);
+        },
+        [&] {
+            for (int i = 0; i < StepsPerRun; ++i)
+                floor.step(floorDirection = -floorDirection);
+        });
+}
+
 void dragAtEightHundredPercent(benchmark::State &state)
 {
     Preview preview;
@@ -175,18 +193,7 @@ void dragAtEightHundredPercent(benchmark::State &state)
         state.SkipWithError("a step paints nothing");
         return;
     }
-    int previewDirection = 1, floorDirection = 1;
-    constexpr int StepsPerRun = 20;
-    novu::bench::interleaved(
-        state,
-        [&] {
-            for (int i = 0; i < StepsPerRun; ++i)
-                preview.step(previewDirection = -previewDirection);
-        },
-        [&] {
-            for (int i = 0; i < StepsPerRun; ++i)
-                floor.step(floorDirection = -floorDirection);
-        });
+    stepsByTurns(state, preview, floor);
 }
 
 BENCHMARK(dragAtEightHundredPercent)->Unit(benchmark::kMillisecond)->Iterations(30);
@@ -251,18 +258,7 @@ void dragInTheWindowAtEightHundredPercent(benchmark::State &state)
         state.SkipWithError("the drag does not move the picture");
         return;
     }
-    int windowDirection = 1, floorDirection = 1;
-    constexpr int StepsPerRun = 20;
-    novu::bench::interleaved(
-        state,
-        [&] {
-            for (int i = 0; i < StepsPerRun; ++i)
-                window.step(windowDirection = -windowDirection);
-        },
-        [&] {
-            for (int i = 0; i < StepsPerRun; ++i)
-                floor.step(floorDirection = -floorDirection);
-        });
+    stepsByTurns(state, window, floor);
 }
 
 BENCHMARK(dragInTheWindowAtEightHundredPercent)->Unit(benchmark::kMillisecond)->Iterations(30);
