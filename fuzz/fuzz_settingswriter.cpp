@@ -52,7 +52,9 @@ std::vector<char16_t> units(const QByteArray &bytes, IniFile::Encoding encoding)
     const QByteArray mark = byteOrderMark(bytes);
     const bool big = encoding == IniFile::Encoding::Utf16BigEndian;
     if (encoding != IniFile::Encoding::EightBit) {
-        for (qsizetype i = mark.size(); i + 1 < bytes.size(); i += 2) {
+        // Only a UTF-16 mark is one there: UTF-8's three bytes are text of a UTF-16 file.
+        const qsizetype start = mark.size() == 2 ? 2 : 0;
+        for (qsizetype i = start; i + 1 < bytes.size(); i += 2) {
             const auto a = char16_t(quint8(bytes[i])), b = char16_t(quint8(bytes[i + 1]));
             out.push_back(big ? char16_t(a << 8 | b) : char16_t(b << 8 | a));
         }
