@@ -1,5 +1,7 @@
 #include "previewzoom.h"
 
+#include <QWidget>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -75,6 +77,26 @@ int PreviewZoom::fitFactor(QSize body, QSize view)
     const int across = view.width() / body.width();
     const int down = view.height() / body.height();
     return std::clamp(std::min(across, down), MinFactor, MaxFactor);
+}
+
+namespace {
+
+int heldView(qint64 view)
+{
+    return int(std::clamp<qint64>(view, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+}
+
+} // namespace
+
+QPoint PreviewZoom::toView(QPoint skin) const
+{
+    return {heldView(qint64(skin.x()) * mFactor), heldView(qint64(skin.y()) * mFactor)};
+}
+
+QRect PreviewZoom::toView(QRect skin) const
+{
+    const auto length = [this](int skinLength) { return heldView(qint64(skinLength) * mFactor); };
+    return {toView(skin.topLeft()), QSize(length(skin.width()), length(skin.height()))};
 }
 
 QPoint PreviewZoom::toSkin(QPoint view) const

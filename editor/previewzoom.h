@@ -36,8 +36,10 @@ public:
     /// The largest factor at which the body fits the view, at least 1:1.
     static int fitFactor(QSize body, QSize view);
 
-    QPoint toView(QPoint skin) const { return skin * mFactor; }
-    QRect toView(QRect skin) const { return {skin.topLeft() * mFactor, skin.size() * mFactor}; }
+    /// Held within what a widget can take (QWIDGETSIZE_MAX), so a field's value near int's limits
+    /// at any zoom overflows nothing.
+    QPoint toView(QPoint skin) const;
+    QRect toView(QRect skin) const;
     /// The skin pixel a view pixel lies in (rounding down, also left of or above the origin).
     QPoint toSkin(QPoint view) const;
     /// A pointer's movement in view pixels as skin pixels, to the nearest: a drag keeps the grabbed

@@ -8,6 +8,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -130,6 +131,9 @@ TEST(PreviewZoom, MapsViewPixelsToTheSkinPixelTheyLieInAndOffsetsToTheNearest)
     PreviewZoom zoom;
     zoom.setFactor(8);
     EXPECT_EQ(zoom.toView(QRect(2, 3, 20, 10)), QRect(16, 24, 160, 80));
+    // A field may hold any whole number: the view holds it at what a widget can take.
+    EXPECT_EQ(zoom.toView(QPoint(INT_MAX, INT_MIN + 1)), QPoint(QWIDGETSIZE_MAX, -QWIDGETSIZE_MAX));
+    EXPECT_EQ(zoom.toView(QRect(QPoint(0, 0), QSize(INT_MAX / 2, 3))).width(), QWIDGETSIZE_MAX);
 }
 
 // --- the stage and holding to it -------------------------------------------------------------
