@@ -61,6 +61,12 @@ int main(int argc, char **argv)
     // Metafiles draw their text with fonts, which needs a Gui application but never a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+#ifdef _WIN32
+    // There the offscreen platform reads the fonts of one folder, by default one of Qt's own:
+    // Windows' fonts are the ones the metafiles name.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_FONTDIR"))
+        qputenv("QT_QPA_FONTDIR", (qEnvironmentVariable("WINDIR") + QStringLiteral("\\Fonts")).toLocal8Bit());
+#endif
     const QStringList args = novu::system::arguments(argc, argv);
     novu::cli::ApplicationSlot slot(argv[0]);
     QCoreApplication::setApplicationName(QStringLiteral("novu-skin"));

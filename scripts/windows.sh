@@ -128,10 +128,12 @@ mkdir -p "$build"
 wine_run="$build/wine-run"
 mingw_runtime="$(dirname "$(${triple}-g++-posix -print-file-name=libstdc++-6.dll)")"
 cat >"$wine_run" <<RUN
-#!/bin/sh
+#!/usr/bin/env bash
 export WINEPREFIX="$build/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEPATH="$qt_prefix/bin;$mingw_runtime;/usr/$triple/lib"
-export QT_PLUGIN_PATH="$qt_prefix/plugins" QT_QPA_FONTDIR="Z:$build/fonts"
+export QT_PLUGIN_PATH="Z:$qt_prefix/plugins" QT_QPA_FONTDIR="Z:$build/fonts"
+# Wine keeps QT_* from Windows programs (as it keeps PATH): it hands them WINEQT_* instead.
+for name in \$(compgen -e | grep '^QT_'); do export "WINE\$name=\${!name}"; done
 exec /usr/lib/wine/wine64 "\$@"
 RUN
 chmod +x "$wine_run"
