@@ -368,7 +368,7 @@ void PreviewView::slotPathChanged(int n)
     if (loadsQuickly(path)) {
         picture->loadFromFile(path);
     } else {
-        checkPictureFile(path); // what is known without reading is told at once
+        checkPictureFile(path); // what its first bytes tell is told at once
         mLoads->load(n, path);
         if (!mShowLoadErrors)
             mQuietLoads.insert(n);

@@ -92,8 +92,13 @@ void TForm1::takeDrop(const DropPlan &plan)
     switch (plan.kind) {
     case DropPlan::SlotFile:
         // A drop misses more easily than a choice in the dialog: a file that does not load as a
-        // picture is refused with the error its loading gives, and the slot keeps what it had.
-        loadPictureFile(plan.file);
+        // picture is refused with the error its loading gives, and the slot keeps what it had. A
+        // picture that takes more than a moment is checked by its first bytes: the slot loads it
+        // on a worker, and what that finds is told when it comes.
+        if (loadsQuickly(plan.file))
+            loadPictureFile(plan.file);
+        else
+            checkPictureFile(plan.file);
         {
             const QScopedValueRollback<bool> reported(mReportSlotErrors, true);
             mSlotRows->takeSlotFile(plan.slot, plan.file);

@@ -22,7 +22,8 @@ using metafile::PlaceableKey;
 // No real picture of these kinds comes near this; a bigger file is refused before it is read.
 constexpr qint64 MaxPictureFileBytes = qint64(256) << 20;
 
-// The signatures, read little-endian as the headers are.
+// The signatures, read little-endian as the headers are, all within the first bytes.
+constexpr qint64 SignatureBytes = 64;
 constexpr quint16 BitmapMagic = 0x4D42; // "BM"
 constexpr quint32 IconReserved = 0, IconType = 1;
 constexpr quint32 EnhancedHeaderType = 1;
@@ -132,10 +133,15 @@ QString pictureKindOf(QByteArrayView bytes)
 
 void checkPictureFile(const QString &path)
 {
-    kindOf(path);
+    const Kind &kind = kindOf(path);
     const fileaccess::InputFile input(path);
-    if (path.isEmpty() || !input.isOpen())
+    QFile file;
+    if (path.isEmpty() || !input.isOpen()
+        || !file.open(input.descriptor(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
         throw cannotOpen(path);
+    const QByteArray start = file.read(SignatureBytes);
+    if (!kind.shows(picturebytes::ByteReader(start.constData(), start.size())))
+        throw PictureError(kind.invalid());
 }
 
 bool loadsQuickly(const QString &path)

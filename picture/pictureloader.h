@@ -16,8 +16,9 @@ QString pictureExtension(const QString &path);
 /// fail to load as it.
 QString pictureKindOf(QByteArrayView bytes);
 
-/// Raises at once what a load of the file would raise before reading it: the error of an
-/// extension of no known kind, or of a file that cannot be opened. Reads nothing.
+/// Raises at once what a load of the file would raise that its first bytes tell: the error of an
+/// extension of no known kind, of a file that cannot be opened, or the kind's own error for a
+/// file that does not begin as a picture of its kind. Reads only those bytes.
 void checkPictureFile(const QString &path);
 
 /// The largest bitmap or icon file that loadsQuickly() lets load where it is asked for.

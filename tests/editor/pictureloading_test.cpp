@@ -36,10 +36,14 @@ protected:
         const QStringList all = problemTexts();
         return std::count_if(all.begin(), all.end(), [&](const QString &p) { return p.contains(text); });
     }
+    /// An enhanced metafile cut after its header: it begins as one, and only its load finds
+    /// that its records are missing.
     QString junkMetafile() const
     {
         const QString path = programFile(QStringLiteral("junk.emf"));
-        EXPECT_TRUE(writeAll(path, QByteArray(400, 'x')));
+        QFile corpus(QStringLiteral(NOVU_CORPUS_DIR "/emf/g/pillow-drawing.emf"));
+        EXPECT_TRUE(corpus.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(writeAll(path, corpus.read(120)));
         return path;
     }
 };
@@ -88,6 +92,16 @@ TEST_F(PictureLoadingTest, ABrowsedMetafilesErrorIsShownWhenItComes)
     EXPECT_EQ(mErrors.texts, QStringList{pictureerrors::invalidEnhancedMetafile() + u'.'});
     EXPECT_FALSE(image(5)->isLoading());
     EXPECT_EQ(image(5)->size(), QSize(124, 61)) << "the box keeps the picture it had";
+}
+
+// A file that does not begin as a metafile is refused at once, as a bitmap's load would be.
+TEST_F(PictureLoadingTest, AFileThatDoesNotBeginAsAMetafileIsToldAtOnce)
+{
+    const QString text = programFile(QStringLiteral("notes.emf"));
+    ASSERT_TRUE(writeAll(text, "a line of text\r\n"));
+    browse(7, text);
+    EXPECT_EQ(mErrors.texts, QStringList{pictureerrors::invalidEnhancedMetafile() + u'.'});
+    EXPECT_FALSE(image(7)->isLoading());
 }
 
 // Typed, the same failure opens no box: it goes into the problems list when it comes.

@@ -5,6 +5,7 @@
 #include "picture/pictureloader.h"
 #include "picture/pictureloadqueue.h"
 #include "picturetestfiles.h"
+#include "skin/errors.h"
 
 #include <QCoreApplication>
 #include <QSemaphore>
@@ -156,6 +157,66 @@ TEST_F(PictureLoadQueueTest, DestroyingTheQueueDropsWhatIsPending)
     }
     QCoreApplication::processEvents();
     EXPECT_EQ(delivered, 0);
+}
+
+// ---- What is told before a load: checkPictureFile and loadsQuickly ---------------------------
+
+struct CheckCase
+{
+    const char *name;
+    const char *file;   // written in the folder: "" a missing file
+    QByteArray content; // or a corpus file's, when `corpus` is set
+    const char *corpus;
+    QString error; // empty: passes the check; "open" the cannot-open error of the path
+};
+
+void PrintTo(const CheckCase &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class PictureCheck : public PictureLoadQueueTest, public testing::WithParamInterface<CheckCase>
+{ };
+
+TEST_P(PictureCheck, TellsWhatTheFirstBytesTell)
+{
+    const CheckCase &row = GetParam();
+    const QString path = mDir.filePath(QString::fromLatin1(row.file));
+    if (row.corpus)
+        testfiles::writeFile(path, testfiles::readCorpus(QString::fromLatin1(row.corpus)));
+    else if (!row.content.isNull())
+        testfiles::writeFile(path, row.content);
+    QString error;
+    try {
+        checkPictureFile(path);
+    } catch (const PictureError &e) {
+        error = e.text();
+    }
+    EXPECT_EQ(error, row.error == u"open" ? pictureerrors::cannotOpen(path) : row.error);
+}
+
+const CheckCase CheckCases[] = {
+    {"GoodMetafile", "a.wmf", {}, "wmf/g/wmfjs-ellipse.wmf", {}},
+    {"GoodEnhancedMetafile", "a.emf", {}, "emf/g/pillow-drawing.emf", {}},
+    {"TextNamedAsAMetafile", "notes.emf", "a line of text\r\n", nullptr, pictureerrors::invalidEnhancedMetafile()},
+    {"EmptyMetafile", "empty.wmf", "", nullptr, pictureerrors::invalidMetafile()},
+    {"MissingFile", "gone.emf", QByteArray(), nullptr, QStringLiteral("open")},
+    {"UnknownKind", "a.png", "x", nullptr, pictureerrors::unknownExtension(QStringLiteral("png"))},
+};
+
+INSTANTIATE_TEST_SUITE_P(Files, PictureCheck, testing::ValuesIn(CheckCases),
+                         [](const testing::TestParamInfo<CheckCase> &info) { return std::string(info.param.name); });
+
+TEST_F(PictureLoadQueueTest, OnlySmallBitmapsAndIconsLoadQuickly)
+{
+    const QString small = file(QStringLiteral("a.bmp"), QStringLiteral("bmp/g/pal8.bmp"));
+    const QString metafile = file(QStringLiteral("b.wmf"), QStringLiteral("wmf/g/wmfjs-ellipse.wmf"));
+    const QString big = mDir.filePath(QStringLiteral("big.bmp"));
+    testfiles::writeFile(big, QByteArray(QuickLoadBytes + 1, '\0'));
+    EXPECT_TRUE(loadsQuickly(small));
+    EXPECT_FALSE(loadsQuickly(metafile));
+    EXPECT_FALSE(loadsQuickly(big));
+    EXPECT_TRUE(loadsQuickly(QStringLiteral("no kind.txt"))) << "its error is at once";
 }
 
 } // namespace
