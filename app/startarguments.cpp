@@ -1,5 +1,6 @@
 #include "startarguments.h"
 
+#include "skin/system.h"
 #include "skin/userlanguage.h"
 
 #include <QFileInfo>
@@ -31,8 +32,7 @@ constexpr const char *HelpText = QT_TRANSLATE_NOOP("NovuSkinTool",
 // Whole, or the write failed.
 bool write(std::FILE *stream, const QString &text)
 {
-    const QByteArray bytes = (text + u'\n').toLocal8Bit();
-    const bool written = std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream) == size_t(bytes.size());
+    const bool written = system::writeText(stream, text + u'\n');
     return std::fflush(stream) == 0 && written;
 }
 

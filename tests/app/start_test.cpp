@@ -27,7 +27,7 @@ namespace {
 using clitest::Language;
 using clitest::ToolRun;
 
-const QString Window = QStringLiteral(NOVU_PROGRAM_DIR "/novu-skin-tool");
+const QString Window = QStringLiteral(NOVU_PROGRAM_DIR "/" NOVU_PROGRAM_NAME);
 
 // The real program in an environment without a display of any kind.
 ToolRun runWithoutDisplay(const QStringList &args, const Language &language)
