@@ -131,14 +131,25 @@ QString pictureKindOf(QByteArrayView bytes)
     return QString();
 }
 
+namespace {
+
+// Only regular files are read: a folder, a device or a pipe "cannot be opened" as a picture, and
+// a pipe is refused without waiting for a writer.
+void openPicture(const QString &path, const fileaccess::InputFile &input, QFile &file)
+{
+    if (path.isEmpty() || !input.isOpen()
+        || !file.open(input.descriptor(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+        throw cannotOpen(path);
+}
+
+} // namespace
+
 void checkPictureFile(const QString &path)
 {
     const Kind &kind = kindOf(path);
     const fileaccess::InputFile input(path);
     QFile file;
-    if (path.isEmpty() || !input.isOpen()
-        || !file.open(input.descriptor(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
-        throw cannotOpen(path);
+    openPicture(path, input, file);
     const QByteArray start = file.read(SignatureBytes);
     if (!kind.shows(picturebytes::ByteReader(start.constData(), start.size())))
         throw PictureError(kind.invalid());
@@ -155,13 +166,9 @@ bool loadsQuickly(const QString &path)
 Picture loadPictureFile(const QString &path)
 {
     const Kind &kind = kindOf(path);
-    // Only regular files are read: a folder, a device or a pipe "cannot be opened" as a picture,
-    // and a pipe is refused without waiting for a writer.
     const fileaccess::InputFile input(path);
     QFile file;
-    if (path.isEmpty() || !input.isOpen()
-        || !file.open(input.descriptor(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
-        throw cannotOpen(path);
+    openPicture(path, input, file);
     return readOpenFile(file, path, kind);
 }
 
