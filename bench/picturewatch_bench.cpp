@@ -1,11 +1,10 @@
 // The picture watch against a floor that reloads a picture at once when inotify tells its folder
 // changed (a close after writing, a rename into it), run by turns in one benchmark:
 //   latency: a new bitmap renamed over the followed file, until the preview image holds it
-//   cpu: 19 followed files, each replaced 10 times a second by another process for 2 s; this
-//     process's CPU time while it follows them
+//   cpu: 19 followed files, each replaced 10 times a second for 2 s; the CPU time of a process
+//     that does nothing but follow them (the watch, or the floor)
 // Run from the build folder: ./bench/picturewatch_bench
 #include "interleaved.h"
-#include "widgetsmain.h"
 
 #include "editor/picturewatch.h"
 #include "platform/picturebox.h"
@@ -22,7 +21,9 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -86,14 +87,17 @@ private:
     PictureWatch mWatch;
 };
 
-// The floor: the folder's events read as they come, each file named reloaded at once.
+// The floor: the folder's events read as they come, each file named reloaded at once into its
+// preview image (as the window must show it: decoding alone would leave it unshown).
 class FloorFollower : public Follower
 {
 public:
     explicit FloorFollower(const QStringList &files) : mFiles(files), mFd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
     {
-        for (const QString &file : files)
-            mPictures.push_back(loadPictureFile(file));
+        for (const QString &file : files) {
+            auto &image = mImages.emplace_back(std::make_unique<PictureBox>());
+            image->loadFromFile(file);
+        }
         ::inotify_add_watch(mFd, QFile::encodeName(QFileInfo(files.first()).absolutePath()).constData(),
                             IN_CLOSE_WRITE | IN_MOVED_TO);
         mNotifier = std::make_unique<QSocketNotifier>(mFd, QSocketNotifier::Read);
@@ -106,7 +110,7 @@ public:
                     const QString name = QString::fromLocal8Bit(event->name);
                     for (qsizetype i = 0; i < mFiles.size(); ++i)
                         if (mFiles[i].endsWith(u'/' + name))
-                            mPictures[size_t(i)] = loadPictureFile(mFiles[i]);
+                            mImages[size_t(i)]->loadFromFile(mFiles[i]);
                 }
             }
         });
@@ -116,13 +120,13 @@ public:
         mNotifier.reset();
         ::close(mFd);
     }
-    QSize shown(int n) const override { return mPictures[size_t(n)].size; }
+    QSize shown(int n) const override { return mImages[size_t(n)]->size(); }
 
 private:
     QStringList mFiles;
     int mFd;
     std::unique_ptr<QSocketNotifier> mNotifier;
-    std::vector<Picture> mPictures;
+    std::vector<std::unique_ptr<PictureBox>> mImages;
 };
 
 struct Folder
@@ -168,44 +172,106 @@ void BM_RenameToShownVsFloor(benchmark::State &state)
 }
 BENCHMARK(BM_RenameToShownVsFloor)->Iterations(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// This process's CPU while another replaces each of the folder's files 10 times a second.
-bench::Sample underLoad(Folder &folder)
+/// A follower of its own, as a process: `picturewatch_bench --follow watch|floor FOLDER` follows
+/// the folder's files until its standard input closes; its CPU time is read from the system, so
+/// that neither follower shares a process (and its costs) with the other or with the writer.
+int follow(const char *kind, const QString &folder)
 {
-    const double wall = bench::nowMs(CLOCK_MONOTONIC), cpu = bench::nowMs(CLOCK_PROCESS_CPUTIME_ID);
-    const pid_t writer = ::fork();
-    if (writer == 0) {
-        std::vector<QByteArray> paths;
-        for (const QString &file : folder.files)
-            paths.push_back(QFile::encodeName(file));
-        for (int round = 0; round < ChangesPerSecond * LoadSeconds; ++round) {
-            for (size_t n = 0; n < paths.size(); ++n)
-                replace(paths[n], version(round + 1));
-            ::usleep(1000000 / ChangesPerSecond);
+    QStringList files;
+    for (int n = 0; n < FileCount; ++n)
+        files << QDir(folder).filePath(QStringLiteral("slot%1.bmp").arg(n));
+    std::unique_ptr<Follower> follower;
+    if (qstrcmp(kind, "watch") == 0)
+        follower = std::make_unique<WatchFollower>(files);
+    else
+        follower = std::make_unique<FloorFollower>(files);
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, [] { QCoreApplication::quit(); });
+    if (::write(STDOUT_FILENO, "ready\n", 6) != 6)
+        return 1;
+    return QCoreApplication::exec();
+}
+
+/// A running follower process: its standard input is held open until it goes.
+struct FollowerProcess
+{
+    FollowerProcess(const char *kind, const Folder &folder)
+    {
+        int in[2], out[2];
+        // Close-on-exec, so that no follower holds another's (or its own) input open past the
+        // exec; the ends dup'ed onto its standard input and output stay.
+        if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0)
+            qFatal("pipe failed");
+        pid = ::fork();
+        if (pid == 0) {
+            ::dup2(in[0], STDIN_FILENO);
+            ::dup2(out[1], STDOUT_FILENO);
+            const QByteArray path = QFile::encodeName(folder.dir.path());
+            ::execl("/proc/self/exe", "picturewatch_bench", "--follow", kind, path.constData(), nullptr);
+            ::_exit(127);
         }
-        ::_exit(0);
+        ::close(in[0]);
+        ::close(out[1]);
+        stdinFd = in[1];
+        char ready[6];
+        if (::read(out[0], ready, sizeof ready) != 6)
+            qFatal("the follower did not start");
+        ::close(out[0]);
     }
-    // Idle between events, as the window is: the loop sleeps until an event or the next look.
-    QEventLoop loop;
-    QTimer look;
-    QObject::connect(&look, &QTimer::timeout, [&] {
+    ~FollowerProcess()
+    {
+        ::close(stdinFd);
         int status = 0;
-        if (::waitpid(writer, &status, WNOHANG) != 0)
-            loop.quit();
-    });
-    look.start(50);
-    loop.exec();
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    return {bench::nowMs(CLOCK_MONOTONIC) - wall, bench::nowMs(CLOCK_PROCESS_CPUTIME_ID) - cpu};
+        ::waitpid(pid, &status, 0);
+    }
+    /// CPU time the process has used so far, from the scheduler's own count.
+    double cpuMs() const
+    {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/schedstat");
+        double ns = 0;
+        stat >> ns;
+        return ns / 1e6;
+    }
+    pid_t pid = 0;
+    int stdinFd = -1;
+};
+
+// The follower's CPU while each of the folder's files is replaced 10 times a second.
+bench::Sample underLoad(const Folder &folder, const FollowerProcess &follower)
+{
+    std::vector<QByteArray> paths;
+    for (const QString &file : folder.files)
+        paths.push_back(QFile::encodeName(file));
+    const double wall = bench::nowMs(CLOCK_MONOTONIC), cpu = follower.cpuMs();
+    for (int round = 0; round < ChangesPerSecond * LoadSeconds; ++round) {
+        for (const QByteArray &path : paths)
+            replace(path, version(round + 1));
+        ::usleep(1000000 / ChangesPerSecond);
+    }
+    ::usleep(100'000); // the last round's events handled
+    return {bench::nowMs(CLOCK_MONOTONIC) - wall, follower.cpuMs() - cpu};
 }
 
 void BM_NineteenFilesTenTimesASecondVsFloor(benchmark::State &state)
 {
-    Folder watchFolder(FileCount), floorFolder(FileCount);
-    WatchFollower watch(watchFolder.files);
-    FloorFollower floor(floorFolder.files);
+    const Folder watchFolder(FileCount), floorFolder(FileCount);
+    const FollowerProcess watch("watch", watchFolder), floor("floor", floorFolder);
     bench::interleavedMeasured(
-        state, [&] { return underLoad(watchFolder); }, [&] { return underLoad(floorFolder); });
+        state, [&] { return underLoad(watchFolder, watch); }, [&] { return underLoad(floorFolder, floor); });
 }
 BENCHMARK(BM_NineteenFilesTenTimesASecondVsFloor)->Iterations(11)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc == 4 && qstrcmp(argv[1], "--follow") == 0)
+        return follow(argv[2], QFile::decodeName(argv[3]));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -6,27 +6,30 @@
 #include <QHash>
 #include <QSocketNotifier>
 
-#include <algorithm>
 #include <sys/inotify.h>
 #include <unistd.h>
 
 namespace novu {
 
+namespace {
+
+constexpr uint32_t CompletedEvents = IN_CLOSE_WRITE | IN_MOVED_TO;
+constexpr uint32_t GoneEvents = IN_DELETE | IN_MOVED_FROM;
+
+struct Watch
+{
+    QString folder;
+    uint32_t mask = 0;
+};
+
+} // namespace
+
 struct FileCompletions::Source
 {
     int fd = -1;
     std::unique_ptr<QSocketNotifier> notifier;
-    QHash<int, QString> folderOf; ///< by watch descriptor
+    QHash<int, Watch> watches; ///< by watch descriptor
 };
-
-namespace {
-
-// A creation too: a file linked into place whole (as a save through an unnamed temporary does)
-// shows no other event; one just created by its writer does not load yet and is looked at again
-// when the writer closes it.
-constexpr uint32_t CompletionEvents = IN_CLOSE_WRITE | IN_MOVED_TO | IN_CREATE | IN_ONLYDIR;
-
-} // namespace
 
 FileCompletions::FileCompletions(QObject *parent) : QObject(parent), mSource(std::make_unique<Source>())
 {
@@ -35,7 +38,8 @@ FileCompletions::FileCompletions(QObject *parent) : QObject(parent), mSource(std
         return; // no watching: the pictures stay as loaded, as without a watch
     mSource->notifier = std::make_unique<QSocketNotifier>(mSource->fd, QSocketNotifier::Read);
     connect(mSource->notifier.get(), &QSocketNotifier::activated, this, [this] {
-        QStringList files;
+        QHash<QString, bool> present; // each name's last word in this burst: there, or gone
+        QStringList order;
         bool overflowed = false;
         alignas(inotify_event) char buffer[16384];
         for (;;) {
@@ -49,18 +53,26 @@ FileCompletions::FileCompletions(QObject *parent) : QObject(parent), mSource(std
                     overflowed = true;
                     continue;
                 }
-                const auto folder = mSource->folderOf.constFind(event->wd);
-                if (folder == mSource->folderOf.constEnd() || event->len == 0)
+                const auto watch = mSource->watches.constFind(event->wd);
+                if (watch == mSource->watches.constEnd() || event->len == 0)
                     continue;
-                const QString file = folder.value() + u'/' + QFile::decodeName(event->name);
-                if (!files.contains(file))
-                    files.append(file);
+                const QString file = watch->folder + u'/' + QFile::decodeName(event->name);
+                if (!present.contains(file))
+                    order.append(file);
+                present.insert(file, (event->mask & GoneEvents) == 0);
             }
         }
-        if (overflowed)
+        if (overflowed) {
             emit lost();
-        else if (!files.isEmpty())
-            emit completed(files);
+            return;
+        }
+        QStringList there, away;
+        for (const QString &file : order)
+            (present.value(file) ? there : away).append(file);
+        if (!away.isEmpty())
+            emit gone(away);
+        if (!there.isEmpty())
+            emit completed(there);
     });
 }
 
@@ -72,25 +84,33 @@ FileCompletions::~FileCompletions()
     }
 }
 
-void FileCompletions::watchFolders(const QStringList &folders)
+void FileCompletions::watchFolders(const QStringList &folders, const QStringList &awaitingNames)
 {
     if (mSource->fd < 0)
         return;
-    for (auto it = mSource->folderOf.begin(); it != mSource->folderOf.end();) {
-        if (folders.contains(it.value())) {
+    const auto maskFor = [&awaitingNames](const QString &folder) {
+        return CompletedEvents | GoneEvents | (awaitingNames.contains(folder) ? uint32_t(IN_CREATE) : 0u);
+    };
+    for (auto it = mSource->watches.begin(); it != mSource->watches.end();) {
+        if (folders.contains(it->folder)) {
             ++it;
         } else {
             ::inotify_rm_watch(mSource->fd, it.key());
-            it = mSource->folderOf.erase(it);
+            it = mSource->watches.erase(it);
         }
     }
     for (const QString &folder : folders) {
-        if (std::find(mSource->folderOf.cbegin(), mSource->folderOf.cend(), folder) != mSource->folderOf.cend())
+        const uint32_t mask = maskFor(folder);
+        bool watched = false;
+        for (const Watch &watch : std::as_const(mSource->watches))
+            watched = watched || (watch.folder == folder && watch.mask == mask);
+        if (watched)
             continue;
-        // A folder that is gone or may not be read is not watched; its pictures stay as loaded.
-        const int wd = ::inotify_add_watch(mSource->fd, QFile::encodeName(folder).constData(), CompletionEvents);
+        // Adding a watch again for the same folder changes its mask. A folder that is gone or
+        // may not be read is not watched; its pictures stay as loaded.
+        const int wd = ::inotify_add_watch(mSource->fd, QFile::encodeName(folder).constData(), mask | IN_ONLYDIR);
         if (wd >= 0)
-            mSource->folderOf.insert(wd, folder);
+            mSource->watches.insert(wd, Watch{folder, mask});
     }
 }
 

@@ -34,7 +34,7 @@ FileCompletions::FileCompletions(QObject *parent) : QObject(parent), mSource(std
 
 FileCompletions::~FileCompletions() = default;
 
-void FileCompletions::watchFolders(const QStringList &folders)
+void FileCompletions::watchFolders(const QStringList &folders, const QStringList &)
 {
     QStringList stale;
     for (const QString &watched : mSource->watcher.directories())

@@ -12,6 +12,7 @@ namespace novu {
 PictureWatch::PictureWatch(QObject *parent) : QObject(parent)
 {
     connect(&mCompletions, &FileCompletions::completed, this, &PictureWatch::filesCompleted);
+    connect(&mCompletions, &FileCompletions::gone, this, &PictureWatch::filesGone);
     connect(&mCompletions, &FileCompletions::lost, this, &PictureWatch::eventsLost);
 }
 
@@ -39,17 +40,41 @@ PictureWatch::Stamp PictureWatch::stampOf(const QString &file)
 void PictureWatch::filesCompleted(const QStringList &files)
 {
     std::erase_if(mFollowed, [](const Followed &followed) { return followed.image.isNull(); });
-    for (Followed &followed : mFollowed)
-        if (files.contains(followed.file) || files.contains(followed.target))
+    bool found = false;
+    for (Followed &followed : mFollowed) {
+        if (files.contains(followed.file) || files.contains(followed.target)) {
+            found = found || followed.missing;
+            followed.missing = false;
             reload(followed);
+        }
+    }
+    if (found)
+        watchFolders();
+}
+
+void PictureWatch::filesGone(const QStringList &files)
+{
+    bool lost = false;
+    for (Followed &followed : mFollowed) {
+        if (!followed.missing && (files.contains(followed.file) || files.contains(followed.target))) {
+            followed.missing = true;
+            lost = true;
+        }
+    }
+    if (lost)
+        watchFolders(); // its new file may be linked into place, which shows no other event
 }
 
 void PictureWatch::eventsLost()
 {
     std::erase_if(mFollowed, [](const Followed &followed) { return followed.image.isNull(); });
-    for (Followed &followed : mFollowed)
-        if (stampOf(followed.file) != followed.loaded)
+    for (Followed &followed : mFollowed) {
+        const Stamp now = stampOf(followed.file);
+        followed.missing = !now;
+        if (now != followed.loaded)
             reload(followed);
+    }
+    watchFolders();
 }
 
 void PictureWatch::reload(Followed &followed)
@@ -82,7 +107,7 @@ void PictureWatch::reload(Followed &followed)
 
 void PictureWatch::watchFolders()
 {
-    QStringList folders;
+    QStringList folders, awaiting;
     for (const Followed &followed : mFollowed) {
         if (followed.image.isNull())
             continue;
@@ -90,9 +115,11 @@ void PictureWatch::watchFolders()
             const QString folder = QFileInfo(file).absolutePath();
             if (!folders.contains(folder))
                 folders << folder;
+            if (followed.missing && !awaiting.contains(folder))
+                awaiting << folder;
         }
     }
-    mCompletions.watchFolders(folders);
+    mCompletions.watchFolders(folders, awaiting);
 }
 
 } // namespace novu

@@ -42,12 +42,14 @@ private:
     struct Followed
     {
         QPointer<PictureBox> image;
-        QString file;   ///< absolute
-        QString target; ///< the file a link at `file` points to; `file` itself when it is no link
-        Stamp loaded;   ///< the file as it was when its picture last loaded
+        QString file;         ///< absolute
+        QString target;       ///< the file a link at `file` points to; `file` itself when it is no link
+        Stamp loaded;         ///< the file as it was when its picture last loaded
+        bool missing = false; ///< removed or renamed away since
     };
     static Stamp stampOf(const QString &file);
     void filesCompleted(const QStringList &files);
+    void filesGone(const QStringList &files);
     void eventsLost();
     void reload(Followed &followed);
     void watchFolders();
