@@ -12,11 +12,6 @@ namespace {
 
 using Field = SkinProject::Change::Kind;
 
-QString notANumber(const QString &text)
-{
-    return QStringLiteral("'%1' は整数ではありません").arg(text);
-}
-
 } // namespace
 
 Page Problem::pageOf(SkinProject::Change::Kind fieldKind, int number)
@@ -63,7 +58,7 @@ void ProblemList::addSlotProblems(int n, std::vector<Problem> &into) const
 
     for (const int c : {2 * n - 1, 2 * n})
         if (!tryTextToInteger(mProject.coord(c)))
-            into.push_back({Problem::Kind::NotANumber, Field::Coord, c, notANumber(mProject.coord(c))});
+            into.push_back({Problem::Kind::NotANumber, Field::Coord, c, notAWholeNumber(mProject.coord(c))});
 
     // The player draws a window's parts over its body: one that misses the body wholly is lost.
     const Page page = SkinProject::slot(n).page;
@@ -84,7 +79,7 @@ std::vector<Problem> ProblemList::problems() const
         addSlotProblems(n, all);
     for (int v = SkinProject::FirstLayoutValue; v <= SkinProject::ValueCount; ++v)
         if (!tryTextToInteger(mProject.value(v)))
-            all.push_back({Problem::Kind::NotANumber, Field::Value, v, notANumber(mProject.value(v))});
+            all.push_back({Problem::Kind::NotANumber, Field::Value, v, notAWholeNumber(mProject.value(v))});
     for (const auto &[source, found] : mAdded)
         all.insert(all.end(), found.begin(), found.end());
     // Tab by tab; within a tab, slots before layout values and found before added, as gathered.

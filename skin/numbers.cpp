@@ -91,7 +91,12 @@ int TextToInteger(const QString &text)
 {
     if (const auto value = tryTextToInteger(text))
         return *value;
-    throw ConversionError(QStringLiteral("'%1' は整数ではありません").arg(text));
+    throw ConversionError(notAWholeNumber(text));
+}
+
+QString notAWholeNumber(const QString &text)
+{
+    return QStringLiteral("'%1' は整数ではありません").arg(text);
 }
 
 QString IntegerToText(int value)
