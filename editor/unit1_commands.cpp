@@ -12,11 +12,12 @@ void TForm1::Button1Click(QObject *)
 {
     if (mBuilder.isRunning())
         return;
-    // The image is named when Combine starts, the info file when it is written, after the last
-    // slot: the output name may change while the slots are copied.
+    // Both named now, as Combine takes the output name once at its start: the name may change
+    // while the slots are copied, and the status line and the recent skins must name what was
+    // written.
     const QString image = mBuilder.imagePath(mProject);
-    mBuilder.combine(mProject, progress());
     const QString info = mBuilder.infoPath(mProject);
+    mBuilder.combine(mProject, progress());
     addRecentSkin(info);
     showStatus(QStringLiteral("結合しました: %1 と %2").arg(image, info));
 }

@@ -227,6 +227,21 @@ TEST_F(SkinCommandsTest, CombineSaysWhereTheFilesWentAndTheInfoFileBecomesARecen
     EXPECT_EQ(child<QAction>("RecentSkin1")->text(), QStringLiteral("&1 ") + programFile(QStringLiteral("mine.txt")));
 }
 
+TEST_F(SkinCommandsTest, ANameEditedWhileCombineRunsLeavesTheStatusAndRecentSkinsOnTheFilesWritten)
+{
+    ASSERT_NO_FATAL_FAILURE(fillSlotPaths());
+    child<QLineEdit>("Edit72")->setText(QStringLiteral("mine"));
+    mPump.actAt = 6; // while the slots are copied
+    mPump.action = [this] { child<QLineEdit>("Edit72")->setText(QStringLiteral("blue")); };
+    QTest::mouseClick(child("Button1"), Qt::LeftButton);
+    ASSERT_TRUE(mErrors.texts.isEmpty()) << mErrors.texts.join(u'|').toStdString();
+    ASSERT_TRUE(QFileInfo::exists(programFile(QStringLiteral("mine.txt"))));
+    ASSERT_FALSE(QFileInfo::exists(programFile(QStringLiteral("blue.txt"))));
+    EXPECT_EQ(child<QLabel>("StatusText")->text(),
+              QStringLiteral("結合しました: %1mine.bmp と %1mine.txt").arg(mProgramFolder));
+    EXPECT_EQ(mForm->recentSkins(), QStringList{programFile(QStringLiteral("mine.txt"))});
+}
+
 TEST_F(SkinCommandsTest, ARecentSkinReopensAsOpenInfoFileDoesAndOutlivesTheRun)
 {
     ASSERT_NO_FATAL_FAILURE(fillSlotPaths());
