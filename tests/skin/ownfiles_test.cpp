@@ -397,10 +397,18 @@ TEST(InterruptedCombine, ACutOrRestoredJournalLosesNothing)
         if (cut > record.size())
             break;
         if (cut == -2) {
-            for (const QString &name : QDir(prog).entryList(QDir::Files | QDir::Hidden)) {
-                const QByteArray bytes = fileBytes(prog + name);
-                ASSERT_TRUE(QFile::remove(prog + name));
-                ASSERT_TRUE(writeAll(prog + name, bytes));
+            // Every copy is made while every original still holds its inode, so that no copy can
+            // be given an inode just freed (the file system reuses them, then and only sometimes)
+            // and the restore always gives new inodes.
+            ASSERT_TRUE(QDir(dir.path()).mkpath(u"restore"_s));
+            const QString restore = dir.filePath(u"restore/"_s);
+            const QStringList names = QDir(prog).entryList(QDir::Files | QDir::Hidden);
+            for (const QString &name : names)
+                ASSERT_TRUE(writeAll(restore + name, fileBytes(prog + name)));
+            for (const QString &name : names) {
+                std::error_code error;
+                std::filesystem::rename((restore + name).toStdString(), (prog + name).toStdString(), error);
+                ASSERT_FALSE(error) << name.toStdString() << ": " << error.message();
             }
         } else if (cut >= 0) {
             ASSERT_TRUE(QFile::resize(journal, cut));
