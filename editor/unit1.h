@@ -56,7 +56,8 @@ class SlotRows;
 /// the history records the change, then the window (projectChanged) shows the text in its field
 /// and hands the change to the one room it concerns: a slot path to SlotRows, which stores it in
 /// the settings file, then to the slot's preview, which loads the picture; a coordinate or a
-/// layout value to its tab's preview, which moves, sizes or styles the element. Nothing of that
+/// layout value to its tab's preview, which moves, sizes or styles the element; last the session
+/// watch, which updates the problems list and has the session file written. Nothing of that
 /// writes the project again.
 class TForm1 : public QMainWindow
 {
