@@ -201,13 +201,10 @@ QList<QByteArray> checkedLines(const QByteArray &bytes, const QString &path)
                        : QStringLiteral("改行が LF だけの行で数えて %1 行目より後にも行があります"))
                    .arg(LineCount));
     for (int line = readCountLine(1); line <= tailSizeLine(SkinProject::SlotCount); ++line) {
-        try {
-            TextToInteger(cp932::decode(lines[line - 1]));
-        } catch (const ConversionError &) {
+        if (!tryTextToInteger(cp932::decode(lines[line - 1])))
             refuse(QStringLiteral("%1 行目「%2」は読み込みの統計の整数ではありません")
                        .arg(line)
                        .arg(quoted(cp932::decode(lines[line - 1]))));
-        }
     }
     return lines;
 }
