@@ -246,7 +246,7 @@ void TForm1::pictureReloaded(PictureBox *image, const QString &failure)
         return;
     const QString path = mProject.slotPath(n);
     if (failure.isEmpty())
-        mProblems.pictureLoaded(n, path, image->size());
+        mProblems.pictureLoaded(n, path, image->naturalSize()); // at any zoom
     else
         mProblems.pictureFailed(n, path, Problem::Kind::UnloadablePicture, failure);
 }

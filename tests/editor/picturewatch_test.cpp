@@ -197,5 +197,28 @@ TEST_F(PictureWatchTest, ALinkFollowsTheFileItPointsTo)
     ASSERT_TRUE(waitForSize(9, QSize(126, 63)));
 }
 
+// A picture loaded again counts in the problems list by its own pixels, as a first load does,
+// whatever the zoom: a body counted at its zoomed size would cover a part lying outside it.
+TEST_F(PictureWatchTest, AReloadedPictureCountsInPicturePixelsAtAnyZoom)
+{
+    const int body = ProblemList::bodyOf(Page::Main);
+    int part = body + 1;
+    while (SkinProject::slot(part).page != Page::Main)
+        ++part;
+    const QString bodyPath = show(body, "pal8w124.bmp", u"body.bmp"_s);
+    show(part, "pal8w124.bmp", u"part.bmp"_s);
+    xField(part)->setText(u"130"_s); // just right of the body, which stays narrower
+    mForm->setPreviewZoom(2);
+    const auto outside = [&] {
+        const auto problem = mForm->problems().problemAt(SkinProject::Change::Coord, 2 * part - 1);
+        return problem && problem->kind == Problem::Kind::OutsideBody;
+    };
+    ASSERT_TRUE(outside());
+
+    ASSERT_TRUE(save(bodyPath, bitmap("pal8w126.bmp"), Save::InPlace));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return image(body)->naturalSize() == QSize(126, 63); }, Patience));
+    EXPECT_TRUE(outside()) << "the body of 126 pixels was counted at its zoomed size";
+}
+
 } // namespace
 } // namespace novu::testing
