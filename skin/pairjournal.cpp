@@ -17,11 +17,16 @@ using fileaccess::Status;
 
 // The record is a run of fields, each ended by a NUL (which no name holds): the header, a "T"
 // field per temporary created (name, device, inode), then the commit: "C", the image's name and
-// its temporary's device, inode and size, the same for the info file (an empty name for a half in
-// another folder), whether the image existed, whether a backup was linked and the backup's device
-// and inode, and "E". A record torn by a crash ends early and counts only as far as it is whole.
-const QByteArray Header = QByteArrayLiteral("novu-pair 2");
-constexpr qsizetype CommitFields = 14;
+// its temporary's device, inode, size and modification time, the same for the info file (an empty
+// name for a half in another folder), whether the image existed, whether a backup was linked and
+// the backup's device, inode, size and modification time, and "E". A record torn by a crash ends
+// early and counts only as far as it is whole.
+//
+// A file is the one recorded only when all four agree: a file system hands a freed inode number
+// to the next new file, so a file copied back after a crash may carry the number of another of
+// the files recorded.
+const QByteArray Header = QByteArrayLiteral("novu-pair 3");
+constexpr qsizetype CommitFields = 18;
 // A journal of this program is a few hundred bytes.
 constexpr qint64 MaxJournalBytes = 64 << 10;
 
@@ -29,7 +34,8 @@ struct Recorded
 {
     QString name;
     std::uint64_t device = 0, inode = 0;
-    qint64 size = -1; ///< -1: not known when it was recorded
+    qint64 size = -1;       ///< -1: not known when it was recorded
+    qint64 modifiedNs = -1; ///< -1: not known when it was recorded
 };
 
 struct Commit
@@ -53,6 +59,13 @@ QByteArray field(const QByteArray &text)
 QByteArray number(std::uint64_t value)
 {
     return field(QByteArray::number(qulonglong(value)));
+}
+
+/// What tells a file recorded in a commit from any other: device, inode, size, modification time.
+QByteArray identity(const FileStamp &file)
+{
+    return number(file.device) + number(file.inode) + number(std::uint64_t(file.size))
+        + number(std::uint64_t(file.modifiedNs));
 }
 
 bool isTemporaryName(const QString &name)
@@ -90,7 +103,8 @@ std::optional<Record> parse(const QByteArray &bytes)
         if (name.isEmpty())
             return std::nullopt;
         ok = ok && isTargetName(name);
-        return Recorded{name, unsignedAt(i + 1), unsignedAt(i + 2), qint64(unsignedAt(i + 3))};
+        return Recorded{name, unsignedAt(i + 1), unsignedAt(i + 2), qint64(unsignedAt(i + 3)),
+                        qint64(unsignedAt(i + 4))};
     };
     for (qsizetype i = 1; i < fields.size();) {
         const QByteArray &f = fields[i];
@@ -103,10 +117,11 @@ std::optional<Record> parse(const QByteArray &bytes)
         } else if (f == "C" && i + CommitFields - 1 < fields.size() && fields[i + CommitFields - 1] == "E") {
             Commit c;
             c.image = half(i + 1);
-            c.info = half(i + 5);
-            c.imageExisted = fields[i + 9] == "1";
-            if (fields[i + 10] == "1")
-                c.backup = Recorded{PairJournal::ImageBackup, unsignedAt(i + 11), unsignedAt(i + 12)};
+            c.info = half(i + 6);
+            c.imageExisted = fields[i + 11] == "1";
+            if (fields[i + 12] == "1")
+                c.backup = Recorded{PairJournal::ImageBackup, unsignedAt(i + 13), unsignedAt(i + 14),
+                                    qint64(unsignedAt(i + 15)), qint64(unsignedAt(i + 16))};
             if (!c.image && !c.info)
                 return std::nullopt;
             record.commit = c;
@@ -124,7 +139,9 @@ std::optional<Record> parse(const QByteArray &bytes)
 
 bool sameFile(const FileStamp &file, const Recorded &recorded)
 {
-    return file.device == recorded.device && file.inode == recorded.inode;
+    return file.device == recorded.device && file.inode == recorded.inode
+        && (recorded.size < 0 || file.size == recorded.size)
+        && (recorded.modifiedNs < 0 || file.modifiedNs == recorded.modifiedNs);
 }
 
 /// A file as this program left it: a regular file of this user, the one recorded, of the size
@@ -132,7 +149,7 @@ bool sameFile(const FileStamp &file, const Recorded &recorded)
 bool isOurs(const std::optional<FileStamp> &file, const Recorded &recorded)
 {
     return file && file->kind == fileaccess::os::Kind::File && file->owner == fileaccess::os::currentUser()
-        && sameFile(*file, recorded) && (recorded.size < 0 || file->size == recorded.size) && file->links == 1;
+        && sameFile(*file, recorded) && file->links == 1;
 }
 
 } // namespace
@@ -321,13 +338,11 @@ Status PairJournal::commit(const std::optional<Half> &image, const std::optional
     }
     const auto half = [](const std::optional<Half> &h) {
         if (!h)
-            return field({}) + number(0) + number(0) + number(0);
-        return field(fileaccess::os::encodeName(h->name)) + number(h->temporary.device) + number(h->temporary.inode)
-            + number(std::uint64_t(h->temporary.size));
+            return field({}) + identity({});
+        return field(fileaccess::os::encodeName(h->name)) + identity(h->temporary);
     };
     const QByteArray record = field("C") + half(image) + half(info) + field(imageExists ? "1" : "0")
-        + field(mBackup ? "1" : "0") + number(mBackup ? mBackup->device : 0) + number(mBackup ? mBackup->inode : 0)
-        + field("E");
+        + field(mBackup ? "1" : "0") + identity(mBackup.value_or(FileStamp{})) + field("E");
     if (const Status appended = append(record); !appended.ok())
         return appended;
     if (const Status synced = mFile->sync(); !synced.ok())

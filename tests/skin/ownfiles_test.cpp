@@ -145,12 +145,13 @@ TEST_P(PlantedFiles, ChangeNothingOutsideAndAreRefusedWhenNotOurs)
     EXPECT_EQ(snapshot(outside), outsideBefore);
 }
 
-const QByteArray Header = field("novu-pair 2");
+const QByteArray Header = field("novu-pair 3");
 
 QByteArray commitNaming(const QByteArray &image, const QByteArray &info)
 {
-    return Header + field("C") + field(image) + field("1") + field("2") + field("3") + field(info) + field("4")
-        + field("5") + field("6") + field("1") + field("0") + field("0") + field("0") + field("E");
+    return Header + field("C") + field(image) + field("1") + field("2") + field("3") + field("4") + field(info)
+        + field("5") + field("6") + field("7") + field("8") + field("1") + field("0") + field("0") + field("0")
+        + field("0") + field("0") + field("E");
 }
 
 void put(const QString &path, const QByteArray &bytes)
