@@ -91,7 +91,11 @@ void checkPixels(const Layout &layout, qint64 fileSize)
 {
     const dib::Header &h = layout.header;
     if (!h.isRle()) {
-        require(fits(layout.pixelOffset, h.stride() * h.rows(), fileSize));
+        // A width and height each within 32 bits can still give a product beyond 64: such pixels
+        // are more than any file holds.
+        qint64 pixelBytes = 0;
+        require(!__builtin_mul_overflow(h.stride(), h.rows(), &pixelBytes)
+                && fits(layout.pixelOffset, pixelBytes, fileSize));
         if (tooLargeToHold(h))
             tooLarge(h);
     }

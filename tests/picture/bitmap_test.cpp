@@ -441,5 +441,22 @@ TEST(BitmapSize, AHugeCompressedBitmapIsRefusedAsTooLarge)
     }
 }
 
+// A header whose width and height multiply beyond 64 bits claims more pixels than any file
+// holds: refused as damaged, the size worked out without overflowing.
+TEST(BitmapSize, PixelsBeyondWhatAnyFileHoldsAreRefusedAsDamaged)
+{
+    QByteArray bytes = monoBitmap(8, 8);
+    // The 32-bit header's width and height: 2^31 - 1 wide, 2^31 - 1 rows, at 32 bits a pixel.
+    bytes.replace(18, 4, QByteArray("\xff\xff\xff\x7f", 4));
+    bytes.replace(22, 4, QByteArray("\xff\xff\xff\x7f", 4));
+    bytes.replace(28, 2, QByteArray("\x20\x00", 2));
+    try {
+        const Picture picture = loadBitmap(bytes);
+        ADD_FAILURE() << "loaded as " << picture.size.width() << "x" << picture.size.height();
+    } catch (const PictureError &error) {
+        EXPECT_EQ(error.text(), u"ビットマップイメージが不正です");
+    }
+}
+
 } // namespace
 } // namespace novu
