@@ -275,6 +275,20 @@ void IniFile::splice(qsizetype at, qsizetype length, const QByteArray &with)
 
 bool IniFile::setValue(QByteArrayView section, QByteArrayView key, QByteArrayView value)
 {
+    IniFile changed = *this;
+    if (!changed.store(section, key, value))
+        return false;
+    // A UTF-16 file without a byte order mark is told by the zero bytes of its ASCII characters: a
+    // value of other characters could leave too few of them, and the file would then read as
+    // 8-bit, its value and every other line lost to the reader.
+    if (mBom.isEmpty() && mEncoding != Encoding::EightBit && IniFile(changed.bytes()).encoding() != mEncoding)
+        return false;
+    *this = std::move(changed);
+    return true;
+}
+
+bool IniFile::store(QByteArrayView section, QByteArrayView key, QByteArrayView value)
+{
     if (!writableSection(section) || !writableKey(key) || hasLineBreak(value) || mUnwritable)
         return false;
     if (mEncoding != Encoding::EightBit && !(isValidUtf8(section) && isValidUtf8(key) && isValidUtf8(value)))

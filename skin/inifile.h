@@ -33,7 +33,8 @@ namespace novu {
 /// is read and written in UTF-16 (without the mark when it had none), as the Windows profile
 /// service does, so that it never becomes a file of two encodings; its names and values
 /// are handled as UTF-8. One whose UTF-16 would not come back unchanged (a lone surrogate, an odd
-/// last byte) is read, but refuses every write.
+/// last byte) is read, but refuses every write; so does one without a mark that a value would
+/// leave reading as 8-bit.
 class IniFile
 {
 public:
@@ -72,6 +73,8 @@ private:
         qsizetype end;
     };
 
+    /// setValue's change, made without the check that the file still reads in its encoding.
+    bool store(QByteArrayView section, QByteArrayView key, QByteArrayView value);
     Line lineAt(qsizetype start) const;
     QByteArrayView text(const Line &line) const { return QByteArrayView(mText).sliced(line.start, line.length); }
     void index();

@@ -205,6 +205,21 @@ TEST(IniRefused, NulChangesNothing)
     }
 }
 
+// A UTF-16 file without a byte order mark reads as such by the zero bytes of its ASCII: a long
+// value of other characters would leave too few, and the file would read as 8-bit afterwards
+// (found by fuzz_settingswriter). Refused; a value that keeps it UTF-16 is written.
+TEST(IniRefused, AValueThatWouldHideAUtf16FileWithoutAMarkChangesNothing)
+{
+    const QString text = QStringLiteral("[tavi]\r\nfile1=a.bmp\r\n");
+    const QByteArray before(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+    IniFile ini(before);
+    ASSERT_EQ(ini.encoding(), IniFile::Encoding::Utf16LittleEndian);
+    EXPECT_FALSE(ini.setValue("tavi", "file2", QString(100, QChar(u'写')).toUtf8()));
+    EXPECT_EQ(ini.bytes(), before);
+    ASSERT_TRUE(ini.setValue("tavi", "file2", QStringLiteral("写真.bmp").toUtf8()));
+    EXPECT_EQ(IniFile(ini.bytes()).value("tavi", "file2"), QStringLiteral("写真.bmp").toUtf8());
+}
+
 TEST(IniRoundTrip, ParseAndBytesGiveTheInputBack)
 {
     for (const std::string_view file : {""sv, "\r\n\r\n"sv, "\r\r\n\n\r"sv, "x"sv, "[s]\r\nk=v"sv, "\0\n\0"sv,
