@@ -369,30 +369,51 @@ TEST_F(SettingsStoreTest, AChangeByAnotherProgramIsSeenAtTheNextRead)
 // show then), and is trusted from then on.
 TEST_F(SettingsStoreTest, TheFileIsReadOnceForEachStateItIsIn)
 {
-    put("[tavi]\r\nfile1=/a.bmp\r\nfile2=/b.bmp\r\ndefdir=/pictures/\r\n");
-    int opens = 0;
-    novu::fileaccess::setFaultHook([&opens](novu::fileaccess::Call call) {
-        opens += call == novu::fileaccess::Call::Open;
-        return 0;
-    });
-    const SettingsStore settings = store();
-    const auto readAll = [&settings] {
-        for (int n = 1; n <= 19; ++n)
-            EXPECT_EQ(settings.ReadSlotPath(n), n == 1 ? u"/a.bmp"_s : n == 2 ? u"/b.bmp"_s : QString());
-        EXPECT_EQ(settings.ReadBrowseLocation(), u"/pictures/"_s);
-    };
-    readAll();
-    EXPECT_EQ(opens, 1) << "a file written just now is read once for all its keys";
-    std::this_thread::sleep_for(
-        std::chrono::milliseconds(50)); // past the tick of a file system whose times carry fractions of a second
-    readAll();
-    readAll();
-    EXPECT_EQ(opens, 2) << "compared once after the tick of its writing, then trusted";
-    put("[tavi]\r\nfile1=/c.bmp\r\nfile2=/b.bmp\r\ndefdir=/pictures/\r\n");
-    EXPECT_EQ(settings.ReadSlotPath(1), u"/c.bmp"_s);
-    EXPECT_EQ(settings.ReadSlotPath(2), u"/b.bmp"_s);
-    EXPECT_EQ(opens, 3) << "another program's change is read once";
-    novu::fileaccess::setFaultHook({});
+    using Clock = std::chrono::steady_clock;
+    // Reads "within the tick" (20 ms on a file system with fine times) must come that soon after the
+    // write; well inside it even where the file's times lag the clock by a kernel tick. A loaded
+    // machine that paused this process longer tries again, so the counts never depend on its load.
+    constexpr auto Soon = std::chrono::milliseconds(8);
+    for (int attempt = 0;; ++attempt) {
+        ASSERT_LT(attempt, 100) << "the reads never came within " << Soon.count() << " ms of the write";
+        int opens = 0;
+        novu::fileaccess::setFaultHook([&opens](novu::fileaccess::Call call) {
+            opens += call == novu::fileaccess::Call::Open;
+            return 0;
+        });
+        const auto tried = [&](Clock::time_point written) {
+            const bool soon = Clock::now() - written < Soon;
+            if (!soon)
+                novu::fileaccess::setFaultHook({});
+            return soon;
+        };
+        Clock::time_point written = Clock::now();
+        put("[tavi]\r\nfile1=/a.bmp\r\nfile2=/b.bmp\r\ndefdir=/pictures/\r\n");
+        const SettingsStore settings = store();
+        const auto readAll = [&settings] {
+            for (int n = 1; n <= 19; ++n)
+                EXPECT_EQ(settings.ReadSlotPath(n), n == 1 ? u"/a.bmp"_s : n == 2 ? u"/b.bmp"_s : QString());
+            EXPECT_EQ(settings.ReadBrowseLocation(), u"/pictures/"_s);
+        };
+        readAll();
+        if (!tried(written))
+            continue;
+        EXPECT_EQ(opens, 1) << "a file written just now is read once for all its keys";
+        std::this_thread::sleep_for(
+            std::chrono::milliseconds(50)); // past the tick of a file system whose times carry fractions of a second
+        readAll();
+        readAll();
+        EXPECT_EQ(opens, 2) << "compared once after the tick of its writing, then trusted";
+        written = Clock::now();
+        put("[tavi]\r\nfile1=/c.bmp\r\nfile2=/b.bmp\r\ndefdir=/pictures/\r\n");
+        EXPECT_EQ(settings.ReadSlotPath(1), u"/c.bmp"_s);
+        EXPECT_EQ(settings.ReadSlotPath(2), u"/b.bmp"_s);
+        if (!tried(written))
+            continue;
+        EXPECT_EQ(opens, 3) << "another program's change is read once";
+        novu::fileaccess::setFaultHook({});
+        return;
+    }
 }
 
 // A settings file that is there but refused is told; a missing one is a first start.
