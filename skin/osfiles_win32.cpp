@@ -176,10 +176,16 @@ std::int64_t nanosecondsOf(LARGE_INTEGER t)
 /// The folder locks of this process by the descriptor of their folder. Windows locks no folder:
 /// a lock is a named mutex of the folder's identity, given up when the descriptor closes, as a
 /// POSIX lock on the folder is.
+struct FolderLock
+{
+    HANDLE mutex;
+    std::uint64_t device, inode;
+};
+
 struct FolderLocks
 {
     std::mutex mutex;
-    std::map<Handle, HANDLE> byHandle;
+    std::map<Handle, FolderLock> byHandle;
 };
 
 FolderLocks &folderLocks()
@@ -195,13 +201,22 @@ void releaseFolderLock(Handle handle)
     const auto found = locks.byHandle.find(handle);
     if (found == locks.byHandle.end())
         return;
-    ReleaseMutex(found->second);
-    CloseHandle(found->second);
+    ReleaseMutex(found->second.mutex);
+    CloseHandle(found->second.mutex);
     locks.byHandle.erase(found);
 }
 
 int lockFolder(Handle handle, const Info &info)
 {
+    // A mutex is its owning thread's again and again; a POSIX lock is refused to a second
+    // descriptor of the same folder in the same process, and so is this.
+    {
+        FolderLocks &locks = folderLocks();
+        const std::lock_guard guard(locks.mutex);
+        for (const auto &[held, lock] : locks.byHandle)
+            if (held != handle && lock.device == info.device && lock.inode == info.inode)
+                return EWOULDBLOCK;
+    }
     wchar_t name[64];
     swprintf(name, 64, L"Local\\novu-skin-tool-folder-%08llx-%016llx", (unsigned long long)info.device,
              (unsigned long long)info.inode);
@@ -215,7 +230,7 @@ int lockFolder(Handle handle, const Info &info)
     }
     FolderLocks &locks = folderLocks();
     const std::lock_guard guard(locks.mutex);
-    locks.byHandle[handle] = mutex;
+    locks.byHandle[handle] = {mutex, info.device, info.inode};
     return 0;
 }
 
