@@ -369,13 +369,15 @@ std::vector<QString> slotFiles(const QString &root, char fill, int scale)
 // Ended between its two renames, a Combine leaves the new image in place, the new info file as
 // its temporary, the earlier image's backup and the journal. With that journal cut at every
 // length (a torn write, a disk that lost its end), or with every file copied as a restore does
-// (new inodes), the next Combine never deletes what either pair needs: it finishes the new pair,
-// or it leaves every file as it is and says so.
+// (new inodes, or each file's own inode given back to its copy), the next Combine never deletes
+// what either pair needs: it finishes the new pair, or it leaves every file as it is and says so.
 TEST(InterruptedCombine, ACutOrRestoredJournalLosesNothing)
 {
     NoProgress progress;
-    for (int cut = -2;; ++cut) {
-        SCOPED_TRACE(cut == -2 ? std::string("files restored as copies") : "journal cut to " + std::to_string(cut));
+    for (int cut = -3;; ++cut) {
+        SCOPED_TRACE(cut == -3       ? std::string("files restored one by one, each removed and written again")
+                         : cut == -2 ? std::string("files restored as copies")
+                                     : "journal cut to " + std::to_string(cut));
         QTemporaryDir dir;
         ASSERT_TRUE(QDir(dir.path()).mkpath(u"prog"_s));
         const QString prog = dir.filePath(u"prog/"_s);
@@ -397,7 +399,14 @@ TEST(InterruptedCombine, ACutOrRestoredJournalLosesNothing)
         ASSERT_TRUE(QFileInfo::exists(prog + u".novu-info"_s));
         if (cut > record.size())
             break;
-        if (cut == -2) {
+        if (cut == -3) {
+            // A file written right after one is removed is mostly given the freed inode number.
+            for (const QString &name : QDir(prog).entryList(QDir::Files | QDir::Hidden)) {
+                const QByteArray bytes = fileBytes(prog + name);
+                ASSERT_TRUE(QFile::remove(prog + name));
+                ASSERT_TRUE(writeAll(prog + name, bytes));
+            }
+        } else if (cut == -2) {
             // Every copy is made while every original still holds its inode, so that no copy can
             // be given an inode just freed (the file system reuses them, then and only sometimes)
             // and the restore always gives new inodes.
