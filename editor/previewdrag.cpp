@@ -84,8 +84,11 @@ bool PreviewDrag::release(QWidget *element)
 
 void PreviewDrag::cancel()
 {
+    const bool wasActive = mDragActive;
     mDragActive = false;
     mPressed = nullptr;
+    if (wasActive)
+        emit ended();
 }
 
 bool PreviewDrag::eventFilter(QObject *watched, QEvent *event)

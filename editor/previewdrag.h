@@ -79,6 +79,10 @@ public:
     bool isActive() const { return mDragActive; }
     QPoint origin() const { return mDragOrigin; }
 
+signals:
+    /// A drag ended, by its release or a lost grab: whatever waited for it can be done now.
+    void ended();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -174,8 +174,15 @@ void PreviewView::makeDrag()
     for (const auto &[n, image] : mImages)
         mDrag->addElement(image);
 
+    connect(mDrag, &PreviewDrag::ended, this, &PreviewView::dragEnded);
+
     // A click on an element gives the panel the focus: the arrow keys then move the element.
     mPanel->installEventFilter(this);
+}
+
+bool PreviewView::isDragging() const
+{
+    return mDrag->isActive();
 }
 
 PictureBox *PreviewView::image(int n) const

@@ -63,6 +63,8 @@ public:
     /// Whether this is the current panel, the one that bounds a drag; only it takes drags and
     /// nudges.
     void setCurrent(bool current) { mIsCurrent = current; }
+    /// Whether an element is held by the mouse (from its press to its release or lost grab).
+    bool isDragging() const;
 
     /// The project's change of a coordinate or a layout value of this tab, shown on its element.
     /// A layout value that is no number throws, before the preview is touched.
@@ -97,6 +99,8 @@ signals:
     void zoomChanged(int factor);
     /// The marks changed: the problems may have too.
     void marksChanged();
+    /// A drag ended (released or lost), its last place written and its element marked again.
+    void dragEnded();
     /// A slot's picture that loaded on a worker is shown, its box at its size.
     void pictureLoaded(int n, const QString &path);
     /// A slot's picture failed on its worker; its box keeps what it showed. `shown`: as

@@ -262,6 +262,9 @@ void TForm1::buildPages()
             new PreviewView(static_cast<Page>(i), page, mProject, mHistory, mPlatform.errorReport, *mPictureWatch);
         connect(mPreviews[i], &PreviewView::zoomChanged, this, &TForm1::setPreviewZoom);
         connect(mPreviews[i], &PreviewView::marksChanged, this, &TForm1::previewProblemsChanged);
+        // The problems list waits for a drag's end (showProblems): its rebuild at every step
+        // would make the drag slow.
+        connect(mPreviews[i], &PreviewView::dragEnded, this, &TForm1::showProblems);
         // A picture that loads on a worker tells its outcome when it comes.
         connect(mPreviews[i], &PreviewView::pictureLoaded, this,
                 [this, view = mPreviews[i]](int n, const QString &path) {

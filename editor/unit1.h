@@ -215,7 +215,8 @@ private:
     void startKeepingSession();
     void showRecentSkins();
     void addRecentSkin(const QString &path);
-    /// The problems list and the fields' frames as the problems are now.
+    /// The problems list and the fields' frames as the problems are now; while a preview element is
+    /// dragged, once it is let go.
     void showProblems();
     void placeProblemList();
     void goToProblem(const QListWidgetItem *item);

@@ -25,6 +25,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -263,6 +264,11 @@ void TForm1::showProblems()
 {
     if (mRestoring)
         return; // once, when the restore is over
+    // A drag changes x and y at every step; the dragged part is unmarked until it is let go, and
+    // the list and the tints follow once the drag ends. A typed change shows at once.
+    if (std::any_of(mPreviews.begin(), mPreviews.end(),
+                    [](const PreviewView *view) { return view && view->isDragging(); }))
+        return;
     std::vector<Problem> now = mProblems.problems();
     if (now == mShownProblems)
         return;

@@ -165,6 +165,34 @@ TEST_F(PreviewWindowTest, OverlappingPicturesAndPartsOutsideTheBodyAreMarked)
     EXPECT_TRUE(marked9()) << "marked again once let go";
 }
 
+TEST_F(PreviewWindowTest, OnceADragIsLetGoTheProblemsListAndTheFieldsAreCurrent)
+{
+    givePicture(1, {200, 100}, Qt::darkBlue);
+    givePicture(8, {20, 20}, Qt::green); // minimise
+    givePicture(9, {20, 20}, Qt::red);   // close, over it
+    SkinProject &project = mForm->project();
+    for (const auto &[c, text] : {std::pair{15, u"170"_s}, {16, u"5"_s}, {17, u"180"_s}, {18, u"5"_s}})
+        project.setCoord(c, text);
+    ASSERT_NE(shownProblem(xField(8)), QString());
+
+    // Dragged apart in steps, the close button ends hanging over the body's edge.
+    pointer().hold(Qt::AltModifier);
+    pointer().pressOn(image(9), QPoint(2, 2));
+    pointer().moveBy(QPoint(10, 0));
+    pointer().moveBy(QPoint(5, 0));
+    pointer().release();
+    ASSERT_EQ(coordinates(9), QPoint(195, 5));
+
+    QStringList listed;
+    for (const Problem &problem : mForm->problems().problems())
+        listed << problem.text();
+    EXPECT_EQ(problemTexts(), listed);
+    EXPECT_EQ(shownProblem(xField(8)), QString()) << "no longer overlapped";
+    const std::optional<Problem> outside = mForm->problems().problemAt(SkinProject::Change::Coord, 17);
+    ASSERT_TRUE(outside && outside->kind == Problem::Kind::OutsideBody);
+    EXPECT_EQ(shownProblem(xField(9)), outside->message);
+}
+
 TEST_F(PreviewWindowTest, OneZoomForTheThreeTabsToldOnceForTheSession)
 {
     std::vector<int> told;
