@@ -213,9 +213,12 @@ int runCheck(const Arguments &arguments)
     QList<Piece> pieces;
     try {
         const QByteArray bytes = infofile::readBytes(infoPath);
-        const QList<QByteArray> lines = infofile::splitLines(bytes);
+        // The lines combine --info reads; a file it refuses is that one problem.
+        const QList<QByteArray> lines = infofile::checkedLines(bytes, infoPath);
         const QString inInfo = infoPath + QStringLiteral(": ");
-        for (const Said &problem : lineProblems(bytes, lines) + statisticFormProblems(lines))
+        // Line ends are the reader's only where it finds any: LF-only lines were read as lines.
+        const QList<Said> formProblems = bytes.contains('\r') ? lineProblems(bytes, lines) : QList<Said>();
+        for (const Said &problem : formProblems + statisticFormProblems(lines))
             problems.append({inInfo + problem.local, inInfo + problem.neutral});
         const infofile::StatsReading reading = infofile::readStats(lines);
         for (const QString &problem : reading.problems)

@@ -611,47 +611,96 @@ TEST_P(CheckDamageTest, FailsNamingTheProblem)
 
 INSTANTIATE_TEST_SUITE_P(
     Pairs, CheckDamageTest,
-    testing::Values(
-        DamageCase{"TruncatedImage", [](QList<QByteArray> &, QByteArray &image) { image.chop(10); },
-                   "but the read statistics add up to"},
-        DamageCase{"GrownReadCount",
-                   [](QList<QByteArray> &info, QByteArray &) { info[38] = QByteArray::number(info[38].toInt() + 1); },
-                   "but the read statistics add up to"},
-        DamageCase{"ReadCountZero", [](QList<QByteArray> &info, QByteArray &) { info[44] = "0"; },
-                   "slot 7: read count 0 (line 45) is below 1"},
-        DamageCase{"TailTooLarge", [](QList<QByteArray> &info, QByteArray &) { info[59] = "2048"; },
-                   "slot 3: last block size 2048 (line 60) is outside 0..2047"},
-        DamageCase{"TailWithOneRead",
-                   [](QList<QByteArray> &info, QByteArray &) {
-                       info[39] = "1";
-                       info[58] = "5";
-                   },
-                   "slot 2: last block size 5 (line 59) needs a read count of at least 2, not 1"},
-        DamageCase{"StatisticNotANumber", [](QList<QByteArray> &info, QByteArray &) { info[75] = "12a"; },
-                   "line 76: '12a' is not a whole number."},
-        DamageCase{"StatisticWithSign", [](QList<QByteArray> &info, QByteArray &) { info[40] = '+' + info[40]; },
-                   "line 41: '+"},
-        DamageCase{"MissingLine", [](QList<QByteArray> &info, QByteArray &) { info.removeLast(); },
-                   "the file has 94 lines, not 95"},
-        DamageCase{"ExtraLine", [](QList<QByteArray> &info, QByteArray &) { info.append("more"); },
-                   "6 bytes follow line 95"},
-        DamageCase{"LineFeedsOnly", [](QList<QByteArray> &info, QByteArray &) { info = {info.join('\n') + '\n'}; },
-                   "line 1 holds a line feed without a carriage return"},
-        DamageCase{"PieceNotAPicture", [](QList<QByteArray> &, QByteArray &image) { image[24630] = 'X'; },
-                   "slot 2: the piece is no bmp, ico, emf or wmf picture"}));
+    testing::Values(DamageCase{"TruncatedImage", [](QList<QByteArray> &, QByteArray &image) { image.chop(10); },
+                               "but the read statistics add up to"},
+                    DamageCase{"GrownReadCount",
+                               [](QList<QByteArray> &info, QByteArray &) {
+                                   info[38] = QByteArray::number(info[38].toInt() + 1);
+                               },
+                               "but the read statistics add up to"},
+                    DamageCase{"ReadCountZero", [](QList<QByteArray> &info, QByteArray &) { info[44] = "0"; },
+                               "slot 7: read count 0 (line 45) is below 1"},
+                    DamageCase{"TailTooLarge", [](QList<QByteArray> &info, QByteArray &) { info[59] = "2048"; },
+                               "slot 3: last block size 2048 (line 60) is outside 0..2047"},
+                    DamageCase{"TailWithOneRead",
+                               [](QList<QByteArray> &info, QByteArray &) {
+                                   info[39] = "1";
+                                   info[58] = "5";
+                               },
+                               "slot 2: last block size 5 (line 59) needs a read count of at least 2, not 1"},
+                    DamageCase{"StatisticNotANumber", [](QList<QByteArray> &info, QByteArray &) { info[75] = "12a"; },
+                               "(line 76, '12a', is no whole number of the read statistics)"},
+                    DamageCase{"StatisticWithSign",
+                               [](QList<QByteArray> &info, QByteArray &) { info[40] = '+' + info[40]; }, "line 41: '+"},
+                    DamageCase{"MissingLine", [](QList<QByteArray> &info, QByteArray &) { info.removeLast(); },
+                               "(it has only 94 lines, and line 95 is missing)"},
+                    DamageCase{"ExtraLine", [](QList<QByteArray> &info, QByteArray &) { info.append("more"); },
+                               "(it has lines after line 95)"},
+                    DamageCase{"LineFeedsOnly",
+                               [](QList<QByteArray> &info, QByteArray &) {
+                                   info.removeLast();
+                                   info = {info.join('\n') + '\n'};
+                               },
+                               "(counted by line feeds alone it has only 94 lines, and line 95 is missing)"},
+                    DamageCase{"LineFeedInACarriageReturnLine",
+                               [](QList<QByteArray> &info, QByteArray &) { info[80] = info[80] + "\nmore"; },
+                               "line 81 holds a line feed without a carriage return"},
+                    DamageCase{"CarriageReturnWithoutLineFeed",
+                               [](QList<QByteArray> &info, QByteArray &) {
+                                   info[3] += '\r' + info[4];
+                                   info.removeAt(4);
+                               },
+                               "line 4 ends with CR but no LF"},
+                    DamageCase{"PieceNotAPicture", [](QList<QByteArray> &, QByteArray &image) { image[24630] = 'X'; },
+                               "slot 2: the piece is no bmp, ico, emf or wmf picture"}));
 
 TEST_F(CliTest, CheckNamesTheProblemsInTheOrderOfTheLines)
 {
     combine(slotPictures(), mDir.path());
     QList<QByteArray> lines = crlfLines(readFile(path(QStringLiteral("out.txt"))));
-    lines[41] = "x"; // read count of slot 4
-    lines[59] = "y"; // last block size of slot 3
+    lines[40] = "0";    // read count of slot 3
+    lines[60] = "2048"; // last block size of slot 4
     writeFile(path(QStringLiteral("out.txt")), crlfJoined(lines));
     const ToolRun run = runTool({QStringLiteral("check"), path(QStringLiteral("out.txt"))});
     EXPECT_EQ(run.exitCode, 1);
-    const qsizetype first = run.err.indexOf(QStringLiteral("line 42: "));
-    const qsizetype second = run.err.indexOf(QStringLiteral("line 60: "));
+    const qsizetype first = run.err.indexOf(QStringLiteral("(line 41)"));
+    const qsizetype second = run.err.indexOf(QStringLiteral("(line 61)"));
     EXPECT_TRUE(first >= 0 && second > first) << run.err.toStdString();
+}
+
+// Check reads the info file as combine --info does: LF-only lines that give the 95 values are
+// those values, and a file combine --info refuses is that one problem, in its words.
+TEST_F(CliTest, CheckTakesTheInfoFileThatCombineTakesAndRefusesTheOneItRefuses)
+{
+    combine(slotPictures(), mDir.path());
+    const QList<QByteArray> lines = crlfLines(readFile(path(QStringLiteral("out.txt"))));
+    writeFile(path(QStringLiteral("out.txt")), lines.join('\n') + '\n');
+    const ToolRun lfOnly = runTool({QStringLiteral("check"), path(QStringLiteral("out.txt"))});
+    EXPECT_EQ(lfOnly.exitCode, 0) << lfOnly.err.toStdString();
+    EXPECT_EQ(lfOnly.err, QString());
+    EXPECT_EQ(tableRows(lfOnly.out).size(), SkinProject::SlotCount) << lfOnly.out.toStdString();
+
+    QList<QByteArray> shifted = lines;
+    shifted[41] = "x"; // read count of slot 4
+    shifted[59] = "y"; // last block size of slot 3
+    const QList<QByteArray> refused{crlfJoined(shifted), lines.mid(1).join('\n') + '\n', lines.join('\n') + "\n\n",
+                                    readFile(corpus(QStringLiteral("bmp/g/pal8.bmp")))};
+    for (const QByteArray &bytes : refused) {
+        const QString info = path(QStringLiteral("refused.txt"));
+        writeFile(info, bytes);
+        const ToolRun combined = runTool(QStringList{QStringLiteral("combine"), QStringLiteral("--dir"),
+                                                     makeFolder(QStringLiteral("out")), QStringLiteral("--info"), info}
+                                         + slotPictures());
+        ASSERT_EQ(combined.exitCode, 1) << combined.err.toStdString();
+        const QString message = combined.err.section(QStringLiteral("novu-skin: "), 1).trimmed();
+        ASSERT_FALSE(message.isEmpty()) << combined.err.toStdString();
+
+        const ToolRun run = runTool({QStringLiteral("check"), info, path(QStringLiteral("out.bmp"))});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.contains(message)) << run.err.toStdString() << " / " << message.toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("1 problem(s) found"))) << run.err.toStdString();
+        EXPECT_EQ(run.out, QString());
+    }
 }
 
 TEST_F(CliTest, CheckNamesAPieceThatDoesNotLoadWithTheLoadersOwnError)
