@@ -18,7 +18,7 @@ namespace {
 
 QString outputPath(const QString &folder, int n)
 {
-    return folder + QStringLiteral("ss%1.bmp").arg(n);
+    return folder + SkinBuilder::pieceName(n);
 }
 
 // A piece that would overwrite one of the inputs is refused here, before any piece is written.

@@ -174,7 +174,6 @@ public:
     StagedPieces(const StagedPieces &) = delete;
     StagedPieces &operator=(const StagedPieces &) = delete;
 
-    static QString pieceName(int n) { return QStringLiteral("ss%1.bmp").arg(n); }
     static QString backupName(int n) { return QStringLiteral("ss%1.old").arg(n); }
 
     /// Finishes the renames of a run that died during them, then removes what it left. Throws
@@ -210,19 +209,20 @@ public:
             std::array<bool, SkinProject::SlotCount> staged{};
             for (int n = 1; n <= SkinProject::SlotCount; ++n) {
                 const fileaccess::FileStamp &want = (*record)[std::size_t(n - 1)];
-                const auto there = mStaging->stamp(pieceName(n));
-                const auto placed = mFolder.stamp(pieceName(n));
+                const auto there = mStaging->stamp(SkinBuilder::pieceName(n));
+                const auto placed = mFolder.stamp(SkinBuilder::pieceName(n));
                 staged[std::size_t(n - 1)] = there.ok();
                 const auto &piece = there ? there : placed;
                 if (!piece || piece->kind != fileaccess::os::Kind::File || !piece->sameFile(want)
                     || piece->size != want.size || piece->owner != fileaccess::os::currentUser())
-                    refuse(QStringLiteral("%1 が記録と違います").arg(mFolder.pathOf(pieceName(n))));
+                    refuse(QStringLiteral("%1 が記録と違います").arg(mFolder.pathOf(SkinBuilder::pieceName(n))));
             }
             for (int n = 1; n <= SkinProject::SlotCount; ++n) {
                 if (staged[std::size_t(n - 1)])
-                    fileaccess::check(mStaging->renameInto(pieceName(n), mFolder, pieceName(n)),
-                                      QStringLiteral("ファイル %1 に書き込めません（%2）"),
-                                      mFolder.pathOf(pieceName(n)));
+                    fileaccess::check(
+                        mStaging->renameInto(SkinBuilder::pieceName(n), mFolder, SkinBuilder::pieceName(n)),
+                        QStringLiteral("ファイル %1 に書き込めません（%2）"),
+                        mFolder.pathOf(SkinBuilder::pieceName(n)));
             }
             fileaccess::check(mFolder.sync(), QStringLiteral("フォルダー %1 をディスクに書き込めません（%2）"),
                               mFolder.path());
@@ -280,7 +280,7 @@ public:
         if (!mStaging->isOpen())
             return mStaging->error();
         for (int n = 1; n <= SkinProject::SlotCount; ++n) {
-            for (const QString &name : {pieceName(n), backupName(n)}) {
+            for (const QString &name : {SkinBuilder::pieceName(n), backupName(n)}) {
                 if (const fileaccess::Status status = mStaging->remove(name); !status.ok())
                     return status;
             }
@@ -352,6 +352,11 @@ struct ImageIdentity
 };
 
 SkinBuilder::SkinBuilder(QString programFolder) : mProgramFolder(std::move(programFolder)) { }
+
+QString SkinBuilder::pieceName(int n)
+{
+    return QStringLiteral("ss%1.bmp").arg(n);
+}
 
 QString SkinBuilder::imagePath(const SkinProject &project) const
 {
@@ -586,7 +591,7 @@ void SkinBuilder::splitStaged(const QString &imageFile, const QString &folder, c
     using fileaccess::check;
     fileaccess::Folder out(folder);
     check(out.error(), QStringLiteral("フォルダー %1 を開けません（%2）"), folder);
-    const auto piecePath = [&](int n) { return out.pathOf(StagedPieces::pieceName(n)); };
+    const auto piecePath = [&](int n) { return out.pathOf(SkinBuilder::pieceName(n)); };
     check(out.lock(), CannotCreatePiece, piecePath(1));
     StagedPieces staging(out);
     staging.recover();
@@ -596,7 +601,7 @@ void SkinBuilder::splitStaged(const QString &imageFile, const QString &folder, c
     std::array<std::optional<fileaccess::FileStamp>, SkinProject::SlotCount> existing;
     for (int n = 1; n <= SkinProject::SlotCount; ++n) {
         auto &old = existing[std::size_t(n - 1)];
-        check(out.refusalToReplace(StagedPieces::pieceName(n), &old), CannotCreatePiece, piecePath(n));
+        check(out.refusalToReplace(SkinBuilder::pieceName(n), &old), CannotCreatePiece, piecePath(n));
         if (old && old->sameFile(input.stamp()))
             throw IoError(QStringLiteral("%1 は解凍するファイル %2 そのものなので、上書きできません")
                               .arg(piecePath(n), imageFile));
@@ -606,7 +611,7 @@ void SkinBuilder::splitStaged(const QString &imageFile, const QString &folder, c
     std::array<fileaccess::FileStamp, SkinProject::SlotCount> written;
     for (int n = 1; n <= SkinProject::SlotCount; ++n) {
         step(progress, n);
-        fileaccess::NewFile file(staging.staging(), StagedPieces::pieceName(n));
+        fileaccess::NewFile file(staging.staging(), SkinBuilder::pieceName(n));
         const auto &old = existing[std::size_t(n - 1)];
         check(file.create(old ? std::optional<std::uint32_t>(old->mode) : std::nullopt), CannotCreatePiece,
               piecePath(n));
@@ -620,13 +625,13 @@ void SkinBuilder::splitStaged(const QString &imageFile, const QString &folder, c
     // midway can put them all back.
     for (int n = 1; n <= SkinProject::SlotCount; ++n) {
         if (existing[std::size_t(n - 1)])
-            check(out.linkInto(StagedPieces::pieceName(n), staging.staging(), StagedPieces::backupName(n)), CannotWrite,
+            check(out.linkInto(SkinBuilder::pieceName(n), staging.staging(), StagedPieces::backupName(n)), CannotWrite,
                   PieceWhat, piecePath(n));
     }
     check(staging.commit(written), CannotWrite, PieceWhat, piecePath(1));
     for (int n = 1; n <= SkinProject::SlotCount; ++n) {
         const fileaccess::Status renamed =
-            staging.staging().renameInto(StagedPieces::pieceName(n), out, StagedPieces::pieceName(n));
+            staging.staging().renameInto(SkinBuilder::pieceName(n), out, SkinBuilder::pieceName(n));
         if (renamed.ok())
             continue;
         if (!staging.withdraw().ok()) {
@@ -637,8 +642,8 @@ void SkinBuilder::splitStaged(const QString &imageFile, const QString &folder, c
         bool undone = true;
         for (int k = 1; k < n; ++k) {
             undone = (existing[std::size_t(k - 1)]
-                          ? staging.staging().renameInto(StagedPieces::backupName(k), out, StagedPieces::pieceName(k))
-                          : out.remove(StagedPieces::pieceName(k)))
+                          ? staging.staging().renameInto(StagedPieces::backupName(k), out, SkinBuilder::pieceName(k))
+                          : out.remove(SkinBuilder::pieceName(k)))
                          .ok()
                 && undone;
         }

@@ -51,6 +51,9 @@ public:
     /// that dies while they are moved in is finished by the next one.
     void split(const QString &imageFile, const QString &folder, const ReadStats &stats, ProgressObserver &progress);
 
+    /// The file name of slot n's piece that split() writes: ss1.bmp .. ss19.bmp.
+    static QString pieceName(int n);
+
     /// The read statistics that cut imageFile: those of the info file of the same name beside it
     /// (its ".txt"), else of the info file noted last (noteInfoFile()), else this run's last
     /// Combine's when imageFile holds the very bytes it wrote; each only when they add up to the
