@@ -1,5 +1,6 @@
 #include "picturewatch.h"
 
+#include "picture/pictureerrors.h"
 #include "platform/picturebox.h"
 #include "skin/errors.h"
 
@@ -59,6 +60,9 @@ void PictureWatch::filesGone(const QStringList &files)
         if (!followed.missing && (files.contains(followed.file) || files.contains(followed.target))) {
             followed.missing = true;
             lost = true;
+            // An editor's save may have put a new file there already; else the slot has no file.
+            if (!followed.image.isNull() && !stampOf(followed.file))
+                tellGone(followed);
         }
     }
     if (lost)
@@ -80,8 +84,10 @@ void PictureWatch::eventsLost()
 void PictureWatch::reload(Followed &followed)
 {
     const Stamp now = stampOf(followed.file);
-    if (!now)
+    if (!now) {
+        tellGone(followed);
         return;
+    }
     QString failure;
     try {
         followed.image->loadFromFile(followed.file);
@@ -103,6 +109,15 @@ void PictureWatch::reload(Followed &followed)
         followed.target = canonical;
         watchFolders();
     }
+}
+
+void PictureWatch::tellGone(Followed &followed)
+{
+    // Told once: whatever file comes back in its place differs from none and is loaded.
+    if (!followed.loaded)
+        return;
+    followed.loaded.reset();
+    emit reloaded(followed.image, pictureerrors::cannotOpen(followed.file));
 }
 
 void PictureWatch::watchFolders()

@@ -18,8 +18,9 @@ class PictureBox;
 /// rewriting the file in place or by writing a new file and renaming it over the old one: the
 /// picture is loaded again as soon as the file is complete (its writer closed it, or it was
 /// renamed into place), each file of a burst once; a file still being written is not looked at.
-/// A file that is gone or does not load keeps the last picture; the outcome of a load is told
-/// (reloaded), never shown in a box. Reloading changes no value and writes no file.
+/// A file that is gone or does not load keeps the last picture; the outcome of a load, and a file
+/// gone for good (not replaced by a save's rename), is told (reloaded), never shown in a box.
+/// Reloading changes no value and writes no file.
 class PictureWatch : public QObject
 {
     Q_OBJECT
@@ -32,7 +33,8 @@ public:
 
 signals:
     /// A followed file was loaded again: failure is empty when its picture now shows, else the
-    /// loading error's text (the last picture stays).
+    /// loading error's text (the last picture stays); a file that is gone fails as the loader
+    /// fails to open it.
     void reloaded(PictureBox *image, const QString &failure);
 
 private:
@@ -44,7 +46,7 @@ private:
         QPointer<PictureBox> image;
         QString file;         ///< absolute
         QString target;       ///< the file a link at `file` points to; `file` itself when it is no link
-        Stamp loaded;         ///< the file as it was when its picture last loaded
+        Stamp loaded;         ///< the file as it was when its picture last loaded; none once told gone
         bool missing = false; ///< removed or renamed away since
     };
     static Stamp stampOf(const QString &file);
@@ -52,6 +54,7 @@ private:
     void filesGone(const QStringList &files);
     void eventsLost();
     void reload(Followed &followed);
+    void tellGone(Followed &followed);
     void watchFolders();
 
     FileCompletions mCompletions;

@@ -1,6 +1,7 @@
 // Pictures that follow their files, on the real window: a slot's file rewritten in place or
 // replaced by a rename is shown again soon after; a file that goes away or no longer loads keeps
-// the last picture, opens no box and writes nothing (what no longer loads is shown at its field).
+// the last picture, opens no box and writes nothing (what is gone or no longer loads is shown at
+// its field).
 #include "corpus.h"
 #include "posixonly.h"
 #include "windowfixture.h"
@@ -103,10 +104,12 @@ INSTANTIATE_TEST_SUITE_P(AsEditorsSave, Saves,
                                            SaveCase{"renameOver", Save::RenameOver}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+enum class Loss { Removed, RenamedAway, NoLongerAPicture };
+
 struct LossCase
 {
     const char *name;
-    bool remove; ///< or rewrite it with bytes that are no picture
+    Loss loss;
 };
 
 void PrintTo(const LossCase &c, std::ostream *os)
@@ -117,14 +120,17 @@ void PrintTo(const LossCase &c, std::ostream *os)
 class Losses : public PictureWatchTest, public ::testing::WithParamInterface<LossCase>
 { };
 
-TEST_P(Losses, KeepTheLastPictureAndSayNothing)
+TEST_P(Losses, KeepTheLastPictureAndShowTheProblemAtTheFieldOnly)
 {
     const QString lost = show(4, "pal8w124.bmp", u"four.bmp"_s);
     const QString other = show(5, "pal8w125.bmp", u"five.bmp"_s);
     const QByteArray stored = settings();
 
-    if (GetParam().remove)
+    const Loss loss = GetParam().loss;
+    if (loss == Loss::Removed)
         ASSERT_TRUE(QFile::remove(lost));
+    else if (loss == Loss::RenamedAway)
+        ASSERT_TRUE(QFile::rename(lost, picturePath(u"four.bak"_s)));
     else
         ASSERT_TRUE(save(lost, "BM but no bitmap at all", Save::InPlace));
     // The other slot's save comes after the loss; once it shows, the loss has been looked at.
@@ -135,8 +141,10 @@ TEST_P(Losses, KeepTheLastPictureAndSayNothing)
     EXPECT_TRUE(image(4)->hasPicture());
     EXPECT_TRUE(mErrors.texts.isEmpty()) << mErrors.texts.join(u'\n').toStdString();
     EXPECT_EQ(settings(), stored);
-    if (!GetParam().remove) {
-        EXPECT_NE(shownProblem(pathField(4)), QString()) << "what no longer loads is shown at its field";
+    const QString problem = shownProblem(pathField(4));
+    EXPECT_NE(problem, QString()) << "what is gone or no longer loads is shown at its field";
+    if (loss != Loss::NoLongerAPicture) {
+        EXPECT_TRUE(problem.contains(u"ファイル "_s + lost + u" は開けません"_s)) << problem.toStdString();
     }
 
     // The editor finishes its save: the picture follows again.
@@ -146,7 +154,9 @@ TEST_P(Losses, KeepTheLastPictureAndSayNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(MidSave, Losses,
-                         ::testing::Values(LossCase{"removed", true}, LossCase{"noLongerAPicture", false}),
+                         ::testing::Values(LossCase{"removed", Loss::Removed},
+                                           LossCase{"renamedAway", Loss::RenamedAway},
+                                           LossCase{"noLongerAPicture", Loss::NoLongerAPicture}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(PictureWatchTest, ASlotFollowsOnlyTheFileItsPictureCameFromLast)
