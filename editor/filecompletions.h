@@ -21,8 +21,10 @@ public:
 
     /// Watches exactly these folders (absolute paths) from now on; in those of awaitingNames, the
     /// appearance of a new name is told too. Watching for new names only where a file is missing
-    /// spares a wake-up at every temporary an editor creates.
-    void watchFolders(const QStringList &folders, const QStringList &awaitingNames = {});
+    /// spares a wake-up at every temporary an editor creates. files are the ones the caller
+    /// follows in them: where a folder's events leave out a file rewritten in place (Windows),
+    /// those files are watched themselves.
+    void watchFolders(const QStringList &folders, const QStringList &awaitingNames = {}, const QStringList &files = {});
 
 signals:
     /// files: absolute paths of files completed since the last call.

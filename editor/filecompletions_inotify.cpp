@@ -84,7 +84,7 @@ FileCompletions::~FileCompletions()
     }
 }
 
-void FileCompletions::watchFolders(const QStringList &folders, const QStringList &awaitingNames)
+void FileCompletions::watchFolders(const QStringList &folders, const QStringList &awaitingNames, const QStringList &)
 {
     if (mSource->fd < 0)
         return;

@@ -122,7 +122,7 @@ void PictureWatch::tellGone(Followed &followed)
 
 void PictureWatch::watchFolders()
 {
-    QStringList folders, awaiting;
+    QStringList folders, awaiting, files;
     for (const Followed &followed : mFollowed) {
         if (followed.image.isNull())
             continue;
@@ -132,9 +132,11 @@ void PictureWatch::watchFolders()
                 folders << folder;
             if (followed.missing && !awaiting.contains(folder))
                 awaiting << folder;
+            if (!followed.missing && !files.contains(file))
+                files << file;
         }
     }
-    mCompletions.watchFolders(folders, awaiting);
+    mCompletions.watchFolders(folders, awaiting, files);
 }
 
 } // namespace novu

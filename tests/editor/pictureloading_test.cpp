@@ -6,6 +6,7 @@
 
 #include "picture/pictureerrors.h"
 #include "platform/picturebox.h"
+#include "skin/osfiles.h"
 
 #include <QFile>
 
@@ -119,8 +120,8 @@ TEST_F(PictureLoadingTest, ATypedMetafilesFailureGoesIntoTheProblemsList)
 TEST_F(PictureLoadingTest, AtStartUpAMetafileThatFailsOpensNoBox)
 {
     const QString bitmap = copyOf("pal8w124.bmp", QStringLiteral("pics"), QStringLiteral("b.bmp"));
-    const QByteArray settings =
-        "[tavi]\r\nfile1=" + QFile::encodeName(junkMetafile()) + "\r\nfile2=" + QFile::encodeName(bitmap) + "\r\n";
+    const QByteArray settings = "[tavi]\r\nfile1=" + fileaccess::os::encodeName(junkMetafile())
+        + "\r\nfile2=" + fileaccess::os::encodeName(bitmap) + "\r\n";
     ASSERT_TRUE(writeAll(iniPath(), settings));
     restart();
     mForm->waitForPictures();

@@ -7,6 +7,7 @@
 #include "sessionedits.h"
 #include "windowfixture.h"
 
+#include "skin/osfiles.h"
 #include "skin/sessionfile.h"
 
 #include <QAction>
@@ -105,8 +106,8 @@ TEST_F(SessionTest, ClosedRightAfterAnEditTheNextStartHasItBack)
 TEST_F(SessionTest, FirstStartWritesNoSessionUntilAChangeAndTheSessionThenWinsOverTavi)
 {
     const QString folder = pictures();
-    ASSERT_TRUE(
-        writeAll(iniPath(), "[tavi]\r\nfile1=" + QFile::encodeName(folder + QStringLiteral("/a.bmp")) + "\r\n"));
+    ASSERT_TRUE(writeAll(iniPath(),
+                         "[tavi]\r\nfile1=" + fileaccess::os::encodeName(folder + QStringLiteral("/a.bmp")) + "\r\n"));
     restart();
     EXPECT_EQ(pathField(1)->text(), folder + QStringLiteral("/a.bmp")) << "a first start restores tavi.ini";
     EXPECT_FALSE(QFileInfo::exists(sessionFile())) << "the restore is no change of the user's";
@@ -117,8 +118,8 @@ TEST_F(SessionTest, FirstStartWritesNoSessionUntilAChangeAndTheSessionThenWinsOv
 
     pathField(1)->setText(folder + QStringLiteral("/b.bmp"));
     mForm.reset();
-    ASSERT_TRUE(
-        writeAll(iniPath(), "[tavi]\r\nfile1=" + QFile::encodeName(folder + QStringLiteral("/a.bmp")) + "\r\n"));
+    ASSERT_TRUE(writeAll(iniPath(),
+                         "[tavi]\r\nfile1=" + fileaccess::os::encodeName(folder + QStringLiteral("/a.bmp")) + "\r\n"));
     restart();
     EXPECT_EQ(pathField(1)->text(), folder + QStringLiteral("/b.bmp")) << "the whole skin comes from the session";
     EXPECT_EQ(xField(1)->text(), QStringLiteral("5"));
@@ -148,8 +149,8 @@ TEST_F(SessionTest, AnUnreadableSessionIsKeptAsideAndTheStartIsAFirstStart)
 {
     const QString folder = pictures();
     ASSERT_TRUE(writeAll(sessionFile(), "{\"program\": \"novu-skin-tool\", \"format\": 1"));
-    ASSERT_TRUE(
-        writeAll(iniPath(), "[tavi]\r\nfile2=" + QFile::encodeName(folder + QStringLiteral("/a.bmp")) + "\r\n"));
+    ASSERT_TRUE(writeAll(iniPath(),
+                         "[tavi]\r\nfile2=" + fileaccess::os::encodeName(folder + QStringLiteral("/a.bmp")) + "\r\n"));
     restart();
     EXPECT_EQ(pathField(2)->text(), folder + QStringLiteral("/a.bmp"));
     EXPECT_EQ(fileBytes(sessionFile() + QStringLiteral(".bad")), "{\"program\": \"novu-skin-tool\", \"format\": 1");

@@ -2,6 +2,7 @@
 // coordinates key by key, browsing with a scripted dialog, and starting over real settings files.
 #include "corpus.h"
 #include "keyinput.h"
+#include "posixonly.h"
 #include "windowfixture.h"
 
 #include "platform/picturebox.h"
@@ -11,6 +12,7 @@
 #include <QFileInfo>
 #include <QFrame>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -241,7 +243,7 @@ TEST_F(SlotRowTest, ChoosingTheFileTheFieldShowsStoresOnlyTheFolder)
     EXPECT_EQ(image(3)->size(), QSize(126, 63)) << "not loaded again";
     EXPECT_EQ(fileBytes(iniPath()),
               QByteArray("[tavi]\r\nfile3=elsewhere\r\ndefdir=")
-                  + QFile::encodeName(programFile(QStringLiteral("pics/"))) + "\r\n")
+                  + fileaccess::os::encodeName(programFile(QStringLiteral("pics/"))) + "\r\n")
         << "the slot's key untouched, the browse location stored";
     EXPECT_TRUE(mErrors.texts.isEmpty()) << mErrors.texts.join(u'|').toStdString();
 }
@@ -385,13 +387,16 @@ protected:
 
     QByteArray shiftJisName(int n) const
     {
-        return QFile::encodeName(programFile({})) + "\x83\x58\x83\x4c\x83\x93" + QByteArray::number(n) + ".bmp";
+        return fileaccess::os::encodeName(programFile({})) + "\x83\x58\x83\x4c\x83\x93" + QByteArray::number(n)
+            + ".bmp";
     }
 };
 
 TEST_P(StartupRestore, LeavesWhatTheStoredPathsAllow)
 {
     const RestoreCase &c = GetParam();
+    if (std::any_of(c.stored.begin(), c.stored.end(), [](const auto &s) { return s.second == Stored::ShiftJisName; }))
+        NOVU_POSIX_ONLY("a file named by bytes that are no UTF-8: Windows names files in UTF-16");
     ASSERT_GE(goodBitmaps().size(), 19u);
     std::vector<QRect> places;
     for (int n = 1; n <= SkinProject::SlotCount; ++n)
