@@ -222,13 +222,13 @@ void TForm1::followGrowth(QWidget *client)
 {
     // The window starts at its first size, the least it may have; made larger, the previews take
     // the room and the bottom strip stays at the bottom, every other control where it stands.
-    auto *growth = new WindowGrowth(client, ClientSize);
-    growth->follow(mPageControl, Anchor::Grow);
+    mGrowth = new WindowGrowth(client, ClientSize);
+    mGrowth->follow(mPageControl, Anchor::Grow);
     for (PreviewView *view : mPreviews)
-        growth->follow(view->panel(), Anchor::Grow);
-    growth->follow(mPb, Anchor::GrowAcrossDown);
+        mGrowth->follow(view->panel(), Anchor::Grow);
+    mGrowth->follow(mPb, Anchor::GrowAcrossDown);
     for (const Place *place : {&OutputNameLabel, &OutputNameField, &OpenInfoButton, &CombineButton, &SplitButton})
-        growth->follow(client->findChild<QWidget *>(QLatin1String(place->name)), Anchor::MoveAcrossDown);
+        mGrowth->follow(client->findChild<QWidget *>(QLatin1String(place->name)), Anchor::MoveAcrossDown);
 }
 
 void TForm1::buildBottomStrip(QWidget *client)

@@ -44,6 +44,7 @@ class PictureBox;
 class PictureWatch;
 class PreviewView;
 class SlotRows;
+class WindowGrowth;
 
 /// The main window's shell: three tabs over one SkinProject, each with its slot rows (SlotRows),
 /// its layout value fields (LayoutValues) and its preview (PreviewView); a bottom strip with the
@@ -265,6 +266,7 @@ private:
     QTabWidget *mPageControl = nullptr;
     std::array<QWidget *, 3> mSheets{};
     std::array<PreviewView *, 3> mPreviews{}; ///< one a tab
+    WindowGrowth *mGrowth = nullptr;          ///< moves the controls that follow the window's size
     int mPreviewZoom = 1;
     /// Shows the zoom and the window size the session kept, then keeps them as they change.
     void showKeptView();

@@ -8,6 +8,7 @@
 #include "editor/picturewatch.h"
 #include "editor/previewview.h"
 #include "editor/slotrows.h"
+#include "editor/windowgrowth.h"
 #include "platform/editbox.h"
 #include "platform/picturebox.h"
 #include "skin/errors.h"
@@ -59,6 +60,8 @@ void TForm1::makeSessionParts()
     mProblemList->setTextElideMode(Qt::ElideRight);
     mProblemList->setUniformItemSizes(true);
     placeProblemList();
+    // Under the preview as it grows with the window, never over it.
+    mGrowth->follow(mProblemList, Anchor::GrowAcrossDown);
     connect(mProblemList, &QListWidget::itemClicked, this,
             [this](QListWidgetItem *item) { guarded([&] { goToProblem(item); }); });
     connect(mProblemList, &QListWidget::itemActivated, this,
@@ -306,7 +309,7 @@ void TForm1::placeProblemList()
     const int tab = mPageControl->currentIndex();
     if (tab < 0)
         return;
-    const QRect panel = formlayout::PanelBoxes[static_cast<std::size_t>(tab)];
+    const QRect panel = mPreviews[static_cast<std::size_t>(tab)]->panel()->geometry(); // as grown
     mProblemList->setParent(mSheets[static_cast<std::size_t>(tab)]);
     mProblemList->setGeometry(panel.left(), panel.bottom() + 1 + ProblemListGap, panel.width(), ProblemListHeight);
     mProblemList->show();

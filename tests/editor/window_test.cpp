@@ -145,10 +145,12 @@ TEST_F(WindowTest, AnEnlargedWindowGivesTheRoomToThePreviewsAndKeepsTheBottomStr
     EXPECT_EQ(child("pb")->geometry(), QRect(8, 592, 749, 24));
     EXPECT_GE(child("Button2")->y(), 624) << "the split button stays below the client area";
     EXPECT_EQ(child("Edit1")->geometry(), pathField) << "the fields keep their places";
+    EXPECT_EQ(child("Problems")->geometry(), QRect(416, 524, 701, 30)) << "under the grown preview, not over it";
     // Made smaller again, it is as at first.
     mForm->resize(mForm->size() - QSize(300, 200));
     QApplication::processEvents();
     EXPECT_EQ(child("Panel1")->geometry(), QRect(416, 8, 401, 313));
+    EXPECT_EQ(child("Problems")->geometry(), QRect(416, 324, 401, 30));
 }
 
 TEST_F(WindowTest, FieldsAndPreviewAgreeFromTheFirstPaint)
