@@ -3,6 +3,7 @@
 // here, so the shots depend only on the window's drawing and the fonts install-deps.sh installs.
 // A deliberate change of drawing updates them: NOVU_UPDATE_REFERENCES=1 ./editor_tests
 // --gtest_filter='PreviewShots*', then look at each.
+#include "posixonly.h"
 #include "referenceshot.h"
 #include "windowfixture.h"
 
@@ -99,6 +100,7 @@ protected:
 
 TEST_F(PreviewShots, EachTabShowsTheDemoSkinAsItsReference)
 {
+    NOVU_POSIX_ONLY("the references hold the window's text, whose edge pixels are the Linux text rasteriser's");
     for (int tab = 0; tab < 3; ++tab) {
         const QString reference = ReferenceFolder + QStringLiteral("/tab%1.png").arg(tab + 1);
         EXPECT_TRUE(matchesReference(shotOfTab(tab), reference, FailedFolder)) << "tab " << tab + 1;

@@ -9,6 +9,7 @@
 #include "picture/pictureloader.h"
 #include "picture/picturerender.h"
 #include "skin/errors.h"
+#include "tests/support/posixonly.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -177,9 +178,31 @@ Comparison compare(const QImage &expected, const QImage &actual)
 class ReferenceImage : public testing::TestWithParam<ReferenceCase>
 { };
 
+/// The corpus files whose references hold text: its edge pixels are the text rasteriser's of the
+/// system that drew the reference (Linux), which another system's draws differently.
+bool drawsTextOfLinuxRasteriser(const QString &path)
+{
+    static const QSet<QString> Text = {
+        QStringLiteral("emf/g/libemf2svg-test-014.emf"),
+        QStringLiteral("emf/g/libemf2svg-test-183.emf"),
+        QStringLiteral("emf/g/libuemf-test_libuemf_ref.emf"),
+        QStringLiteral("emf/g/libuemf-test_mm_anisotropic_ref.emf"),
+        QStringLiteral("emf/g/libuemf-test_mm_himetric_ref.emf"),
+        QStringLiteral("emf/g/libuemf-test_mm_text_ref.emf"),
+        QStringLiteral("emf/q/libemf2svg-test-182.emf"),
+        QStringLiteral("wmf/g/libuemf-test_libuemf_ref.wmf"),
+        QStringLiteral("wmf/g/libwmf-formula1.wmf"),
+        QStringLiteral("wmf/g/libwmf-fulltest.wmf"),
+        QStringLiteral("wmf/g/poi-testException2.doc-2.wmf"),
+    };
+    return Text.contains(path);
+}
+
 TEST_P(ReferenceImage, DrawsAsItsReference)
 {
     const ReferenceCase &row = GetParam();
+    if (drawsTextOfLinuxRasteriser(row.path))
+        NOVU_POSIX_ONLY("its reference holds text, whose edge pixels are the Linux text rasteriser's");
     const bool updating = !qEnvironmentVariableIsEmpty("NOVU_UPDATE_REFERENCES");
     const QString reference = referencePath(row.path);
     Picture picture;
