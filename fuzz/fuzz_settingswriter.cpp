@@ -6,6 +6,7 @@
 // bytes (UTF-8) follow, and the rest is the existing file.
 #include "skin/errors.h"
 #include "skin/inifile.h"
+#include "skin/osfiles.h"
 #include "skin/settingsstore.h"
 
 #include <QDir>
@@ -72,7 +73,8 @@ std::vector<char16_t> units(QStringView text, bool sixteen)
         for (const QChar c : text)
             out.push_back(c.unicode());
     } else {
-        for (const char c : QFile::encodeName(text.toString()))
+        // As the settings file stores names: a reserved code point stands for its byte.
+        for (const char c : fileaccess::os::encodeName(text.toString()))
             out.push_back(char16_t(quint8(c)));
     }
     return out;
